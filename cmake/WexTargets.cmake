@@ -1,0 +1,38 @@
+# Small helpers, one per kind of target, so that every folder declares its
+# targets the same way.
+
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt.
+# Folders own their own CMakeLists; nobody edits a shared list to add one.
+function(wex_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# wex_test(<name> SOURCES ... LIBS ...): a GoogleTest executable run by CTest.
+function(wex_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "WEX_BUILD_DIR=${CMAKE_BINARY_DIR};WEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# wex_embed(<target> <symbol> <file>): compiles <file> into <target> as a byte
+# array `extern const unsigned char <symbol>[]` with `extern const unsigned long
+# <symbol>_size`. Packages carry their stored forms and string tables this way.
+function(wex_embed target symbol file)
+  get_filename_component(abs ${file} ABSOLUTE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/embed_${symbol}.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DIN=${abs} -DOUT=${out} -DSYMBOL=${symbol} -P ${CMAKE_SOURCE_DIR}/cmake/Embed.cmake
+    DEPENDS ${abs} ${CMAKE_SOURCE_DIR}/cmake/Embed.cmake
+    COMMENT "Embedding ${file}")
+  target_sources(${target} PRIVATE ${out})
+endfunction()
