@@ -1,0 +1,294 @@
+// Properties from fields: the property line, the access-method declarations
+// in the class and their implementations after the last routine body.
+
+#include <gtest/gtest.h>
+
+#include "addin/stexp.h"
+#include "engine_support.h"
+
+namespace {
+
+const LineTable kCounters = {
+    "unit Counters;",             // 0
+    "",                           // 1
+    "interface",                  // 2
+    "",                           // 3
+    "type",                       // 4
+    "  TCounter = class(TObject)",  // 5
+    "  private",                  // 6
+    "    FCount : Integer;",      // 7
+    "  public",                   // 8
+    "    procedure Reset;",       // 9
+    "  published",                // 10
+    "  end;",                     // 11
+    "",                           // 12
+    "implementation",             // 13
+    "",                           // 14
+    "procedure TCounter.Reset;",  // 15
+    "begin",                      // 16
+    "  FCount := 0;",             // 17
+    "end;",                       // 18
+    "",                           // 19
+    "end.",                       // 20
+};
+
+// The implementation part after getter and setter went in, from line
+// "implementation" to the end.
+LineTable CountersImplementationAfter() {
+  const std::string& sep = SeparatorLine();
+  return {
+      "implementation", "", "procedure TCounter.Reset;", "begin", "  FCount := 0;", "end;",
+      "", "", sep, "procedure TCounter.SetCount(value:Integer); //  virtual;", "begin",
+      "  FCount := value;", "end;",
+      "", "", sep, "function  TCounter.GetCount : Integer; //  virtual;", "begin",
+      "  Result := FCount;", "end;",
+      "", "", "", "end.",
+  };
+}
+
+LineTable Concat(LineTable head, const LineTable& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+TEST(AddPropertyUnder, CountersWithGetterAndSetter) {
+  TStringList lines = MakeLines(kCounters);
+  EXPECT_TRUE(AddPropertyUnder(lines, 7, TAddPropertySet{ProRead, proWrite}));
+  const LineTable want = Concat(
+      {
+          "unit Counters;", "", "interface", "", "type",
+          "  TCounter = class(TObject)",
+          "  private",
+          "    FCount : Integer;",
+          "  public",
+          "    procedure Reset;",
+          "    function  GetCount : Integer; virtual;",
+          "    procedure SetCount(value:Integer); virtual;",
+          "  published",
+          "    property Count : Integer read GetCount write SetCount;",
+          "  end;",
+          "",
+      },
+      CountersImplementationAfter());
+  EXPECT_EQ(LineDiff(lines, want), "");
+  EXPECT_EQ(lines.Count(), 40);
+}
+
+TEST(AddPropertyUnder, WithoutPublishedTheDeclarationsFollowTheProperty) {
+  LineTable unit = kCounters;
+  unit.erase(unit.begin() + 10);
+  TStringList lines = MakeLines(unit);
+  EXPECT_TRUE(AddPropertyUnder(lines, 7, TAddPropertySet{proWrite, ProRead}));
+  const LineTable want = Concat(
+      {
+          "unit Counters;", "", "interface", "", "type",
+          "  TCounter = class(TObject)",
+          "  private",
+          "    FCount : Integer;",
+          "  public",
+          "    procedure Reset;",
+          "    property Count : Integer read GetCount write SetCount;",
+          "    function  GetCount : Integer; virtual;",
+          "    procedure SetCount(value:Integer); virtual;",
+          "  end;",
+          "",
+      },
+      CountersImplementationAfter());
+  EXPECT_EQ(LineDiff(lines, want), "");
+}
+
+TEST(AddPropertyUnder, TheFiveCommandSets) {
+  struct Row {
+    const char* name;
+    TAddPropertySet kinds;
+    std::string property;
+    bool getter, setter;
+  };
+  const Row rows[] = {
+      {"read and write through methods", {ProRead, proWrite},
+       "property Count : Integer read GetCount write SetCount;", true, true},
+      {"field read, method write", {proFRead, proWrite},
+       "property Count : Integer read FCount write SetCount;", false, true},
+      {"method read", {ProRead}, "property Count : Integer read GetCount;", true, false},
+      {"field read and write", {proFRead, proFWrite},
+       "property Count : Integer read FCount write FCount;", false, false},
+      {"field read", {proFRead}, "property Count : Integer read FCount;", false, false},
+      {"nothing", {}, "property Count : Integer;", false, false},
+      {"every member, reads first", {proFWrite, proWrite, proFRead, ProRead},
+       "property Count : Integer read GetCount read FCount write SetCount write FCount;", true, true},
+  };
+  const std::string getter = "    function  GetCount : Integer; virtual;";
+  const std::string setter = "    procedure SetCount(value:Integer); virtual;";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TStringList lines = MakeLines(kCounters);
+    ASSERT_TRUE(AddPropertyUnder(lines, 7, row.kinds));
+
+    LineTable classPart(kCounters.begin(), kCounters.begin() + 10);  // through "procedure Reset;"
+    if (row.getter) classPart.push_back(getter);
+    if (row.setter) classPart.push_back(setter);
+    classPart.push_back("  published");
+    classPart.push_back("    " + row.property);
+    classPart.push_back("  end;");
+    for (int i = 0; i < static_cast<int>(classPart.size()); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(lines[i], classPart[static_cast<size_t>(i)]);
+    }
+    const int methods = (row.getter ? 1 : 0) + (row.setter ? 1 : 0);
+    EXPECT_EQ(lines.Count(), static_cast<int>(kCounters.size()) + 1 + methods * 9);
+    EXPECT_EQ(lines[lines.Count() - 1], "end.");
+  }
+}
+
+TEST(AddPropertyUnder, TakesNameTypeAndIndentationFromTheFieldLine) {
+  struct Row {
+    const char* name;
+    std::string field, property;
+  };
+  const Row rows[] = {
+      {"no blanks around the colon", "    FCount:Integer;", "    property Count : Integer read FCount;"},
+      {"a comment behind the semicolon", "    FCount : Integer; // how many",
+       "    property Count : Integer read FCount;"},
+      {"no semicolon", "    FCount : array of Integer  ", "    property Count : array of Integer read FCount;"},
+      {"tab indentation", "\t\tFCount : Integer;", "\t\tproperty Count : Integer read FCount;"},
+            // The first capital F may stand behind the colon: no name, odd indentation.
+      {"any capital F counts", "    Count : TFoo;", "    Count : Tproperty  : TFoo read F;"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    LineTable unit = kCounters;
+    unit[7] = row.field;
+    TStringList lines = MakeLines(unit);
+    ASSERT_TRUE(AddPropertyUnder(lines, 7, TAddPropertySet{proFRead}));
+    EXPECT_EQ(lines[11], row.property);
+  }
+}
+
+TEST(AddPropertyUnder, TabIndentationReachesTheDeclarations) {
+  LineTable unit = kCounters;
+  unit[7] = "\tFCount : Integer;";
+  TStringList lines = MakeLines(unit);
+  ASSERT_TRUE(AddPropertyUnder(lines, 7, TAddPropertySet{ProRead, proWrite}));
+  EXPECT_EQ(lines[10], "\tfunction  GetCount : Integer; virtual;");
+  EXPECT_EQ(lines[11], "\tprocedure SetCount(value:Integer); virtual;");
+  EXPECT_EQ(lines[13], "\tproperty Count : Integer read GetCount write SetCount;");
+}
+
+TEST(AddPropertyUnder, TwiceOnOneFieldDeclaresTwiceAndImplementsOnce) {
+  TStringList lines = MakeLines(kCounters);
+  ASSERT_TRUE(AddPropertyUnder(lines, 7, TAddPropertySet{ProRead, proWrite}));
+  ASSERT_TRUE(AddPropertyUnder(lines, 7, TAddPropertySet{ProRead, proWrite}));
+  const LineTable want = Concat(
+      {
+          "unit Counters;", "", "interface", "", "type",
+          "  TCounter = class(TObject)",
+          "  private",
+          "    FCount : Integer;",
+          "  public",
+          "    procedure Reset;",
+          "    function  GetCount : Integer; virtual;",
+          "    procedure SetCount(value:Integer); virtual;",
+          "    function  GetCount : Integer; virtual;",
+          "    procedure SetCount(value:Integer); virtual;",
+          "  published",
+          "    property Count : Integer read GetCount write SetCount;",
+          "    property Count : Integer read GetCount write SetCount;",
+          "  end;",
+          "",
+      },
+      CountersImplementationAfter());
+  EXPECT_EQ(LineDiff(lines, want), "");
+}
+
+TEST(AddPropertyUnder, AnEndInsideTheClassTakesTheProperty) {
+  TStringList lines = MakeLines({
+      "type",
+      "  TList = class(TObject)",
+      "    FCount : Integer;",
+      "    procedure Append;",
+      "  end;",
+      "implementation",
+      "end.",
+  });
+  ASSERT_TRUE(AddPropertyUnder(lines, 2, TAddPropertySet{proFRead}));
+  EXPECT_EQ(LineDiff(lines, {"type", "  TList = class(TObject)", "    FCount : Integer;",
+                             "    property Count : Integer read FCount;", "    procedure Append;", "  end;",
+                             "implementation", "end."}),
+            "");
+}
+
+// A class in the implementation part, with no bodies yet: the setter's body
+// goes in above the class, and the getter still goes right in front of the
+// setter's declaration where that has moved to.
+TEST(AddPropertyUnder, GetterFollowsTheSetterWhenBodiesGoAboveTheClass) {
+  TStringList lines = MakeLines({
+      "implementation",
+      "type",
+      "  TCounter = class(TObject)",
+      "    FCount : Integer;",
+      "  published",
+      "  end;",
+      "end.",
+  });
+  ASSERT_TRUE(AddPropertyUnder(lines, 3, TAddPropertySet{ProRead, proWrite}));
+  const std::string& sep = SeparatorLine();
+  EXPECT_EQ(LineDiff(lines,
+                     {
+                         "implementation", "", "", sep,
+                         "procedure TCounter.SetCount(value:Integer); //  virtual;", "begin",
+                         "  FCount := value;", "end;",
+                         "", "", sep, "function  TCounter.GetCount : Integer; //  virtual;", "begin",
+                         "  Result := FCount;", "end;", "", "",
+                         "type",
+                         "  TCounter = class(TObject)",
+                         "    FCount : Integer;",
+                         "    function  GetCount : Integer; virtual;",
+                         "    procedure SetCount(value:Integer); virtual;",
+                         "  published",
+                         "    property Count : Integer read GetCount write SetCount;",
+                         "  end;",
+                         "end.",
+                     }),
+            "");
+}
+
+TEST(AddPropertyUnder, FailuresLeaveTheListAsItWas) {
+  struct Row {
+    const char* name;
+    LineTable unit;
+    int index;
+    std::string want;
+  };
+  const Row rows[] = {
+      {"outside any class", kCounters, 15, "Exception: Must be inside a class"},
+      {"outside any class, no F either", kCounters, 14, "Exception: Must be inside a class"},
+      {"no capital F", kCounters, 9, "Exception: Must be over property attribute starting by F"},
+      {"index past the end", kCounters, 21, "EStringListError: List index out of bounds (21)"},
+      {"negative index", kCounters, -1, "EStringListError: List index out of bounds (-1)"},
+      {"class never closed", {"type", "  TCounter = class(TObject)", "    FCount : Integer;"}, 2,
+       "EStringListError: List index out of bounds (-1)"},
+      // Without an implementation part, the insertion line is a line of the
+      // class holding "implementation"; the setter's body then lands inside
+      // the class and its "end;" hides the class from the getter.
+      {"the getter's class is lost behind the setter's body",
+       {"type", "  TCounter = class(TObject)", "    FCount : Integer; // no implementation yet", "  end;"}, 2,
+       "Exception: Must be inside a class"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TStringList lines = MakeLines(row.unit);
+    EXPECT_EQ(Outcome([&] { AddPropertyUnder(lines, row.index, TAddPropertySet{ProRead, proWrite}); }), row.want);
+    EXPECT_EQ(LineDiff(lines, row.unit), "");
+  }
+}
+
+TEST(TAddPropertySet, IsOneByteWithBitNForOrdinalN) {
+  static_assert(sizeof(TAddPropertySet) == 1);
+  EXPECT_EQ((TAddPropertySet{proWrite}.Bits()), 1);
+  EXPECT_EQ((TAddPropertySet{ProRead}.Bits()), 2);
+  EXPECT_EQ((TAddPropertySet{proFRead}.Bits()), 4);
+  EXPECT_EQ((TAddPropertySet{proFWrite}.Bits()), 8);
+  EXPECT_EQ((TAddPropertySet{proWrite, ProRead}.Bits()), 3);
+}
+
+}  // namespace
