@@ -1,0 +1,191 @@
+#pragma once
+// TIdeHost: the small, real IDE that packages run in, seen from the program
+// (wexhost) and from tests. It owns the open modules with their editor
+// buffers, the main menu, the registered experts and the loaded packages, and
+// it serves them to packages through the IDE's interfaces (ota/ToolsAPI.h)
+// while it runs.
+//
+//   TIdeHost host;
+//   host.Start();                                  // ToolServices present from here
+//   host.LoadDefaultPackages(libDir);              // WexRun10, then Stavik
+//   host.OpenFile("demo.pas");                     // now the current file
+//   host.SetCursor("demo.pas", 12, 5);
+//   TClickResult r = host.Click("CopyMethodItem");
+//   if (r.Raised) show(r.Message);
+//   host.Save("demo.pas");
+//   host.Stop();                                   // experts released, packages unloaded
+//
+// Only one host runs at a time (ToolServices is a global). Every operation
+// below except Start, Running, Faults and FindDefaultPackages needs a running
+// host and raises EIdeError otherwise. File names given to the host are made
+// absolute and normal (lexically) first; the host reports them that way.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ota/Package.h"
+#include "ota/Types.h"
+#include "vcl/SysUtils.h"
+
+WEX_DECLARE_EXCEPTION(EIdeError, Exception);      // misuse of the host or a file it cannot read
+WEX_DECLARE_EXCEPTION(EPackageError, Exception);  // a package refused; the message says why
+
+/// The line-end style of a file as it was opened; used when it is saved.
+enum class TLineEndStyle { CRLF, LF, CR };
+
+/// One item of the main menu, with its submenu.
+struct TMenuNodeInfo {
+  std::string Name;
+  std::string Caption;   // with its & markers
+  std::string Hint;
+  TIMenuFlags Flags;
+  TShortCut ShortCut = 0;
+  int GroupIndex = 0;
+  bool FromPackage = false;  // inserted through the interfaces (a package's item)
+  std::vector<TMenuNodeInfo> Children;
+};
+
+/// What a click did. A handler's exception is caught at the click and also
+/// reported through Application->HandleException.
+struct TClickResult {
+  bool Found = false;    // an item matched and was clicked
+  bool Raised = false;   // its handler raised
+  std::string Message;   // the exception's message when Raised; why nothing was clicked when !Found
+};
+
+/// A registered expert as the host learned it at registration.
+struct TExpertInfo {
+  std::string Name, Author, Comment, Page;
+  TExpertStyle Style = esStandard;
+  TExpertState State;
+  std::string IDString, MenuText;
+  std::string Package;   // the package whose Register registered it; "" otherwise
+  std::string MenuItemName;  // its item under the Help menu (standard experts), else ""
+};
+
+/// A loaded package.
+struct TPackageSummary {
+  std::string Name, Description, Path;
+  TPackageKind Kind = TPackageKind::RunOnly;
+  std::vector<std::string> Requires;
+};
+
+/// Faults that tests switch on to drive the error paths of callers. All off
+/// by default; they act on the interfaces only, never on the facade's own calls.
+struct THostFaults {
+  // The snapshot chain: each of these host calls answers none.
+  bool NoCurrentFile = false;       // GetCurrentFile answers ""
+  bool NoModule = false;            // GetModuleInterface
+  bool NoEditor = false;            // GetEditorInterface
+  bool NoView = false;              // GetView
+  bool NoReader = false;            // CreateReader
+  bool NoWriter = false;            // CreateWriter
+  bool NoUndoableWriter = false;    // CreateUndoableWriter
+  bool NoMainMenu = false;          // GetMainMenu
+  bool NoModuleCreated = false;     // ModuleCreate answers none (after asking the creator)
+  bool NoProjectCreated = false;    // ProjectCreate answers none (after asking the creator)
+  // A reader copies at most this many characters per GetText (and answers that); -1: no limit.
+  int ReaderLimit = -1;
+  // A writer's operation with this number (0 = its first CopyTo/DeleteTo/Insert) fails; -1: none.
+  int WriterFailAt = -1;
+  bool InsertItemFails = false;     // InsertItem answers none
+  bool FindMenuItemFails = false;   // FindMenuItem answers none
+  bool MenuSettersFail = false;     // SetCaption/SetFlags/SetHint/SetShortCut/SetGroupIndex answer false, change nothing
+};
+
+struct THostOptions {
+  /// Where the host puts modules and projects that it names itself (Unit1.pas,
+  /// Project1.dpr); "" for the current directory.
+  std::string WorkDirectory;
+};
+
+class TIdeHost {
+ public:
+  TIdeHost();
+  ~TIdeHost();   // stops the host when it runs
+  TIdeHost(const TIdeHost&) = delete;
+  TIdeHost& operator=(const TIdeHost&) = delete;
+
+  /// Starts: builds the main menu, installs ToolServices and the expert
+  /// registrar. Raises EIdeError when a host already runs.
+  void Start(const THostOptions& options = {});
+  /// Stops: releases every expert (newest first), unloads the packages (newest
+  /// first), closes every module, removes ToolServices. Nothing when not running.
+  void Stop();
+  bool Running() const;
+
+  // --- Packages -------------------------------------------------------------
+  /// Loads a package library by path: its required packages first (found
+  /// beside it as lib<Name>.so unless already loaded), then its resources, then
+  /// its Register. Loading a package that is loaded answers it again. Raises
+  /// EPackageError with a clear message when the library is not a package, a
+  /// requirement is missing, or Register raises; nothing of it stays loaded.
+  TPackageSummary LoadPackage(const std::string& path);
+  /// The default packages present in `dir`, in load order: libWexRun10.so, libStavik.so.
+  static std::vector<std::string> FindDefaultPackages(const std::string& dir);
+  /// Loads WexRun10 and Stavik from `dir`; raises EPackageError when one is missing or refused.
+  void LoadDefaultPackages(const std::string& dir);
+  /// Releases the package's experts, unregisters its resources, closes its
+  /// library. Raises EPackageError when it is not loaded or another loaded package requires it.
+  void UnloadPackage(const std::string& name);
+  std::vector<TPackageSummary> Packages() const;
+
+  // --- Files and editor buffers ----------------------------------------------
+  /// Opens a file into a module and editor buffer and makes it the current
+  /// file; answers its full name. Every CR LF, lone CR and lone LF becomes
+  /// CR LF in the buffer; the file's first line end (LF when none) is kept for
+  /// saving; other bytes are kept as they are. An open file is only made
+  /// current. Raises EIdeError when the file cannot be read.
+  std::string OpenFile(const std::string& path);
+  /// Full names of the open modules, in the order they were opened or created.
+  std::vector<std::string> OpenFiles() const;
+  bool IsOpen(const std::string& path) const;
+  /// The file that GetCurrentFile answers ("" when none).
+  std::string CurrentFile() const;
+  /// Makes an open module current. Raises EIdeError when it is not open.
+  void SetCurrentFile(const std::string& path);
+  /// Cursor of the module's first view: line from 1, screen column from 1.
+  void SetCursor(const std::string& path, int line, int column);
+  TEditPos Cursor(const std::string& path) const;
+  /// The editor's block, in character positions.
+  void SetBlock(const std::string& path, TCharPos start, TCharPos after);
+  /// The buffer's text (CR LF line ends).
+  std::string BufferText(const std::string& path) const;
+  bool Modified(const std::string& path) const;
+  TLineEndStyle LineEndStyle(const std::string& path) const;
+  bool CanUndo(const std::string& path) const;
+  bool CanRedo(const std::string& path) const;
+  /// One undo step back / forward; false when there is none.
+  bool Undo(const std::string& path);
+  bool Redo(const std::string& path);
+  /// Writes the buffer to its file in its line-end style, atomically (a
+  /// temporary file beside it, then a rename; the file's mode is kept). An
+  /// unmodified buffer is not written unless `force`. False when writing failed.
+  bool Save(const std::string& path, bool force = false);
+  /// Closes the module without saving. Raises EIdeError when it is not open.
+  void Close(const std::string& path);
+
+  // --- Main menu ------------------------------------------------------------
+  /// The menu bar (name "MainMenu") with its top menus and their items.
+  TMenuNodeInfo MainMenu() const;
+  /// Clicks the item of that name (any depth); else, when `spec` holds '|',
+  /// follows captions from the menu bar ("Help|S&tavik|&Copy Method"; a caption
+  /// matches with or without its & markers); else the first item, depth first,
+  /// whose caption matches. A handler's exception is caught here.
+  TClickResult Click(const std::string& spec);
+
+  // --- Experts --------------------------------------------------------------
+  std::vector<TExpertInfo> Experts() const;
+
+  // --- Tests ----------------------------------------------------------------
+  /// Faults acting on the interfaces; may be changed at any time.
+  THostFaults& Faults();
+
+  class TState;   // the running host's state (host/ide internals)
+
+ private:
+  THostFaults faults_;
+  std::unique_ptr<TState> state_;
+  TState& Need() const;   // the running state, or raises EIdeError
+};
