@@ -1,0 +1,137 @@
+#include "addin/EditorItems.h"
+
+#include <algorithm>
+
+#include "ota/ToolServices.h"
+
+WEX_DEFINE_CLASS(TEditorItems, TObject) {}
+
+namespace {
+
+// The most characters the host reader is asked for in one call.
+constexpr std::int32_t kReadChunk = 30000;
+
+// The character index used for the end of the last line, as the snapshot's
+// EndCharPos records it.
+constexpr std::int16_t kEndCharIndex = 1000;
+
+}  // namespace
+
+TEditorItems::TEditorItems(bool ReadText) {
+  // Construction is two steps so that a host exception can release, in the
+  // destructor's order, whatever the chain had acquired before it passes on.
+  try {
+    Build(ReadText);
+  } catch (...) {
+    ReleaseAll();
+    throw;
+  }
+}
+
+void TEditorItems::Build(bool ReadText) {
+  if (!ToolServices) return;
+  Lines = std::make_unique<TStringList>();
+
+  // The file name is only the key for the module; it is not kept.
+  const std::string fileName = ToolServices->GetCurrentFile();
+  Module = Ref<TIModuleInterface>::Adopt(ToolServices->GetModuleInterface(fileName));
+  if (!Module) return;
+  Level = 1;
+
+  Editor = Ref<TIEditorInterface>::Adopt(Module->GetEditorInterface());
+  if (!Editor) return;
+  Level = 2;
+
+  View = Ref<TIEditView>::Adopt(Editor->GetView(0));
+  if (!View) return;
+  Level = 3;
+
+  BlockStartPos = View->CharPosToPos(Editor->GetBlockStart());
+  BlockAfterPos = View->CharPosToPos(Editor->GetBlockAfter());
+
+  CursorPos = View->GetPos(0);
+  if (CursorPos.Line >= 1) {
+    View->ConvertPos(true, CursorPos, CursorCharPos);
+    CursorBytePos = View->CharPosToPos(CursorCharPos);
+  }
+
+  // EndCharPos names index 1000 of the last line, but a last line may be
+  // longer than that; a snapshot that stopped there would make a property
+  // command drop or split the rest of that line. The host answers a line past
+  // the last with the end of the buffer, so that offset is the buffer's size.
+  // The larger of the two is kept, so a host that clamps a line past the end
+  // differently still gives at least the offset of EndCharPos.
+  const std::int32_t lastLine = Editor->LinesInBuffer();
+  EndCharPos = TCharPos{kEndCharIndex, lastLine};
+  const std::int32_t endOfLastLine = View->CharPosToPos(EndCharPos);
+  const std::int32_t endOfBuffer = View->CharPosToPos(TCharPos{0, lastLine + 1});
+  EndBytePos = std::max(endOfLastLine, endOfBuffer);
+
+  if (ReadText) {
+    Reader = Ref<TIEditReader>::Adopt(Editor->CreateReader());
+    if (Reader) {
+      ReadEditorText(*Reader, Text, EndBytePos);
+      Reader.Reset();  // released before the writer is asked for
+      Lines->SetText(Text);
+    }
+  }
+
+  Writer = Ref<TIEditWriter>::Adopt(Editor->CreateUndoableWriter());
+  if (Writer) Level = 4;
+}
+
+std::unique_ptr<TEditorItems> TEditorItems::CreateN(std::int32_t MinLevel, bool ReadText) {
+  auto items = std::make_unique<TEditorItems>(ReadText);
+  if (items->Level < MinLevel) return nullptr;  // destroys the snapshot, releasing all it holds
+  return items;
+}
+
+TEditorItems::~TEditorItems() { ReleaseAll(); }
+
+void TEditorItems::ReleaseAll() {
+  // This order matters: releasing the writer completes its edit, and it must
+  // happen while the view, editor and module are still held.
+  Lines.reset();
+  Writer.Reset();
+  Reader.Reset();
+  View.Reset();
+  Editor.Reset();
+  Module.Reset();
+}
+
+bool TEditorItems::GetReader() {
+  if (!Editor) return false;
+  if (Reader) return true;
+  Writer.Reset();
+  Reader = Ref<TIEditReader>::Adopt(Editor->CreateReader());
+  return static_cast<bool>(Reader);
+}
+
+bool TEditorItems::GetWriter() {
+  if (!Editor) return false;
+  if (Writer) return true;
+  Reader.Reset();
+  Writer = Ref<TIEditWriter>::Adopt(Editor->CreateUndoableWriter());
+  return static_cast<bool>(Writer);
+}
+
+std::int32_t TEditorItems::BytePos(std::int32_t LineIndex) const {
+  if (!View) return 0;
+  return View->CharPosToPos(TCharPos{0, LineIndex + 1});
+}
+
+void ReadEditorText(TIEditReader& reader, std::string& text, std::int32_t Size) {
+  // The length is set once; the chunks are read straight into the string.
+  const std::int32_t size = std::max<std::int32_t>(Size, 0);
+  text.assign(static_cast<std::size_t>(size), '\0');
+  std::int32_t position = 0;
+  std::int32_t remaining = size;
+  std::int32_t chunk = kReadChunk;
+  do {
+    chunk = std::min(chunk, remaining);
+    // What GetText answers is not looked at: the text is taken as filled.
+    reader.GetText(position, text.data() + position, chunk);
+    position += chunk;
+    remaining -= chunk;
+  } while (remaining > 0);
+}
