@@ -1,6 +1,7 @@
 #include "vcl/Strings.h"
 
 #include "vcl/SysUtils.h"
+#include "vcl/TypeInfo.h"
 
 void TStrings::IndexError(int index) {
   throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
@@ -62,4 +63,16 @@ void TStrings::SetText(std::string_view text) {
     else
       start = end + 1;
   }
+}
+
+WEX_DEFINE_CLASS(TStrings, TPersistent) {}
+
+WEX_DEFINE_CLASS(TStringList, TStrings) {}
+
+void TStrings::Assign(const TPersistent& source) {
+  if (const auto* lines = dynamic_cast<const TStrings*>(&source)) {
+    Assign(*lines);
+    return;
+  }
+  TPersistent::Assign(source);
 }

@@ -10,11 +10,14 @@
 #include <string_view>
 #include <vector>
 
-class TStrings {
- public:
+#include "vcl/Object.h"
+
+class TStrings : public TPersistent {
+  WEX_CLASS(TStrings, TPersistent)
+
   TStrings() = default;
   TStrings(std::initializer_list<std::string> lines) : lines_(lines) {}
-  virtual ~TStrings() = default;
+  ~TStrings() override = default;
   TStrings(const TStrings&) = default;
   TStrings& operator=(const TStrings&) = default;
 
@@ -37,6 +40,8 @@ class TStrings {
 
   /// Copies the lines of `source` (the platform's Assign).
   void Assign(const TStrings& source) { lines_ = source.lines_; }
+  /// Copies the lines of another line list; other sources raise EConvertError.
+  void Assign(const TPersistent& source) override;
 
   std::string Text() const;
   void SetText(std::string_view text);
@@ -51,6 +56,7 @@ class TStrings {
 
 /// The concrete line list.
 class TStringList : public TStrings {
- public:
+  WEX_CLASS(TStringList, TStrings)
+
   using TStrings::TStrings;
 };

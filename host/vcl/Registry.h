@@ -1,0 +1,46 @@
+#pragma once
+// The current user's settings store, in the shape of the platform's
+// registry ini-file class: values by key path, section and name.
+//
+// The store is one text file per user: by default
+// $XDG_CONFIG_HOME/wex/registry.ini, else ~/.config/wex/registry.ini; the
+// environment variable WEX_REGISTRY or SetRegistryFile (the host's option)
+// point it elsewhere. File format, one entry per line:
+//   [\Software\Vantrel Software\Plovik]
+//   Author='x@y.z'
+// (the key path and the section joined by '\'; values as stored-form string
+// literals). Writes are atomic: the new store is written to a temporary
+// file beside it, flushed and renamed over it, readable by its user only.
+// A store that cannot be read or written, or is corrupt, raises
+// ERegistryException naming the file; a corrupt store is never replaced.
+
+#include <string>
+
+class TRegIniFile {
+ public:
+  /// Opens `keyPath` (e.g. "\\Software\\Vantrel Software") of the current
+  /// user's store. Nothing is read until a value is asked for.
+  explicit TRegIniFile(const std::string& keyPath);
+  ~TRegIniFile();
+  TRegIniFile(const TRegIniFile&) = delete;
+  TRegIniFile& operator=(const TRegIniFile&) = delete;
+
+  const std::string& KeyPath() const { return keyPath_; }
+
+  /// The value, or `def` when the store, the section or the value is missing.
+  std::string ReadString(const std::string& section, const std::string& ident, const std::string& def);
+  /// Stores the value, creating the store, the section and the value as needed.
+  void WriteString(const std::string& section, const std::string& ident, const std::string& value);
+
+ private:
+  std::string keyPath_;
+};
+
+/// Points the store at `path`; "" goes back to the default.
+void SetRegistryFile(std::string path);
+/// The store's file: the one set, else $WEX_REGISTRY, else the user's default.
+std::string RegistryFile();
+
+/// Test hook: when set, called after the temporary file is written and
+/// flushed, just before the rename; raising from it abandons the write.
+void SetRegistryBeforeRenameHook(void (*hook)(const std::string& tempPath));
