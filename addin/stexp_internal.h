@@ -9,7 +9,7 @@
 /// Index of the first line at or after `start` that contains `text` or, failing
 /// that, "end;"; -1 when `start` is past the last line or no line qualifies.
 /// An empty `text` is never found, so it finds only "end;".
-/// Raises EStringListError for a negative `start` (in a non-empty list).
+/// Raises EStringListError for a negative `start`.
 /// Example: from a class head, "published" gives the class's "published" line
 /// when it comes before the class's end line, and the end line otherwise.
 int FindInClass(const TStrings& lines, int start, const std::string& text);
