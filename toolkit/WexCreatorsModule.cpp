@@ -11,7 +11,10 @@ WEX_DEFINE_CLASS(TWexModuleCreator, TComponent) {
   cls.Property("Flags", &TWexModuleCreator::Flags, &TWexModuleCreator::SetFlags)
       .Default(TCreateModuleFlags::FromBits(TWexModuleCreator::kDefaultFlags));
   cls.Property("FormName", &TWexModuleCreator::FormName, &TWexModuleCreator::SetFormName);
-  cls.Property("NewModuleSource", &TWexModuleCreator::NewModuleSource, &TWexModuleCreator::SetNewModuleSource);
+  // Recorded even when empty, so that an emptied template does not come back
+  // as the built-in one when the form is read.
+  cls.Property("NewModuleSource", &TWexModuleCreator::NewModuleSource, &TWexModuleCreator::SetNewModuleSource)
+      .AlwaysStored();
   cls.Property("OnFormCreated", &TWexModuleCreator::OnFormCreated, &TWexModuleCreator::OnFormCreated);
   cls.Property("OnModuleCreated", &TWexModuleCreator::OnModuleCreated, &TWexModuleCreator::OnModuleCreated);
 }

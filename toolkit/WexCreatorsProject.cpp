@@ -9,7 +9,10 @@ WEX_DEFINE_CLASS(TWexProjectCreator, TComponent) {
   cls.Property("FileSystem", &TWexProjectCreator::FileSystem, &TWexProjectCreator::SetFileSystem);
   // No declared default: a stored creator always records its Flags, the empty set included.
   cls.Property("Flags", &TWexProjectCreator::Flags, &TWexProjectCreator::SetFlags).AlwaysStored();
-  cls.Property("NewProjectSource", &TWexProjectCreator::NewProjectSource, &TWexProjectCreator::SetNewProjectSource);
+  // Recorded even when empty, so that an emptied template does not come back
+  // as the built-in one when the form is read.
+  cls.Property("NewProjectSource", &TWexProjectCreator::NewProjectSource, &TWexProjectCreator::SetNewProjectSource)
+      .AlwaysStored();
   cls.Property("OnProjectResource", &TWexProjectCreator::OnProjectResource, &TWexProjectCreator::OnProjectResource);
   cls.Property("OnDefaultModule", &TWexProjectCreator::OnDefaultModule, &TWexProjectCreator::OnDefaultModule);
   cls.Property("OnModuleCreated", &TWexProjectCreator::OnModuleCreated, &TWexProjectCreator::OnModuleCreated);

@@ -136,8 +136,8 @@ TEST_F(ModuleCreatorTest, EveryReferenceComesBackWhenAStepRaises) {
   };
   const std::vector<Row> rows = {
       {"OnModuleCreated raises", false, true, nullptr,
-       {"ModuleCreate creator flags=143", "FormCreated", "release Form (adapter alive)", "return Module",
-        "raise (adapter alive)", "release Module (adapter alive)"}},
+       {"ModuleCreate creator flags=143", "FormCreated", "release Form (adapter alive)", "NewModuleSource",
+        "return Module", "raise (adapter alive)", "release Module (adapter alive)"}},
       {"OnFormCreated raises", true, false, nullptr,
        {"ModuleCreate creator flags=143", "FormCreated", "raise (adapter alive)", "release Form (adapter alive)"}},
       {"the template cannot be formatted", false, false, "unit %3:s;",
