@@ -185,7 +185,7 @@ class TIdeHost {
   class TState;   // the running host's state (host/ide internals)
 
  private:
-  THostFaults faults_;
+  std::shared_ptr<THostFaults> faults_;   // shared with the interface objects
   std::unique_ptr<TState> state_;
   TState& Need() const;   // the running state, or raises EIdeError
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "vcl/Sets.h"
+#include "vcl/TypeInfo.h"
 #include "vcl/Types.h"
 
 /// A place on the screen: `Col` is the screen column from 1 (a tab advances to
@@ -54,11 +55,6 @@ enum TCreateProjectFlag { cpCustom, cpApplication, cpLibrary, cpCanShowSource, c
 using TCreateProjectFlags = TSet<TCreateProjectFlag, 6>;
 
 // The stored names of each enumeration, for stored forms and listings.
-#if __has_include("vcl/TypeInfo.h")
-#include "vcl/TypeInfo.h"
-#endif
-#ifdef WEX_ENUM_NAMES
-#define WEX_OTA_HAS_ENUM_NAMES 1
 WEX_ENUM_NAMES(TExpertStyle, "esStandard", "esForm", "esProject", "esAddIn");
 WEX_ENUM_NAMES(TExpertStateFlag, "esEnabled", "esChecked");
 WEX_ENUM_NAMES(TIMenuFlag, "mfInvalid", "mfEnabled", "mfVisible", "mfChecked", "mfBreak", "mfBarBreak",
@@ -67,4 +63,3 @@ WEX_ENUM_NAMES(TCreateModuleFlag, "cmAddToProject", "cmShowSource", "cmShowForm"
                "cmNewForm", "cmMainForm", "cmMarkModified", "cmNewFile", "cmExisting");
 WEX_ENUM_NAMES(TCreateProjectFlag, "cpCustom", "cpApplication", "cpLibrary", "cpCanShowSource", "cpExisting",
                "cpConsole");
-#endif

@@ -1,0 +1,87 @@
+#pragma once
+// TEditBuffer: the text of an editor buffer with its line index, its undo
+// history, its saved state, and the cursor and block of its view.
+//
+// Lines count from 1. A line ends at CR LF, a lone CR or a lone LF (buffers
+// opened from files hold CR LF only; a package may insert other ends). A
+// buffer ending with a line end has an empty last line; an empty buffer has
+// one line. Offsets count characters from 0.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ota/Types.h"
+
+class TEditBuffer {
+ public:
+  explicit TEditBuffer(std::string text = {});
+
+  const std::string& Text() const { return text_; }
+  int Size() const { return static_cast<int>(text_.size()); }
+  int LineCount() const { return static_cast<int>(lineStarts_.size()); }
+
+  /// Offset of the first character of `line`; lines outside 1..LineCount are clamped.
+  int LineStart(int line) const;
+  /// Offset of `line`'s line end (or of the buffer's end for the last line).
+  int LineEnd(int line) const;
+  std::string_view LineText(int line) const;
+
+  /// Offset of a character position: an index past the line's end gives that
+  /// end, a line past the last gives the buffer's end, a line below 1 gives 0.
+  /// Example ("ab\r\ncd"): {1, 2} -> 4, {9, 1} -> 2, {0, 5} -> 6
+  int CharPosToPos(TCharPos pos) const;
+  /// The character position of an offset (clamped to 0..Size).
+  TCharPos PosToCharPos(int pos) const;
+
+  /// Screen column (from 1) of a character index on a line; tabs advance to
+  /// the column after the next multiple of 8; an index past the end counts on
+  /// one column per character. Example ("\tx"): index 1 -> 9
+  int ColumnOfIndex(int line, int index) const;
+  /// The character index (from 0) shown at a screen column; a column inside a
+  /// tab's run gives the tab; past the end, one index per column.
+  int IndexOfColumn(int line, int column) const;
+
+  /// Replaces [start, end) with `with` in one step. An undoable edit becomes
+  /// one undo step; a plain edit clears the undo history. Both clear the redo
+  /// history. Nothing happens when the text would not change.
+  /// Precondition: 0 <= start <= end <= Size().
+  void Replace(int start, int end, std::string_view with, bool undoable);
+
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+  /// Restores the text exactly as it was before / after the step.
+  bool Undo();
+  bool Redo();
+
+  /// Changes with every change of the text (edits, undo, redo).
+  std::uint64_t Version() const { return version_; }
+  /// Whether the text differs from the last saved (or opened) state.
+  bool Modified() const { return stateId_ != savedStateId_; }
+  void MarkSaved() { savedStateId_ = stateId_; }
+  /// Counts as modified until the next save, whatever undo does.
+  void MarkModified() { savedStateId_ = kNoState; }
+
+  // The first view's cursor and the editor's block.
+  TEditPos Cursor{1, 1};
+  TCharPos BlockStart{0, 1};
+  TCharPos BlockAfter{0, 1};
+
+ private:
+  struct TStep {
+    int Start;
+    std::string Removed, Inserted;
+    std::uint64_t StateBefore, StateAfter;
+  };
+  static constexpr std::uint64_t kNoState = ~std::uint64_t{0};
+
+  void Apply(int start, int end, std::string_view with);
+  void RebuildLineIndex();
+
+  std::string text_;
+  std::vector<int> lineStarts_;   // offset of each line's first character
+  std::vector<TStep> undo_, redo_;
+  std::uint64_t version_ = 0;
+  std::uint64_t stateId_ = 0, nextStateId_ = 1, savedStateId_ = 0;
+};

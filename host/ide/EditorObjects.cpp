@@ -1,0 +1,217 @@
+#include "ide/EditorObjects.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// What every object over a module shares: the module's buffer while it is open.
+class TModuleLink {
+ public:
+  TModuleLink(TWorkspacePtr workspace, TModulePtr module)
+      : workspace_(std::move(workspace)), module_(std::move(module)) {}
+  TEditBuffer* Buffer() const { return module_->Open ? module_->Buffer.get() : nullptr; }
+  const THostFaults& Faults() const { return workspace_->Faults(); }
+  const TWorkspacePtr& Workspace() const { return workspace_; }
+  const TModulePtr& Module() const { return module_; }
+
+ private:
+  TWorkspacePtr workspace_;
+  TModulePtr module_;
+};
+
+std::int16_t ClampIndex(int index) {
+  return static_cast<std::int16_t>(std::clamp(index, 0, int{std::numeric_limits<std::int16_t>::max()}));
+}
+
+class TIdeEditReader : public TIEditReader, private TModuleLink {
+ public:
+  using TModuleLink::TModuleLink;
+  int GetText(int offset, char* buffer, int count) override {
+    TEditBuffer* b = Buffer();
+    if (!b || !buffer || offset < 0 || count <= 0 || offset >= b->Size()) return 0;
+    int n = std::min(count, b->Size() - offset);
+    if (Faults().ReaderLimit >= 0) n = std::min(n, Faults().ReaderLimit);
+    std::memcpy(buffer, b->Text().data() + offset, static_cast<std::size_t>(n));
+    return n;
+  }
+};
+
+// Collects the edit as one replacement of [first change, current offset) of
+// the old text, applied when the last reference goes; a failure anywhere, or a
+// change of the buffer by someone else meanwhile, abandons it.
+class TIdeEditWriter : public TIEditWriter, private TModuleLink {
+ public:
+  TIdeEditWriter(TWorkspacePtr workspace, TModulePtr module, bool undoable)
+      : TModuleLink(std::move(workspace), std::move(module)), undoable_(undoable) {
+    if (TEditBuffer* b = Buffer()) version_ = b->Version();
+  }
+
+  bool CopyTo(int offset) override {
+    if (!Step(offset)) return false;
+    if (firstChange_ >= 0) out_.append(Buffer()->Text(), pos_, offset - pos_);
+    pos_ = offset;
+    return true;
+  }
+  bool DeleteTo(int offset) override {
+    if (!Step(offset)) return false;
+    if (firstChange_ < 0) firstChange_ = pos_;
+    pos_ = offset;
+    return true;
+  }
+  bool Insert(const char* text) override {
+    if (!Step(pos_) || !text) return Fail();
+    if (firstChange_ < 0) firstChange_ = pos_;
+    out_.append(text);
+    return true;
+  }
+  int CurrentPos() override { return pos_; }
+
+  int Release() override {
+    if (RefCount() == 1) Complete();
+    return TIEditWriter::Release();
+  }
+
+ private:
+  bool Fail() {
+    failed_ = true;
+    return false;
+  }
+  // One more operation that moves to `offset`: fails for a move backward or
+  // past the end, on a buffer changed meanwhile, or by the injected fault.
+  bool Step(int offset) {
+    int number = operations_++;
+    TEditBuffer* b = Buffer();
+    if (failed_ || !b || b->Version() != version_) return Fail();
+    if (number == Faults().WriterFailAt) return Fail();
+    if (offset < pos_ || offset > b->Size()) return Fail();
+    return true;
+  }
+  void Complete() {
+    if (completed_) return;
+    completed_ = true;
+    TEditBuffer* b = Buffer();
+    if (failed_ || firstChange_ < 0 || !b || b->Version() != version_) return;
+    b->Replace(firstChange_, pos_, out_, undoable_);
+  }
+
+  bool undoable_;
+  std::uint64_t version_ = 0;
+  int pos_ = 0;
+  int firstChange_ = -1;
+  std::string out_;
+  int operations_ = 0;
+  bool failed_ = false;
+  bool completed_ = false;
+};
+
+class TIdeEditView : public TIEditView, private TModuleLink {
+ public:
+  using TModuleLink::TModuleLink;
+  TEditPos GetPos(int index) override {
+    TEditBuffer* b = Buffer();
+    if (!b || index != 0) return {0, 0};
+    return b->Cursor;
+  }
+  void SetPos(int index, TEditPos pos) override {
+    if (TEditBuffer* b = Buffer(); b && index == 0) b->Cursor = pos;
+  }
+  bool ConvertPos(bool editPosToCharPos, TEditPos& editPos, TCharPos& charPos) override {
+    TEditBuffer* b = Buffer();
+    if (!b) return false;
+    if (editPosToCharPos) {
+      if (editPos.Line < 1 || editPos.Line > b->LineCount()) return false;
+      charPos = {ClampIndex(b->IndexOfColumn(editPos.Line, std::max<int>(editPos.Col, 1))), editPos.Line};
+    } else {
+      if (charPos.Line < 1 || charPos.Line > b->LineCount()) return false;
+      int column = b->ColumnOfIndex(charPos.Line, std::max<int>(charPos.CharIndex, 0));
+      editPos = {ClampIndex(column), charPos.Line};
+    }
+    return true;
+  }
+  int CharPosToPos(TCharPos pos) override {
+    TEditBuffer* b = Buffer();
+    return b ? b->CharPosToPos(pos) : 0;
+  }
+  TCharPos PosToCharPos(int pos) override {
+    TEditBuffer* b = Buffer();
+    return b ? b->PosToCharPos(pos) : TCharPos{0, 0};
+  }
+};
+
+class TIdeEditor : public TIEditorInterface, private TModuleLink {
+ public:
+  using TModuleLink::TModuleLink;
+  std::string FileName() override { return Module()->FileName; }
+  int LinesInBuffer() override {
+    TEditBuffer* b = Buffer();
+    return b ? b->LineCount() : 0;
+  }
+  bool BufferModified() override {
+    TEditBuffer* b = Buffer();
+    return b && b->Modified();
+  }
+  int GetViewCount() override { return Buffer() ? 1 : 0; }
+  TIEditView* GetView(int index) override {
+    if (!Buffer() || index != 0 || Faults().NoView) return nullptr;
+    return new TIdeEditView(Workspace(), Module());
+  }
+  TCharPos GetBlockStart() override {
+    TEditBuffer* b = Buffer();
+    return b ? b->BlockStart : TCharPos{0, 0};
+  }
+  TCharPos GetBlockAfter() override {
+    TEditBuffer* b = Buffer();
+    return b ? b->BlockAfter : TCharPos{0, 0};
+  }
+  TIEditReader* CreateReader() override {
+    if (!Buffer() || Faults().NoReader) return nullptr;
+    return new TIdeEditReader(Workspace(), Module());
+  }
+  TIEditWriter* CreateWriter() override {
+    if (!Buffer() || Faults().NoWriter) return nullptr;
+    return new TIdeEditWriter(Workspace(), Module(), false);
+  }
+  TIEditWriter* CreateUndoableWriter() override {
+    if (!Buffer() || Faults().NoUndoableWriter) return nullptr;
+    return new TIdeEditWriter(Workspace(), Module(), true);
+  }
+};
+
+class TIdeForm : public TIFormInterface, private TModuleLink {
+ public:
+  using TModuleLink::TModuleLink;
+  std::string FileName() override { return Module()->Form ? Module()->Form->FileName : std::string(); }
+  std::string FormName() override { return Module()->Form ? Module()->Form->FormName : std::string(); }
+};
+
+class TIdeModule : public TIModuleInterface, private TModuleLink {
+ public:
+  using TModuleLink::TModuleLink;
+  TIEditorInterface* GetEditorInterface() override {
+    if (!Buffer() || Faults().NoEditor) return nullptr;
+    return new TIdeEditor(Workspace(), Module());
+  }
+  TIFormInterface* GetFormInterface() override {
+    if (!Module()->Open || !Module()->Form) return nullptr;
+    return new TIdeForm(Workspace(), Module());
+  }
+  std::string FileName() override { return Module()->FileName; }
+  bool Save(bool forceSave) override { return Module()->Open && Workspace()->Save(*Module(), forceSave); }
+  bool Close() override {
+    if (!Module()->Open || !Workspace()->Running()) return false;
+    Workspace()->Close(Module());
+    return true;
+  }
+};
+
+}  // namespace
+
+TIModuleInterface* NewModuleInterface(TWorkspacePtr workspace, TModulePtr module) {
+  return new TIdeModule(std::move(workspace), std::move(module));
+}
+
+TIFormInterface* NewFormInterface(TWorkspacePtr workspace, TModulePtr module) {
+  return new TIdeForm(std::move(workspace), std::move(module));
+}

@@ -1,0 +1,184 @@
+#include "ide/IdeHost.h"
+
+#include <filesystem>
+
+#include "ide/EditorObjects.h"
+#include "ide/Experts.h"
+#include "ide/HostServices.h"
+#include "ide/MenuObjects.h"
+#include "ide/PackageLoader.h"
+#include "ide/Workspace.h"
+#include "ota/ToolServices.h"
+
+namespace fs = std::filesystem;
+
+// Member order is teardown order backwards: packages unload after the experts
+// are gone and before the workspace closes.
+class TIdeHost::TState {
+ public:
+  TState(std::shared_ptr<THostFaults> faults, const THostOptions& options)
+      : workspace(std::make_shared<TWorkspace>(std::move(faults), options.WorkDirectory)),
+        experts(workspace->Menu()),
+        packages(experts, workspace->Menu()) {}
+
+  std::shared_ptr<TWorkspace> workspace;
+  TExpertRegistry experts;
+  TPackageLoader packages;
+  Ref<TIToolServices> services;
+};
+
+namespace {
+TIdeHost* runningHost = nullptr;
+}  // namespace
+
+TIdeHost::TIdeHost() : faults_(std::make_shared<THostFaults>()) {}
+
+TIdeHost::~TIdeHost() { Stop(); }
+
+void TIdeHost::Start(const THostOptions& options) {
+  if (state_) throw EIdeError("The host is running already");
+  if (runningHost || ToolServices) throw EIdeError("Another host is running");
+  auto state = std::make_unique<TState>(faults_, options);
+  state->services = Ref<TIToolServices>::Adopt(NewToolServices(state->workspace));
+  TState* s = state.get();
+  state_ = std::move(state);
+  runningHost = this;
+  ToolServices = s->services.get();
+  SetExpertRegistrar([s](TIExpert* expert) { return s->experts.Register(expert, s->packages.Registering()); });
+}
+
+void TIdeHost::Stop() {
+  if (!state_) return;
+  // ToolServices stays while package code runs (releasing experts, unloading).
+  state_->experts.ReleaseAll();
+  state_->packages.UnloadAll();
+  SetExpertRegistrar(nullptr);
+  ToolServices = nullptr;
+  state_->workspace->Shutdown();
+  state_->services.Reset();
+  state_.reset();
+  runningHost = nullptr;
+}
+
+bool TIdeHost::Running() const { return state_ != nullptr; }
+
+THostFaults& TIdeHost::Faults() { return *faults_; }
+
+TIdeHost::TState& TIdeHost::Need() const {
+  if (!state_) throw EIdeError("The host is not running");
+  return *state_;
+}
+
+// --- Packages ---------------------------------------------------------------
+
+TPackageSummary TIdeHost::LoadPackage(const std::string& path) { return Need().packages.Load(path); }
+
+std::vector<std::string> TIdeHost::FindDefaultPackages(const std::string& dir) {
+  std::vector<std::string> found;
+  for (const char* name : {"libWexRun10.so", "libStavik.so"}) {
+    fs::path candidate = fs::path(dir) / name;
+    std::error_code ec;
+    if (fs::is_regular_file(candidate, ec)) found.push_back(TWorkspace::FullName(candidate.string()));
+  }
+  return found;
+}
+
+void TIdeHost::LoadDefaultPackages(const std::string& dir) {
+  TState& s = Need();
+  for (const char* name : {"WexRun10", "Stavik"}) {
+    fs::path candidate = fs::path(dir) / ("lib" + std::string(name) + ".so");
+    std::error_code ec;
+    if (!fs::is_regular_file(candidate, ec))
+      throw EPackageError("Cannot find package " + std::string(name) + " in " + TWorkspace::FullName(dir));
+    s.packages.Load(candidate.string());
+  }
+}
+
+void TIdeHost::UnloadPackage(const std::string& name) { Need().packages.Unload(name); }
+
+std::vector<TPackageSummary> TIdeHost::Packages() const { return Need().packages.List(); }
+
+// --- Files ------------------------------------------------------------------
+
+namespace {
+TModulePtr OpenModule(const TWorkspace& ws, const std::string& path) {
+  auto module = ws.Find(TWorkspace::FullName(path));
+  if (!module) throw EIdeError("File not open: " + path);
+  return module;
+}
+TEditBuffer& BufferOf(const TWorkspace& ws, const std::string& path) {
+  auto module = OpenModule(ws, path);
+  if (!module->Buffer) throw EIdeError("No editor buffer: " + path);
+  return *module->Buffer;
+}
+}  // namespace
+
+std::string TIdeHost::OpenFile(const std::string& path) {
+  TWorkspace& ws = *Need().workspace;
+  std::string fullName = TWorkspace::FullName(path);
+  auto module = ws.OpenFile(fullName);
+  if (!module) throw EIdeError("Cannot open file " + fullName);
+  ws.SetCurrent(module);
+  return fullName;
+}
+
+std::vector<std::string> TIdeHost::OpenFiles() const {
+  std::vector<std::string> names;
+  for (const auto& m : Need().workspace->Modules()) names.push_back(m->FileName);
+  return names;
+}
+
+bool TIdeHost::IsOpen(const std::string& path) const {
+  return Need().workspace->Find(TWorkspace::FullName(path)) != nullptr;
+}
+
+std::string TIdeHost::CurrentFile() const {
+  auto current = Need().workspace->Current();
+  return current ? current->FileName : std::string();
+}
+
+void TIdeHost::SetCurrentFile(const std::string& path) {
+  TWorkspace& ws = *Need().workspace;
+  ws.SetCurrent(OpenModule(ws, path));
+}
+
+void TIdeHost::SetCursor(const std::string& path, int line, int column) {
+  BufferOf(*Need().workspace, path).Cursor = {static_cast<std::int16_t>(column), line};
+}
+
+TEditPos TIdeHost::Cursor(const std::string& path) const { return BufferOf(*Need().workspace, path).Cursor; }
+
+void TIdeHost::SetBlock(const std::string& path, TCharPos start, TCharPos after) {
+  TEditBuffer& b = BufferOf(*Need().workspace, path);
+  b.BlockStart = start;
+  b.BlockAfter = after;
+}
+
+std::string TIdeHost::BufferText(const std::string& path) const { return BufferOf(*Need().workspace, path).Text(); }
+
+bool TIdeHost::Modified(const std::string& path) const { return BufferOf(*Need().workspace, path).Modified(); }
+
+TLineEndStyle TIdeHost::LineEndStyle(const std::string& path) const {
+  return OpenModule(*Need().workspace, path)->Style;
+}
+
+bool TIdeHost::CanUndo(const std::string& path) const { return BufferOf(*Need().workspace, path).CanUndo(); }
+bool TIdeHost::CanRedo(const std::string& path) const { return BufferOf(*Need().workspace, path).CanRedo(); }
+bool TIdeHost::Undo(const std::string& path) { return BufferOf(*Need().workspace, path).Undo(); }
+bool TIdeHost::Redo(const std::string& path) { return BufferOf(*Need().workspace, path).Redo(); }
+
+bool TIdeHost::Save(const std::string& path, bool force) {
+  TWorkspace& ws = *Need().workspace;
+  return ws.Save(*OpenModule(ws, path), force);
+}
+
+void TIdeHost::Close(const std::string& path) {
+  TWorkspace& ws = *Need().workspace;
+  ws.Close(OpenModule(ws, path));
+}
+
+// --- Experts ------------------------------------------------------------------
+
+std::vector<TExpertInfo> TIdeHost::Experts() const { return Need().experts.List(); }
+
+std::shared_ptr<TWorkspace> IdeWorkspace(const TIdeHost::TState& state) { return state.workspace; }

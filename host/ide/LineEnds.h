@@ -1,0 +1,20 @@
+#pragma once
+// Line ends between files and editor buffers. Buffers hold CR LF; a file
+// keeps its own style, taken from its first line end.
+
+#include <string>
+#include <string_view>
+
+#include "ide/IdeHost.h"
+
+struct TNormalizedText {
+  std::string Text;          // every CR LF, lone CR and lone LF made CR LF
+  TLineEndStyle Style;       // the first line end's style; LF when there is none
+};
+
+/// Example: "a\nb\r\nc\r" -> {"a\r\nb\r\nc\r\n", LF}
+TNormalizedText NormalizeLineEnds(std::string_view bytes);
+
+/// Every line end of `text` (CR LF, lone CR or lone LF) written in `style`.
+/// Example: ("a\r\nb", CR) -> "a\rb"
+std::string ApplyLineEndStyle(std::string_view text, TLineEndStyle style);

@@ -1,0 +1,14 @@
+#pragma once
+// The interface objects over the main menu. A menu node has at most one
+// interface object at a time; handing the node out again adds a reference to
+// it, so "the last reference" of a package's item is well defined.
+
+#include <memory>
+
+#include "ide/Workspace.h"
+#include "ota/MenuIntf.h"
+
+/// One reference to the interface object of `node` (made when there is none).
+TIMenuItemIntf* MenuItemInterface(std::shared_ptr<TWorkspace> workspace, std::shared_ptr<TMenuNode> node);
+/// A new main menu interface (one reference).
+TIMainMenuIntf* NewMainMenuInterface(std::shared_ptr<TWorkspace> workspace);

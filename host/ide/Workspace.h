@@ -1,0 +1,81 @@
+#pragma once
+// TWorkspace: what the running IDE holds open: modules with their editor
+// buffers, the current file and project, and the main menu. The facade and the
+// interface objects share it; interface objects keep it (and the modules they
+// serve) alive, so a reference that a package keeps too long stays safe to
+// use after its module was closed or the host stopped, answering none.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ide/EditBuffer.h"
+#include "ide/IdeHost.h"
+#include "ide/MainMenu.h"
+
+enum class TModuleKind { Unit, Project, Resource };
+
+struct TFormData {
+  std::string FormName;
+  std::string FileName;   // the form file beside the unit (.dfm)
+};
+
+struct TModuleData {
+  std::string FileName;               // absolute
+  TModuleKind Kind = TModuleKind::Unit;
+  std::unique_ptr<TEditBuffer> Buffer;  // none for a resource module
+  TLineEndStyle Style = TLineEndStyle::LF;
+  std::optional<TFormData> Form;
+  std::vector<std::string> ProjectUnits;   // a project's units
+  std::shared_ptr<TModuleData> Resource;   // a project's resource module
+  bool Open = true;                   // false once closed
+};
+
+class TWorkspace {
+ public:
+  TWorkspace(std::shared_ptr<THostFaults> faults, std::string workDirectory);
+
+  const THostFaults& Faults() const { return *faults_; }
+  bool Running() const { return running_; }
+  /// Closes every module and empties the menu; interface objects answer none from then on.
+  void Shutdown();
+
+  /// `path` made absolute (against the current directory) and lexically normal.
+  static std::string FullName(const std::string& path);
+  /// A name in the work directory, for a module the host names itself.
+  std::string InWorkDirectory(const std::string& fileName) const;
+
+  /// The open module of that full name, or none.
+  std::shared_ptr<TModuleData> Find(const std::string& fullName) const;
+  /// Opens (or finds) a file's module; none when the file cannot be read.
+  std::shared_ptr<TModuleData> OpenFile(const std::string& fullName);
+  /// Adds a module that the host made; it becomes current when `makeCurrent` or none is.
+  void Add(std::shared_ptr<TModuleData> module, bool makeCurrent);
+  void Close(const std::shared_ptr<TModuleData>& module);
+  const std::vector<std::shared_ptr<TModuleData>>& Modules() const { return modules_; }
+
+  std::shared_ptr<TModuleData> Current() const { return current_.lock(); }
+  void SetCurrent(const std::shared_ptr<TModuleData>& module) { current_ = module; }
+  std::shared_ptr<TModuleData> CurrentProject() const { return currentProject_.lock(); }
+  void SetCurrentProject(const std::shared_ptr<TModuleData>& project) { currentProject_ = project; }
+
+  /// The first free name `prefix`N (N from 1) among open modules' file names
+  /// (with `extension`) or forms' names (extension "").
+  std::string FreeModuleName(const std::string& prefix, const std::string& extension) const;
+  std::string FreeFormName() const;
+
+  /// Writes the module's buffer in its file's line-end style; unchanged
+  /// buffers only when `force`. False when writing failed or there is no buffer.
+  bool Save(TModuleData& module, bool force);
+
+  TMainMenu& Menu() { return menu_; }
+
+ private:
+  std::shared_ptr<THostFaults> faults_;
+  std::string workDirectory_;
+  bool running_ = true;
+  std::vector<std::shared_ptr<TModuleData>> modules_;
+  std::weak_ptr<TModuleData> current_, currentProject_;
+  TMainMenu menu_;
+};
