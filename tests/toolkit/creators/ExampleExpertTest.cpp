@@ -74,7 +74,8 @@ class ExampleExpertTest : public ::testing::Test {
 };
 
 TEST_F(ExampleExpertTest, PutsItsTwoItemsAfterFileNew) {
-  const TMenuNodeInfo* file = FindChild(host.MainMenu(), "FileMenu");
+  const TMenuNodeInfo menu = host.MainMenu();
+  const TMenuNodeInfo* file = FindChild(menu, "FileMenu");
   ASSERT_NE(file, nullptr);
   std::vector<std::string> names;
   for (const TMenuNodeInfo& item : file->Children) names.push_back(item.Name);
