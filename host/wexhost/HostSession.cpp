@@ -1,0 +1,132 @@
+#include "wexhost/HostSession.h"
+
+#include <sys/stat.h>
+
+#include "vcl/Registry.h"
+#include "wexhost/Errors.h"
+#include "wexhost/LineEnds.h"
+#include "wexhost/MenuTarget.h"
+#include "wexhost/PackagePaths.h"
+#include "wexhost/TextFile.h"
+
+namespace {
+
+int CountNamed(const TMenuNodeInfo& node, const std::string& name) {
+  int n = node.Name == name ? 1 : 0;
+  for (const TMenuNodeInfo& child : node.Children) n += CountNamed(child, name);
+  return n;
+}
+
+// What TIdeHost::Click finds exactly this item by: its name when no other
+// item has it, else the path of its captions.
+std::string ClickSpec(const TMenuNodeInfo& menuBar, const TMenuTarget& target) {
+  const std::string& name = target.Item().Name;
+  if (!name.empty() && CountNamed(menuBar, name) == 1) return name;
+  std::string spec;
+  for (const TMenuNodeInfo* node : target.Path) spec += (spec.empty() ? "" : "|") + node->Caption;
+  return spec;
+}
+
+// Whether two paths name one existing file.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+THostSession::THostSession(const TSessionOptions& options) {
+  if (!options.Registry.empty()) SetRegistryFile(options.Registry);
+  const std::string folder = FindDefaultPackageFolder();
+  host_.Start();
+  try {
+    host_.LoadDefaultPackages(folder);
+  } catch (const Exception& e) {
+    throw EUserError("cannot load the default packages from '" + folder + "': " + e.Message());
+  }
+  for (const std::string& path : options.Packages) {
+    try {
+      host_.LoadPackage(path);
+    } catch (const Exception& e) {
+      throw EUserError("cannot load package '" + path + "': " + e.Message());
+    }
+  }
+}
+
+THostSession::~THostSession() { host_.Stop(); }
+
+std::string THostSession::Open(const std::string& path) {
+  std::string bytes = ReadTextFile(path);
+  std::string file;
+  try {
+    file = host_.OpenFile(path);
+  } catch (const Exception& e) {
+    throw EUserError("cannot open '" + path + "': " + e.Message());
+  }
+  files_.try_emplace(file, TOpenFile{std::move(bytes), path});
+  return file;
+}
+
+std::string THostSession::Current() const {
+  std::string file = host_.CurrentFile();
+  if (file.empty() || !files_.contains(file)) throw EUserError("no file is open");
+  return file;
+}
+
+void THostSession::SetCursor(int line, int column) {
+  const std::string file = Current();
+  const int last = LineCount(host_.BufferText(file));
+  const std::string& shown = Known(file).Shown;
+  if (line < 1) throw EUserError("line " + std::to_string(line) + " is before the first line");
+  if (line > last)
+    throw EUserError("line " + std::to_string(line) + " is past the end of '" + shown + "' (its last line is " +
+                     std::to_string(last) + ")");
+  if (column < 1 || column > 32767)
+    throw EUserError("column " + std::to_string(column) + " is outside 1 to 32767");
+  host_.SetCursor(file, line, column);
+}
+
+TClickResult THostSession::Click(const std::string& spec) {
+  const TMenuNodeInfo menuBar = host_.MainMenu();
+  const TMenuTarget target = FindMenuTarget(menuBar, spec);
+  const TMenuNodeInfo& item = target.Item();
+  if (!item.Flags.Contains(mfEnabled)) throw EUserError("menu item '" + target.CaptionPath() + "' is disabled");
+  if (!item.Flags.Contains(mfVisible)) throw EUserError("menu item '" + target.CaptionPath() + "' is hidden");
+  TClickResult result = host_.Click(ClickSpec(menuBar, target));
+  if (!result.Found) throw EUserError("cannot click '" + target.CaptionPath() + "': " + result.Message);
+  return result;
+}
+
+const THostSession::TOpenFile& THostSession::Known(const std::string& file) const {
+  auto it = files_.find(file);
+  if (it == files_.end()) throw EUserError("'" + file + "' is not open");
+  return it->second;
+}
+
+std::string THostSession::SavedText(const std::string& file) const {
+  Known(file);
+  return WithLineEnds(host_.BufferText(file), host_.LineEndStyle(file));
+}
+
+const std::string& THostSession::DiskText(const std::string& file) const { return Known(file).DiskText; }
+
+bool THostSession::Save(const std::string& file) {
+  std::string bytes = SavedText(file);
+  if (bytes == Known(file).DiskText) return false;
+  SaveFileAtomically(file, bytes);
+  files_[file].DiskText = std::move(bytes);
+  return true;
+}
+
+void THostSession::SaveAs(const std::string& file, const std::string& path) {
+  std::string bytes = SavedText(file);
+  SaveFileAtomically(path, bytes);
+  if (SameFile(path, file)) files_[file].DiskText = std::move(bytes);
+}
+
+void THostSession::Close(const std::string& file) {
+  Known(file);
+  host_.Close(file);
+  files_.erase(file);
+}

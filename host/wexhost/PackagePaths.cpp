@@ -1,0 +1,38 @@
+#include "wexhost/PackagePaths.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+#include "ide/IdeHost.h"
+#include "wexhost/Errors.h"
+
+#ifndef WEX_INSTALL_LIBDIR
+#define WEX_INSTALL_LIBDIR "lib"
+#endif
+
+std::string ProgramFolder() {
+  char buffer[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return ".";
+  std::string exe(buffer, static_cast<std::size_t>(n));
+  std::size_t slash = exe.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+std::vector<std::string> DefaultPackageFolders() {
+  const std::string up = ProgramFolder() + "/..";
+  std::vector<std::string> folders{up + "/lib", up + "/" WEX_INSTALL_LIBDIR "/wex"};
+  if (std::string(WEX_INSTALL_LIBDIR) != "lib") folders.push_back(up + "/lib/wex");
+  return folders;
+}
+
+std::string FindDefaultPackageFolder() {
+  std::string searched;
+  for (const std::string& folder : DefaultPackageFolders()) {
+    if (TIdeHost::FindDefaultPackages(folder).size() == 2) return folder;
+    searched += (searched.empty() ? "" : ", ") + folder;
+  }
+  throw EUserError("cannot find the packages WexRun10 and Stavik (libWexRun10.so, libStavik.so); looked in " +
+                   searched);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// wexhost run FILE --line N [--col C] --click ITEM [--stdout | --diff]
+
+#include <iosfwd>
+#include <string>
+
+#include "wexhost/HostSession.h"
+
+struct TRunRequest {
+  std::string File;
+  int Line = 1;
+  int Column = 1;
+  std::string Item;
+  enum TOutput { Save, Stdout, Diff } Output = Save;
+};
+
+/// Opens the file, places the cursor, clicks the item; then saves the file
+/// when its bytes changed, or writes the resulting bytes (--stdout) or a
+/// unified diff against the file (--diff) to `out` and leaves the file alone.
+/// Answers exRan, or exRaised when the clicked command raised (nothing is
+/// written then). Raises EUserError for anything that stops it earlier.
+int RunCommand(THostSession& session, const TRunRequest& request, std::ostream& out);

@@ -1,0 +1,166 @@
+#include "wexhost/ScriptCommand.h"
+
+#include <charconv>
+#include <ostream>
+#include <vector>
+
+#include "wexhost/Errors.h"
+#include "wexhost/Listings.h"
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view s) {
+  const char* blanks = " \t\f\v";
+  std::size_t first = s.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+std::string Unquoted(std::string_view s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+  return std::string(s);
+}
+
+int ParseNumber(std::string_view word, const char* what) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size())
+    throw EUserError(std::string(what) + " '" + std::string(word) + "' is not a number");
+  return value;
+}
+
+std::vector<std::string_view> Words(std::string_view s) {
+  std::vector<std::string_view> words;
+  while (!(s = TrimBlanks(s)).empty()) {
+    std::size_t end = s.find_first_of(" \t\f\v");
+    words.push_back(s.substr(0, end));
+    s = end == std::string_view::npos ? std::string_view{} : s.substr(end);
+  }
+  return words;
+}
+
+struct TScriptContext {
+  THostSession& Session;
+  std::ostream& Out;
+};
+
+// One command: what it takes after its name, and what it does.
+enum class TArgument { None, Required, Optional };
+struct TScriptCommand {
+  std::string_view Name;
+  TArgument Argument;
+  int (*Run)(TScriptContext& c, const std::string& argument);
+};
+
+int Open(TScriptContext& c, const std::string& file) {
+  c.Session.Open(file);
+  return exRan;
+}
+
+int Cursor(TScriptContext& c, const std::string& argument) {
+  const std::vector<std::string_view> words = Words(argument);
+  if (words.size() > 2) throw EUserError("cursor takes LINE [COL]");
+  const int line = ParseNumber(words[0], "line");
+  const int column = words.size() == 2 ? ParseNumber(words[1], "column") : 1;
+  c.Session.SetCursor(line, column);
+  return exRan;
+}
+
+int Click(TScriptContext& c, const std::string& item) {
+  return c.Session.Click(item).Raised ? exRaised : exRan;
+}
+
+int Undo(TScriptContext& c, const std::string&) {
+  if (!c.Session.Host().Undo(c.Session.Current())) throw EUserError("nothing to undo");
+  return exRan;
+}
+
+int Redo(TScriptContext& c, const std::string&) {
+  if (!c.Session.Host().Redo(c.Session.Current())) throw EUserError("nothing to redo");
+  return exRan;
+}
+
+int Print(TScriptContext& c, const std::string&) {
+  c.Out << c.Session.SavedText(c.Session.Current());
+  return exRan;
+}
+
+int Save(TScriptContext& c, const std::string& file) {
+  if (file.empty())
+    c.Session.Save(c.Session.Current());
+  else
+    c.Session.SaveAs(c.Session.Current(), file);
+  return exRan;
+}
+
+int Close(TScriptContext& c, const std::string&) {
+  c.Session.Close(c.Session.Current());
+  return exRan;
+}
+
+int Menu(TScriptContext& c, const std::string&) {
+  c.Out << MenuListing(c.Session.Host().MainMenu());
+  return exRan;
+}
+
+int Experts(TScriptContext& c, const std::string&) {
+  c.Out << ExpertListing(c.Session.Host().Experts());
+  return exRan;
+}
+
+constexpr TScriptCommand kCommands[] = {
+    {"open", TArgument::Required, Open},     {"cursor", TArgument::Required, Cursor},
+    {"click", TArgument::Required, Click},   {"undo", TArgument::None, Undo},
+    {"redo", TArgument::None, Redo},         {"print", TArgument::None, Print},
+    {"save", TArgument::Optional, Save},     {"close", TArgument::None, Close},
+    {"menu", TArgument::None, Menu},         {"experts", TArgument::None, Experts},
+};
+
+int RunLine(TScriptContext& c, std::string_view line) {
+  const std::size_t end = line.find_first_of(" \t\f\v");
+  const std::string_view word = line.substr(0, end);
+  const std::string argument =
+      Unquoted(TrimBlanks(end == std::string_view::npos ? std::string_view{} : line.substr(end)));
+  for (const TScriptCommand& command : kCommands) {
+    if (command.Name != word) continue;
+    if (command.Argument == TArgument::None && !argument.empty())
+      throw EUserError(std::string(word) + " takes no argument");
+    if (command.Argument == TArgument::Required && argument.empty())
+      throw EUserError(std::string(word) + " needs an argument");
+    return command.Run(c, argument);
+  }
+  throw EUserError("unknown command '" + std::string(word) + "'");
+}
+
+}  // namespace
+
+int RunScript(THostSession& session, std::string_view script, const std::string& name, std::ostream& out,
+              std::ostream& err) {
+  TScriptContext context{session, out};
+  int number = 0;
+  std::size_t start = 0;
+  while (start < script.size()) {
+    std::size_t stop = script.find_first_of("\r\n", start);
+    if (stop == std::string_view::npos) stop = script.size();
+    const std::string_view text = TrimBlanks(script.substr(start, stop - start));
+    start = stop + (script.substr(stop, 2) == "\r\n" ? 2 : 1);
+    ++number;
+    if (text.empty() || text.front() == '#') continue;
+
+    const std::string where = "wexhost: " + name + ":" + std::to_string(number) + ": " + std::string(text) + ": ";
+    int status;
+    try {
+      status = RunLine(context, text);
+    } catch (const Exception& e) {
+      out.flush();
+      err << where << e.Message() << '\n';
+      return exFailed;
+    }
+    if (status == exRaised) {
+      out.flush();
+      err << where << "the clicked command raised an exception\n";
+      return exRaised;
+    }
+  }
+  return exRan;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// wexhost script FILE|-: a session, one command a line.
+//
+//   # Copy Method, then look at it, undo it and save nothing
+//   open examples/Stacks.pas
+//   cursor 14 5
+//   click Stavik/Copy Method
+//   print
+//   undo
+//   save
+//   close
+//
+// Commands: open FILE, cursor LINE [COL], click ITEM, undo, redo, print,
+// save [FILE], close, menu, experts. Blank lines and lines starting with '#'
+// are skipped. FILE and ITEM are the rest of the line (surrounding blanks
+// dropped; double quotes around it are taken off). The commands act on the
+// current file: the one opened last, or made current again by `open`.
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "wexhost/HostSession.h"
+
+/// Runs `script` line by line; `name` names it in messages ("-" for standard
+/// input). Stops at the first line that fails, writes
+/// "wexhost: <name>:<line>: <text>: <why>" to `err` and answers exFailed, or
+/// exRaised when a clicked command raised (its message was shown by
+/// Application->HandleException). Answers exRan when every line ran.
+int RunScript(THostSession& session, std::string_view script, const std::string& name, std::ostream& out,
+              std::ostream& err);

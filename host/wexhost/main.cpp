@@ -1,0 +1,126 @@
+// wexhost: the IDE host as a program. Parses the command line and hands each
+// command to its own file; every failure ends here as a message and a status.
+
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "wexhost/Errors.h"
+#include "wexhost/HostSession.h"
+#include "wexhost/Listings.h"
+#include "wexhost/RunCommand.h"
+#include "wexhost/ScriptCommand.h"
+#include "wexhost/TextFile.h"
+
+#ifndef WEX_VERSION
+#define WEX_VERSION "0"
+#endif
+
+namespace {
+
+constexpr const char* kFooter = R"(Exit status:
+  0  the command ran (whether or not it changed anything)
+  1  the clicked command raised; its message is on standard error, the file untouched
+  2  a usage error, an unknown or ambiguous item, a file that cannot be read or saved,
+     a package that cannot be loaded
+
+Settings (the default author) live in the file given by --registry, else
+$WEX_REGISTRY, else $XDG_CONFIG_HOME/wex/registry.ini, else ~/.config/wex/registry.ini.)";
+
+std::string ReadScript(const std::string& name) {
+  if (name != "-") {
+    try {
+      return ReadTextFile(name);
+    } catch (const EUserError& e) {
+      throw EUserError("script: " + e.Message());
+    }
+  }
+  std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+  if (std::cin.bad()) throw EUserError("script: cannot read standard input");
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"wexhost: the IDE host; loads the Wex packages and runs their menu commands on files", "wexhost"};
+  app.footer(kFooter);
+  app.set_version_flag("--version", std::string("wexhost ") + WEX_VERSION);
+  app.require_subcommand(1, 1);
+  app.fallthrough();
+
+  TSessionOptions options;
+  app.add_option("--package", options.Packages, "Also load the package library PATH (repeatable)")
+      ->type_name("PATH")
+      ->allow_extra_args(false);
+  app.add_option("--registry", options.Registry, "The settings store (default: $WEX_REGISTRY, ...)")
+      ->type_name("FILE");
+
+  TRunRequest run;
+  CLI::App* runCmd = app.add_subcommand("run", "Open FILE, put the cursor on a line, click a menu item, save");
+  runCmd->add_option("FILE", run.File, "The unit to edit")->required();
+  runCmd->add_option("--line", run.Line, "Cursor line, from 1")->required()->check(CLI::Range(1, 2147483647));
+  runCmd->add_option("--col", run.Column, "Cursor column, from 1 (default 1)")->check(CLI::Range(1, 32767));
+  runCmd->add_option("--click", run.Item, "Menu item: name, caption without '&', or path (Stavik/Copy Method)")
+      ->required()
+      ->type_name("ITEM");
+  bool wantStdout = false, wantDiff = false;
+  CLI::Option* toStdout =
+      runCmd->add_flag("--stdout", wantStdout, "Write the resulting text to standard output, do not save");
+  CLI::Option* toDiff = runCmd->add_flag("--diff", wantDiff, "Write a unified diff to standard output, do not save");
+  toStdout->excludes(toDiff);
+
+  app.add_subcommand("menu", "List the main menu as a tree");
+  app.add_subcommand("experts", "List the registered experts");
+  std::string scriptName;
+  CLI::App* scriptCmd = app.add_subcommand("script", "Run a session of commands from FILE ('-': standard input)");
+  scriptCmd->add_option("FILE", scriptName, "The script; one command a line")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "wexhost: " << e.what() << "\nRun 'wexhost --help' for more information.\n";
+    return exFailed;
+  }
+  if (wantStdout) run.Output = TRunRequest::Stdout;
+  if (wantDiff) run.Output = TRunRequest::Diff;
+
+  int status = exRan;
+  try {
+    std::optional<std::string> script;
+    if (*scriptCmd) script = ReadScript(scriptName);
+    THostSession session(options);
+    if (*runCmd) {
+      status = RunCommand(session, run, std::cout);
+    } else if (script) {
+      status = RunScript(session, *script, scriptName == "-" ? "<stdin>" : scriptName, std::cout, std::cerr);
+    } else if (app.got_subcommand("menu")) {
+      std::cout << MenuListing(session.Host().MainMenu());
+    } else if (app.got_subcommand("experts")) {
+      std::cout << ExpertListing(session.Host().Experts());
+    }
+  } catch (const Exception& e) {
+    std::cout.flush();
+    std::cerr << "wexhost: " << e.Message() << '\n';
+    return exFailed;
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    std::cerr << "wexhost: " << e.what() << '\n';
+    return exFailed;
+  }
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "wexhost: cannot write to standard output\n";
+    return exFailed;
+  }
+  return status;
+}
