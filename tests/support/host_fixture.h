@@ -1,0 +1,93 @@
+#pragma once
+// THostFixture: a running IDE host for a test, with a temporary folder (also
+// the host's work directory) and a temporary settings store. On the way out it
+// stops the host and checks the invariants every host test must keep: no live
+// host objects (listed by kind when some are left) and no reference errors
+// (a release of a dead object or below zero) during the test.
+//
+//   class TMenuTest : public THostFixture {};
+//   TEST_F(TMenuTest, FindsHelp) {
+//     Ref<TIMainMenuIntf> menu = Ref<TIMainMenuIntf>::Adopt(ToolServices->GetMainMenu());
+//     ...
+//   }
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "ide/IdeHost.h"
+#include "ota/ToolsAPI.h"
+#include "vcl/Registry.h"
+
+/// Live host objects by kind, for a failure message ("TIEditView=1 TIExpert=2").
+inline std::string DescribeLiveHostObjects() {
+  std::string text;
+  for (const auto& [kind, count] : LiveHostObjectsByKind()) text += kind + "=" + std::to_string(count) + " ";
+  return text.empty() ? "none" : text;
+}
+
+/// The folder where the fixture packages are built.
+inline std::string FixturePackageDir() {
+  const char* build = std::getenv("WEX_BUILD_DIR");
+  return (std::filesystem::path(build ? build : ".") / "fixtures" / "packages").string();
+}
+
+/// The fixture package library lib<name>.so.
+inline std::string FixturePackage(const std::string& name) {
+  return (std::filesystem::path(FixturePackageDir()) / ("lib" + name + ".so")).string();
+}
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class THostFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/wex-host-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    SetRegistryFile(folder_ + "/registry.ini");
+    referenceErrors_ = HostReferenceErrors();
+    ASSERT_EQ(LiveHostObjects(), 0) << "left by an earlier test: " << DescribeLiveHostObjects();
+    host.Start(THostOptions{folder_});
+  }
+
+  void TearDown() override {
+    host.Stop();
+    EXPECT_EQ(ToolServices, nullptr);
+    EXPECT_EQ(LiveHostObjects(), 0) << "live host objects: " << DescribeLiveHostObjects();
+    EXPECT_EQ(HostReferenceErrors(), referenceErrors_) << "host references released wrongly";
+    SetRegistryFile("");
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  /// The test's folder (also the host's work directory).
+  const std::string& Folder() const { return folder_; }
+
+  /// Writes `bytes` as file `name` of the test's folder; answers its full name.
+  std::string WriteFile(const std::string& name, const std::string& bytes) {
+    std::string path = folder_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  /// Writes the file and opens it in the host (it becomes the current file).
+  std::string OpenText(const std::string& name, const std::string& bytes) {
+    return host.OpenFile(WriteFile(name, bytes));
+  }
+
+  TIdeHost host;
+
+ private:
+  std::string folder_;
+  int referenceErrors_ = 0;
+};
