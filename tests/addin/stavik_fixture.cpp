@@ -1,0 +1,103 @@
+#include "stavik_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ota/Interface.h"
+#include "vcl/Registry.h"
+
+namespace {
+
+std::string EnvOr(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string JoinLines(const std::vector<std::string>& lines, bool finalLineEnd) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    text += lines[i];
+    if (finalLineEnd || i + 1 < lines.size()) text += "\r\n";
+  }
+  return text;
+}
+
+std::string ExampleText(const std::string& name) {
+  const std::string path = EnvOr("WEX_SOURCE_DIR", WEX_SOURCE_DIR_DEFAULT) + "/examples/" + name;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) ADD_FAILURE() << "cannot read " << path;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string PackageDir() { return EnvOr("WEX_BUILD_DIR", WEX_BUILD_DIR_DEFAULT) + "/lib"; }
+
+testing::AssertionResult SameText(const std::string& expected, const std::string& actual) {
+  if (expected == actual) return testing::AssertionSuccess();
+  const std::vector<std::string> want = SplitCrLf(expected);
+  const std::vector<std::string> got = SplitCrLf(actual);
+  std::size_t i = 0;
+  while (i < want.size() && i < got.size() && want[i] == got[i]) ++i;
+  auto show = [](const std::vector<std::string>& lines, std::size_t index) {
+    if (index >= lines.size()) return std::string("<no line>");
+    std::string line = lines[index];
+    if (line.size() > 120) line = line.substr(0, 120) + "... (" + std::to_string(lines[index].size()) + " chars)";
+    return "\"" + line + "\"";
+  };
+  return testing::AssertionFailure() << "texts differ first at line index " << i << " (" << want.size()
+                                     << " lines expected, " << got.size() << " got)\n  expected: " << show(want, i)
+                                     << "\n  actual:   " << show(got, i);
+}
+
+void THostTest::SetUp() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "stavik-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  folder_ = pattern;
+  SetRegistryFile(folder_ + "/registry.ini");
+  host.Start();
+}
+
+void THostTest::TearDown() {
+  host.Stop();
+  SetRegistryFile("");
+  std::filesystem::remove_all(folder_);
+  // The host let go of the expert and every module; every reference the
+  // packages took must have come back exactly once.
+  EXPECT_EQ(LiveHostObjects(), 0) << "live host objects left behind";
+  EXPECT_EQ(HostReferenceErrors(), 0);
+}
+
+std::string THostTest::Open(const std::string& name, const std::string& text) {
+  const std::string path = folder_ + "/" + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return host.OpenFile(path);
+}
+
+void TStavikTest::SetUp() {
+  THostTest::SetUp();
+  if (HasFatalFailure()) return;
+  host.LoadDefaultPackages(PackageDir());
+}
+
+TClickResult TStavikTest::Click(const std::string& item) { return host.Click(item); }
