@@ -43,6 +43,7 @@ TEST(SnapshotOutsideTheIde, HasLevelZeroAndNoLines) {
   EXPECT_FALSE(items.GetWriter());
   EXPECT_EQ(TEditorItems::CreateN(4, true), nullptr);
   EXPECT_NE(TEditorItems::CreateN(0, true), nullptr);
+  EXPECT_EQ(LiveHostObjects(), 0);
 }
 
 TEST_F(TSnapshotTest, EachChainStepAnsweringNoneStopsTheChainThere) {

@@ -1,12 +1,8 @@
 #include "stavik_fixture.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "ota/Interface.h"
-#include "vcl/Registry.h"
 
 namespace {
 
@@ -69,33 +65,8 @@ testing::AssertionResult SameText(const std::string& expected, const std::string
                                      << "\n  actual:   " << show(got, i);
 }
 
-void THostTest::SetUp() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "stavik-test-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  folder_ = pattern;
-  SetRegistryFile(folder_ + "/registry.ini");
-  host.Start();
-}
-
-void THostTest::TearDown() {
-  host.Stop();
-  SetRegistryFile("");
-  std::filesystem::remove_all(folder_);
-  // The host let go of the expert and every module; every reference the
-  // packages took must have come back exactly once.
-  EXPECT_EQ(LiveHostObjects(), 0) << "live host objects left behind";
-  EXPECT_EQ(HostReferenceErrors(), 0);
-}
-
-std::string THostTest::Open(const std::string& name, const std::string& text) {
-  const std::string path = folder_ + "/" + name;
-  std::ofstream(path, std::ios::binary) << text;
-  return host.OpenFile(path);
-}
-
 void TStavikTest::SetUp() {
-  THostTest::SetUp();
+  THostFixture::SetUp();
   if (HasFatalFailure()) return;
   host.LoadDefaultPackages(PackageDir());
 }

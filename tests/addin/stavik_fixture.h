@@ -1,18 +1,18 @@
 #pragma once
-// Fixtures for the Stavik tests: a running IDE host with a temporary
-// settings store and a temporary folder for the units the tests open.
+// Fixtures for the Stavik tests, on the shared host fixture (a running host,
+// a temporary folder and settings store; on the way out the host stops, which
+// releases the expert and unloads the packages, and no host object may be
+// left alive nor any reference released wrongly).
 //
-// THostTest starts the host only; TStavikTest also loads the real WexRun10
-// and Stavik packages from the build tree. On the way out both stop the host
-// (which releases the expert and unloads the packages) and check that every
-// host reference came back: no live host objects, no reference errors.
+// THostTest runs the host only; TStavikTest also loads the real WexRun10 and
+// Stavik packages from the build tree.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ide/IdeHost.h"
+#include "host_fixture.h"
 
 /// Lines joined with CR LF, each followed by one unless `finalLineEnd` is false.
 std::string JoinLines(const std::vector<std::string>& lines, bool finalLineEnd = true);
@@ -26,24 +26,13 @@ std::string PackageDir();
 /// A line-by-line comparison that names the first line that differs.
 testing::AssertionResult SameText(const std::string& expected, const std::string& actual);
 
-class THostTest : public testing::Test {
+class THostTest : public THostFixture {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-
   /// Writes `text` as the file `name` in the test's folder, opens it (it
   /// becomes the current file) and answers its full name.
-  std::string Open(const std::string& name, const std::string& text);
+  std::string Open(const std::string& name, const std::string& text) { return OpenText(name, text); }
   /// Puts the cursor of the file's first view on `line` (from 1), column 1.
   void Cursor(const std::string& path, int line) { host.SetCursor(path, line, 1); }
-
-  /// The folder for the test's files and settings.
-  const std::string& Folder() const { return folder_; }
-
-  TIdeHost host;
-
- private:
-  std::string folder_;
 };
 
 class TStavikTest : public THostTest {
