@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <iostream>
+
+#include "ota/Interface.h"
 #include "vcl/Registry.h"
 #include "wexhost/Errors.h"
 #include "wexhost/LineEnds.h"
@@ -54,7 +57,15 @@ THostSession::THostSession(const TSessionOptions& options) {
   }
 }
 
-THostSession::~THostSession() { host_.Stop(); }
+THostSession::~THostSession() {
+  host_.Stop();
+  // Every host reference must have come back; a leak or a double release is a
+  // fault of the host or of a package, reported so that it gets noticed.
+  if (const int live = LiveHostObjects(); live != 0)
+    std::cerr << "wexhost: internal error: " << live << " host objects still live after the host stopped\n";
+  if (const int errors = HostReferenceErrors(); errors != 0)
+    std::cerr << "wexhost: internal error: " << errors << " host reference errors\n";
+}
 
 std::string THostSession::Open(const std::string& path) {
   std::string bytes = ReadTextFile(path);

@@ -88,7 +88,14 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << "wexhost: " << e.what() << "\nRun 'wexhost --help' for more information.\n";
+    // A word that is no command shows up as "a subcommand is required"; name the word instead.
+    const std::vector<std::string> left = app.remaining();
+    std::string message = e.what();
+    if (app.get_subcommands().empty() && !left.empty() && left.front().rfind("-", 0) != 0)
+      message = "unknown command '" + left.front() + "'";
+    else if (app.get_subcommands().empty() && left.empty())
+      message = "a command is required: run, menu, experts or script";
+    std::cerr << "wexhost: " << message << "\nRun 'wexhost --help' for more information.\n";
     return exFailed;
   }
   if (wantStdout) run.Output = TRunRequest::Stdout;
