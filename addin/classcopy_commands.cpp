@@ -25,10 +25,14 @@ void DeleteUpTo(TIEditWriter& writer, std::int32_t offset) {
 }
 
 // The writer takes a zero-terminated text: a NUL inside would cut it short
-// and lose the rest, so such a text is refused before anything is written.
-void InsertText(TIEditWriter& writer, const std::string& text) {
+// and lose the rest. Such a text is refused before the first write, since
+// what the writer did so far would be applied when it is released.
+void CheckInsertable(const std::string& text) {
   if (text.find('\0') != std::string::npos)
     throw Exception("Cannot change the editor buffer: the text holds a NUL character");
+}
+
+void InsertText(TIEditWriter& writer, const std::string& text) {
   CheckWrite(writer.Insert(text.c_str()), "inserting " + std::to_string(text.size()) + " characters");
 }
 
@@ -46,6 +50,7 @@ void RunCopyMethod() {
   const TNewMethod method = GetNewClassMethod(*items->Lines, CursorLineIndex(*items), "");
   if (method.Text.empty()) return;
 
+  CheckInsertable(method.Text);
   const std::int32_t offset = items->BytePos(method.InsertLine + 1);
   CopyUpTo(*items->Writer, offset);
   InsertText(*items->Writer, method.Text);
@@ -57,8 +62,10 @@ void RunAddProperty(TAddPropertySet Kinds) {
 
   if (!AddPropertyUnder(*items->Lines, CursorLineIndex(*items), Kinds)) return;
 
+  const std::string text = items->Lines->Text();  // every line followed by CR LF
+  CheckInsertable(text);
   // A new writer stands at offset 0: this removes all the snapshot read,
   // which is the whole buffer.
   DeleteUpTo(*items->Writer, items->EndBytePos);
-  InsertText(*items->Writer, items->Lines->Text());
+  InsertText(*items->Writer, text);
 }

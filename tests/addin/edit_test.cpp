@@ -72,3 +72,30 @@ TEST_F(TStavikTest, AFailedWriteRaisesAndLeavesTheBufferAsItWas) {
     host.Close(path);
   }
 }
+
+TEST_F(TStavikTest, ATextWithANulCharacterIsRefusedBeforeAnythingIsWritten) {
+  // The writer takes zero-terminated texts: writing such a text would lose
+  // everything behind the NUL.
+  const std::string nul(1, '\0');
+  struct Row {
+    const char* Item;
+    std::string Text;
+    int Line;
+  };
+  std::string counters = ExampleText("Counters.pas");
+  counters.insert(counters.find("end."), "// a" + nul + "b\r\n");
+  std::string stacks = ExampleText("Stacks.pas");
+  stacks.insert(stacks.find(" Pointer;") + 9, " // x" + nul + "y");
+  const Row rows[] = {{"PropertyReadWrite", counters, 8}, {"CopyMethod", stacks, 14}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Item);
+    const std::string path = Open("Nul.pas", row.Text);
+    Cursor(path, row.Line);
+    const TClickResult r = Click(row.Item);
+    EXPECT_TRUE(r.Raised);
+    EXPECT_EQ(r.Message, "Cannot change the editor buffer: the text holds a NUL character");
+    EXPECT_EQ(host.BufferText(path), row.Text);
+    EXPECT_FALSE(host.CanUndo(path));
+    host.Close(path);
+  }
+}
