@@ -1,0 +1,31 @@
+#pragma once
+// The language server of `wexhost lsp`: the Stavik commands as code actions
+// on the cursor line of Object Pascal sources (.pas .pp .dpr .lpr .inc),
+// served over the Language Server Protocol on a pair of streams.
+//
+//   LanguageServerOptions options;
+//   options.Packages = TIdeHost::FindDefaultPackages(libDir);
+//   return RunLanguageServer(std::cin, std::cout, options);
+//
+// Only protocol messages reach `out`; while the server runs, whatever is
+// written to std::cout goes to the log instead, and so do the messages that
+// the host's Application reports. See LspSession.h for the protocol choices.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct LanguageServerOptions {
+  /// Package libraries, loaded in this order when the client initializes
+  /// (WexRun10 before Stavik). None loaded: the server offers no command.
+  std::vector<std::string> Packages;
+  /// The settings store for this run; "" keeps the current one.
+  std::string RegistryFile;
+  /// Diagnostics; nullptr writes them to standard error.
+  std::ostream* Log = nullptr;
+};
+
+/// Serves one session: reads requests from `in` until `exit` or the end of the
+/// input, answers on `out`. Answers the process exit code: 0 when the client
+/// shut the server down and then sent exit, 1 otherwise.
+int RunLanguageServer(std::istream& in, std::ostream& out, const LanguageServerOptions& options);

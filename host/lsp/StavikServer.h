@@ -1,0 +1,82 @@
+#pragma once
+// The language server's work, without the protocol: the open documents, the
+// code actions a line offers, and running a command into minimal edits.
+// The protocol layer (LspSession) turns requests into these calls and their
+// answers into messages.
+//
+//   TStavikServer server(packages);
+//   server.Open("file:///src/Stacks.pas", text, 1);
+//   for (const TCodeActionOffer& offer : server.CodeActions(uri, 12)) ...
+//   TCommandOutcome outcome = server.Run(uri, 12, "CopyMethod");
+//   // outcome.Edits turn the document's text into the host's result
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lsp/StavikHost.h"
+#include "lsp/TextDocument.h"
+#include "lsp/TextEdits.h"
+#include "vcl/Strings.h"
+
+/// One command offered at a line.
+struct TCodeActionOffer {
+  std::string ItemName;  ///< the menu item, e.g. "CopyMethod"
+  std::string Title;     ///< its caption without the & markers, e.g. "Copy Method"
+  bool Enabled = true;   ///< false: the command would raise; Reason is its message
+  std::string Reason;
+};
+
+/// What running a command on a document gave.
+struct TCommandOutcome {
+  bool Raised = false;            ///< Message is what the command raised; nothing changes
+  std::string Message;
+  std::vector<TTextEdit> Edits;   ///< on the document's text; none when it changed nothing
+};
+
+class TStavikServer {
+ public:
+  /// Starts the host with the packages (see TStavikHost); raises when one cannot be loaded.
+  explicit TStavikServer(const std::vector<std::string>& packages);
+  ~TStavikServer();
+
+  /// True for the Object Pascal sources the server keeps: .pas .pp .dpr .lpr .inc (any case).
+  static bool IsObjectPascalUri(std::string_view uri);
+
+  /// Keeps the document; false (and nothing kept) when it is no Object Pascal
+  /// source. Opening an open document replaces it.
+  bool Open(const std::string& uri, std::string text, int version);
+  /// Applies the changes in order; false when the document is not open.
+  bool Change(const std::string& uri, int version, const std::vector<TDocumentChange>& changes);
+  void Close(const std::string& uri);
+  /// The open document, or nullptr.
+  const TTextDocument* Document(const std::string& uri) const;
+
+  /// The commands of the Stavik menu that are enabled and would change the
+  /// document with the cursor on `line` (from 0); the ones that would raise
+  /// come as disabled offers with the message. Commands that would change
+  /// nothing are left out. In menu order.
+  std::vector<TCodeActionOffer> CodeActions(const std::string& uri, int line);
+
+  /// Runs the command of `itemName` as a click does, with the cursor at the
+  /// start of `line`, and gives the edits that turn the document into the
+  /// host's result, written in the document's own line ends (those of its first
+  /// line end). The document and its buffer keep their text; the client
+  /// applies the edits and reports them as a change.
+  TCommandOutcome Run(const std::string& uri, int line, const std::string& itemName);
+
+  TStavikHost& Host() { return host_; }
+
+ private:
+  struct TOpenDocument;
+  TOpenDocument* Find(const std::string& uri);
+  const TStringList& LinesOf(TOpenDocument& document);
+
+  TStavikHost host_;
+  std::map<std::string, std::unique_ptr<TOpenDocument>, std::less<>> documents_;
+};
+
+/// The last path segment of a URI, percent-decoded ("file:///a/My%20Unit.pas" -> "My Unit.pas").
+std::string UriBaseName(std::string_view uri);

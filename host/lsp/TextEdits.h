@@ -1,0 +1,33 @@
+#pragma once
+// Minimal text edits between two versions of a document.
+//
+// The versions are compared line by line (Myers' difference, after the common
+// first and last lines are set aside), and each run of differing lines is
+// narrowed to the bytes that differ. An edit never starts or ends inside a
+// UTF-8 sequence or between the CR and the LF of a line end, so every edit
+// can be given as LSP positions.
+//
+//   MinimalEdits("a\nb\nc\n", "a\nb\nx\ny\nc\n")  // -> {{4, 4, "x\ny\n"}}
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Replaces bytes [Start, End) of the old text by NewText.
+struct TTextEdit {
+  std::size_t Start = 0;
+  std::size_t End = 0;
+  std::string NewText;
+  friend bool operator==(const TTextEdit&, const TTextEdit&) = default;
+};
+
+/// The edits, in order and not overlapping, that turn `before` into `after`;
+/// none when they are equal. When the versions differ in more lines than a
+/// difference should search (far beyond what a command changes), the differing
+/// middle becomes one edit, so the cost stays a bounded number of passes.
+std::vector<TTextEdit> MinimalEdits(std::string_view before, std::string_view after);
+
+/// `text` with the edits applied (edits as MinimalEdits gives them: in order,
+/// not overlapping, offsets into `text`).
+std::string ApplyEdits(std::string_view text, const std::vector<TTextEdit>& edits);

@@ -1,0 +1,213 @@
+// Positions, document changes, minimal edits and message framing: the parts
+// of the language server that work without a host.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "lsp/Positions.h"
+#include "lsp/StavikCommands.h"
+#include "lsp/TextDocument.h"
+#include "lsp/TextEdits.h"
+#include "lsp/Transport.h"
+
+namespace {
+
+// "é" is 2 bytes and 1 unit, "€" 3 bytes and 1 unit, "😀" 4 bytes and 2 units.
+const std::string kMixed = "a\xC3\xA9" "b\r\n\xE2\x82\xAC\xF0\x9F\x98\x80x\rlast\n";
+
+TEST(PositionsTest, ConvertsUtf16PositionsToBytesAndBack) {
+  struct Row {
+    const char* name;
+    TLspPosition pos;
+    std::size_t offset;
+    TLspPosition back;  // the position the offset converts back to
+  };
+  const Row rows[] = {
+      {"start", {0, 0}, 0, {0, 0}},
+      {"after a two-byte character", {0, 2}, 3, {0, 2}},
+      {"line end of a CR LF line", {0, 3}, 4, {0, 3}},
+      {"past the line's end", {0, 99}, 4, {0, 3}},
+      {"after a three-byte character", {1, 1}, 9, {1, 1}},
+      {"after a surrogate pair", {1, 3}, 13, {1, 3}},
+      {"inside a surrogate pair", {1, 2}, 9, {1, 1}},
+      {"after a lone CR", {2, 2}, 17, {2, 2}},
+      {"empty last line after LF", {3, 0}, 20, {3, 0}},
+      {"line past the last", {9, 0}, 20, {3, 0}},
+  };
+  const TLineIndex lines(kMixed);
+  ASSERT_EQ(lines.LineCount(), 4);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(OffsetOfPosition(kMixed, lines, row.pos), row.offset);
+    EXPECT_EQ(PositionOfOffset(kMixed, lines, row.offset), row.back);
+  }
+}
+
+TEST(PositionsTest, CountsMalformedBytesAsOneUnitEach) {
+  struct Row {
+    const char* name;
+    std::string text;
+    int units;
+  };
+  const Row rows[] = {
+      {"stray continuation", "a\x80z", 3},
+      {"truncated sequence", "a\xE2\x82", 3},
+      {"overlong slash", "\xC0\xAF", 2},
+      {"encoded surrogate", "\xED\xA0\x80", 3},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", 4},
+      {"well formed", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Utf16Length(row.text), row.units);
+    // Every unit maps to a byte boundary and back.
+    const TLineIndex lines(row.text);
+    for (int c = 0; c <= row.units; ++c) {
+      const std::size_t offset = OffsetOfPosition(row.text, lines, {0, c});
+      EXPECT_LE(PositionOfOffset(row.text, lines, offset).Character, c);
+    }
+  }
+}
+
+TEST(TextDocumentTest, AppliesIncrementalChangesInUtf16Positions) {
+  TTextDocument document("file:///u.pas", "x\xC3\xA9y\n\xF0\x9F\x98\x80z\n", 1);
+  // Replace "y" (after "xé", character 2) by "€€", then insert after the emoji (character 2 of line 1).
+  document.Apply({TLspRange{{0, 2}, {0, 3}}, "\xE2\x82\xAC\xE2\x82\xAC"});
+  document.Apply({TLspRange{{1, 2}, {1, 2}}, "!"});
+  EXPECT_EQ(document.Text(), "x\xC3\xA9\xE2\x82\xAC\xE2\x82\xAC\n\xF0\x9F\x98\x80!z\n");
+  // A range given end first, and a change of the whole text.
+  document.Apply({TLspRange{{1, 4}, {1, 2}}, ""});
+  EXPECT_EQ(document.Text(), "x\xC3\xA9\xE2\x82\xAC\xE2\x82\xAC\n\xF0\x9F\x98\x80\n");
+  document.Apply({std::nullopt, "new\r\n"});
+  EXPECT_EQ(document.Text(), "new\r\n");
+  EXPECT_EQ(document.Lines().LineCount(), 2);
+}
+
+// --- Minimal edits ------------------------------------------------------------
+
+TEST(TextEditsTest, GivesTheSmallestEditsOnBoundariesPositionsCanName) {
+  struct Row {
+    const char* name;
+    std::string before, after;
+    std::vector<TTextEdit> edits;
+  };
+  const Row rows[] = {
+      {"equal", "a\nb\n", "a\nb\n", {}},
+      {"lines inserted", "a\nb\nc\n", "a\nb\nx\ny\nc\n", {{4, 4, "x\ny\n"}}},
+      {"two separate insertions", "a\nb\nc\nd\n", "a\nX\nb\nc\nY\nd\n", {{2, 2, "X\n"}, {6, 6, "Y\n"}}},
+      {"final line end added", "a\r\nend.", "a\r\nend.\r\n", {{7, 7, "\r\n"}}},
+      {"a changed word", "  FCount : Integer;\n", "  FCount : Cardinal;\n", {{11, 18, "Cardinal"}}},
+      {"never inside a UTF-8 sequence", "x\xC3\xA9\n", "x\xC3\xA8\n", {{1, 3, "\xC3\xA8"}}},
+      {"never between CR and LF", "a\r\nb", "a\rb", {{1, 3, "\r"}}},
+      {"all removed", "a\nb\n", "", {{0, 4, ""}}},
+      {"from nothing", "", "a\n", {{0, 0, "a\n"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::vector<TTextEdit> edits = MinimalEdits(row.before, row.after);
+    EXPECT_EQ(edits, row.edits);
+    EXPECT_EQ(ApplyEdits(row.before, edits), row.after);
+  }
+}
+
+TEST(TextEditsTest, EditsAlwaysGiveTheNewTextOnRandomVersions) {
+  // Versions that differ by inserted, deleted and changed lines, with line ends
+  // of every kind and multi-byte characters, and a lot of repetition so that
+  // the line matching has choices to make.
+  const std::vector<std::string> pieces = {"a\n", "b\r\n", "\xC3\xA9\n", "end;\r", "x", "\r\n", "\n", "end;\n"};
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 400; ++round) {
+    std::vector<std::string> lines;
+    const int count = static_cast<int>(random() % 30);
+    for (int i = 0; i < count; ++i) lines.push_back(pieces[random() % pieces.size()]);
+    std::vector<std::string> changed = lines;
+    const int changes = 1 + static_cast<int>(random() % 6);
+    for (int c = 0; c < changes; ++c) {
+      const std::size_t at = changed.empty() ? 0 : random() % (changed.size() + 1);
+      switch (random() % 3) {
+        case 0: changed.insert(changed.begin() + static_cast<long>(at), pieces[random() % pieces.size()]); break;
+        case 1: if (at < changed.size()) changed.erase(changed.begin() + static_cast<long>(at)); break;
+        default: if (at < changed.size()) changed[at] = pieces[random() % pieces.size()]; break;
+      }
+    }
+    std::string before, after;
+    for (const std::string& l : lines) before += l;
+    for (const std::string& l : changed) after += l;
+    SCOPED_TRACE("before: " + testing::PrintToString(before) + " after: " + testing::PrintToString(after));
+    const std::vector<TTextEdit> edits = MinimalEdits(before, after);
+    ASSERT_EQ(ApplyEdits(before, edits), after);
+    std::size_t last = 0;
+    for (const TTextEdit& edit : edits) {
+      EXPECT_LE(last, edit.Start);
+      EXPECT_LE(edit.Start, edit.End);
+      for (std::size_t boundary : {edit.Start, edit.End}) {
+        EXPECT_FALSE(boundary > 0 && boundary < before.size() && before[boundary - 1] == '\r' && before[boundary] == '\n');
+        EXPECT_FALSE(boundary < before.size() && (static_cast<unsigned char>(before[boundary]) & 0xC0) == 0x80);
+      }
+      last = edit.End;
+    }
+  }
+}
+
+TEST(TextEditsTest, OneEditForTheMiddleWhenTheVersionsHardlyShareALine) {
+  std::string before, after;
+  for (int i = 0; i < 3000; ++i) {
+    before += "old " + std::to_string(i) + "\n";
+    after += "new " + std::to_string(i) + "\n";
+  }
+  before = "head\n" + before + "tail\n";
+  after = "head\n" + after + "tail\n";
+  const std::vector<TTextEdit> edits = MinimalEdits(before, after);
+  ASSERT_EQ(edits.size(), 1u);
+  EXPECT_EQ(ApplyEdits(before, edits), after);
+}
+
+// --- Commands -------------------------------------------------------------------
+
+TEST(StavikCommandsTest, CaptionsLoseTheirAcceleratorMarkers) {
+  EXPECT_EQ(DisplayCaption("&Copy Method"), "Copy Method");
+  EXPECT_EQ(DisplayCaption("Property read wri&te"), "Property read write");
+  EXPECT_EQ(DisplayCaption("Save && &Close"), "Save & Close");
+}
+
+// --- Framing ----------------------------------------------------------------------
+
+TEST(TransportTest, ReadsFramesAndDropsBadHeadersWithoutStopping) {
+  std::istringstream in(
+      "Content-Length: 2\r\n\r\n{}"                                // a message
+      "\r\n"                                                       // a stray blank line
+      "Content-Type: application/vscode-jsonrpc\r\n\r\n"          // no length: dropped
+      "Content-Length: x12\r\n\r\n"                                // not a number: dropped
+      "content-length:  3 \nX-Other: y\n\n[1]"                     // LF only, any case, other fields
+      "Content-Length: 99999999999\r\n\r\n"                        // too large: skipped to the end
+      );
+  TMessageReader reader(in);
+  TReadResult r = reader.Next();
+  ASSERT_EQ(r.Status, TReadStatus::Message);
+  EXPECT_EQ(r.Body, "{}");
+  EXPECT_EQ(reader.Next().Status, TReadStatus::BadHeader);
+  r = reader.Next();
+  EXPECT_EQ(r.Status, TReadStatus::BadHeader);
+  EXPECT_NE(r.Problem.find("x12"), std::string::npos);
+  r = reader.Next();
+  ASSERT_EQ(r.Status, TReadStatus::Message);
+  EXPECT_EQ(r.Body, "[1]");
+  EXPECT_EQ(reader.Next().Status, TReadStatus::End);
+  EXPECT_EQ(reader.Next().Status, TReadStatus::End);
+}
+
+TEST(TransportTest, EndsOnATruncatedBody) {
+  std::istringstream in("Content-Length: 10\r\n\r\n{\"a\":");
+  TMessageReader reader(in);
+  EXPECT_EQ(reader.Next().Status, TReadStatus::End);
+}
+
+TEST(TransportTest, WritesTheLengthInBytes) {
+  std::ostringstream out;
+  TMessageWriter(out).Write("\"\xC3\xA9\"");
+  EXPECT_EQ(out.str(), "Content-Length: 4\r\n\r\n\"\xC3\xA9\"");
+}
+
+}  // namespace
