@@ -172,11 +172,10 @@ TIModuleInterface* CreateProject(const std::shared_ptr<TWorkspace>& workspace, T
     project = NewModule(fileName, TModuleKind::Project, source);
     project->Buffer->MarkModified();
     ws.Add(project, true);
-    ws.SetCurrentProject(project);
     if (application && !library && !console) AddDefaultForm(ws, project);
   }
   ws.SetCurrentProject(project);
-  if (!project->Resource && !console && !ws.Faults().NoProjectCreated) {
+  if (!project->Resource && !console) {
     project->Resource = std::make_shared<TModuleData>();
     project->Resource->FileName = ReplaceExtension(project->FileName, ".res");
     project->Resource->Kind = TModuleKind::Resource;

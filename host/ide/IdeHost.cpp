@@ -1,5 +1,6 @@
 #include "ide/IdeHost.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ide/EditorObjects.h"
@@ -143,7 +144,7 @@ void TIdeHost::SetCurrentFile(const std::string& path) {
 }
 
 void TIdeHost::SetCursor(const std::string& path, int line, int column) {
-  BufferOf(*Need().workspace, path).Cursor = {static_cast<std::int16_t>(column), line};
+  BufferOf(*Need().workspace, path).Cursor = {static_cast<std::int16_t>(std::clamp(column, 0, 32767)), line};
 }
 
 TEditPos TIdeHost::Cursor(const std::string& path) const { return BufferOf(*Need().workspace, path).Cursor; }
