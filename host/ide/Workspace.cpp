@@ -12,6 +12,28 @@ namespace fs = std::filesystem;
 TWorkspace::TWorkspace(std::shared_ptr<THostFaults> faults, std::string workDirectory)
     : faults_(std::move(faults)), workDirectory_(std::move(workDirectory)) {
   menu_.BuildStandardMenu();
+  BindStandardCommands();
+}
+
+// The few IDE commands that act on the current file. The menu is the
+// workspace's own, so the handlers may hold the workspace plainly.
+void TWorkspace::BindStandardCommands() {
+  auto onCurrent = [this](const char* item, auto action) {
+    if (auto node = menu_.Find(item))
+      node->OnClick = [this, action](TIMenuItemIntf*) {
+        if (auto module = Current()) action(*this, module);
+      };
+  };
+  onCurrent("FileSaveItem", [](TWorkspace& ws, const std::shared_ptr<TModuleData>& m) {
+    if (!ws.Save(*m, false)) throw EIdeError("Cannot save " + m->FileName);
+  });
+  onCurrent("FileCloseItem", [](TWorkspace& ws, const std::shared_ptr<TModuleData>& m) { ws.Close(m); });
+  onCurrent("EditUndoItem", [](TWorkspace&, const std::shared_ptr<TModuleData>& m) {
+    if (m->Buffer) m->Buffer->Undo();
+  });
+  onCurrent("EditRedoItem", [](TWorkspace&, const std::shared_ptr<TModuleData>& m) {
+    if (m->Buffer) m->Buffer->Redo();
+  });
 }
 
 void TWorkspace::Shutdown() {

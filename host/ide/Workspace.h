@@ -72,6 +72,8 @@ class TWorkspace {
   TMainMenu& Menu() { return menu_; }
 
  private:
+  void BindStandardCommands();
+
   std::shared_ptr<THostFaults> faults_;
   std::string workDirectory_;
   bool running_ = true;

@@ -152,6 +152,23 @@ TEST_F(TMenuTest, ClicksReachTheHandlerAndItsExceptionIsCaughtAtTheClick) {
   EXPECT_EQ(clicks, 3);
 }
 
+TEST_F(TMenuTest, TheIdesOwnCommandsActOnTheCurrentFile) {
+  std::string path = OpenText("a.pas", "a\n");
+  {
+    Ref<TIModuleInterface> module = Ref<TIModuleInterface>::Adopt(ToolServices->GetModuleInterface(path));
+    Ref<TIEditorInterface> editor = Ref<TIEditorInterface>::Adopt(module->GetEditorInterface());
+    Ref<TIEditWriter> writer = Ref<TIEditWriter>::Adopt(editor->CreateUndoableWriter());
+    writer->Insert("b");
+  }
+  EXPECT_FALSE(host.Click("Edit|Undo").Raised);
+  EXPECT_EQ(host.BufferText(path), "a\r\n");
+  host.Click("EditRedoItem");
+  host.Click("File|Save");
+  EXPECT_EQ(ReadBytes(path), "ba\n");
+  host.Click("File|Close");
+  EXPECT_FALSE(host.IsOpen(path));
+}
+
 TEST_F(TMenuTest, AHandlerMayReleaseItsOwnItemDuringTheClick) {
   Ref<TIMenuItemIntf> item;
   item = InsertAt(TWhere::Child, "HelpMenu", "SelfRemoving", [&](TIMenuItemIntf*) { item.Reset(); });
