@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 
 #include "ide/IdeHost.h"
 #include "wexhost/Errors.h"
@@ -21,9 +22,11 @@ std::string ProgramFolder() {
 }
 
 std::vector<std::string> DefaultPackageFolders() {
-  const std::string up = ProgramFolder() + "/..";
-  std::vector<std::string> folders{up + "/lib", up + "/" WEX_INSTALL_LIBDIR "/wex"};
-  if (std::string(WEX_INSTALL_LIBDIR) != "lib") folders.push_back(up + "/lib/wex");
+  const std::filesystem::path up = std::filesystem::path(ProgramFolder()).parent_path();
+  std::vector<std::filesystem::path> paths{up / "lib", up / WEX_INSTALL_LIBDIR / "wex"};
+  if (std::string(WEX_INSTALL_LIBDIR) != "lib") paths.push_back(up / "lib" / "wex");
+  std::vector<std::string> folders;
+  for (const auto& p : paths) folders.push_back(p.lexically_normal().string());
   return folders;
 }
 

@@ -64,7 +64,8 @@ mode_t DefaultFileMode() {
 }  // namespace
 
 std::string ReadTextFile(const std::string& path) {
-  TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+  TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) FailOpen(path, std::strerror(errno));
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) FailOpen(path, std::strerror(errno));

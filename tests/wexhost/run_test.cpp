@@ -188,6 +188,7 @@ TEST_F(RunTest, EveryFailureHasItsStatusAndNamesWhatWasWrong) {
        "ambiguous menu item 'property read write'"},
       {"missing file", {"run", "Missing.pas", "--line", "1", "--click", "CopyMethod"}, 2, "'Missing.pas'"},
       {"a directory", {"run", "Folder", "--line", "1", "--click", "CopyMethod"}, 2, "'Folder': is a directory"},
+      {"a named pipe", {"run", "Pipe.pas", "--line", "1", "--click", "CopyMethod"}, 2, "'Pipe.pas': not a regular file"},
       {"not text", {"run", "Binary.pas", "--line", "1", "--click", "CopyMethod"}, 2, "'Binary.pas': not a text file"},
       {"line past the end", {"run", "Stacks.pas", "--line", "22", "--click", "CopyMethod"}, 2, "line 22"},
       {"line 0", {"run", "Stacks.pas", "--line", "0", "--click", "CopyMethod"}, 2, "--line"},
@@ -205,6 +206,7 @@ TEST_F(RunTest, EveryFailureHasItsStatusAndNamesWhatWasWrong) {
   };
   CopyExample("Stacks.pas", "Stacks.pas");
   ASSERT_EQ(::mkdir(Path("Folder").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo(Path("Pipe.pas").c_str(), 0644), 0);
   Write("Binary.pas", std::string("unit Binary;\r\n\0\r\nend.\r\n", 21));
   const auto identity = Identity("Stacks.pas");
   for (const Row& row : rows) {
