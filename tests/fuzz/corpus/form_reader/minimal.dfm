@@ -1,0 +1,2 @@
+object X: TFuzzModule
+end
