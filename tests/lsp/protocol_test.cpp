@@ -146,6 +146,31 @@ TEST_F(LspProtocolTest, AFailedStartAnswersInitializeWithTheHostsMessage) {
   EXPECT_EQ(script.ErrorCodeOf(next), -32002);
 }
 
+TEST_F(LspProtocolTest, WritesToStandardOutputDuringTheSessionGoToTheLog) {
+  // The server is given std::cout itself; whatever else writes to std::cout
+  // while it runs must not reach the protocol stream.
+  std::ostringstream captured;
+  std::streambuf* saved = std::cout.rdbuf(captured.rdbuf());
+  std::vector<std::string> input = {Frame(json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "shutdown"}}),
+                                    Frame(json{{"jsonrpc", "2.0"}, {"method", "exit"}})};
+  std::size_t next = 0;
+  TScriptedInput scripted([&]() -> std::optional<std::string> {
+    std::cout << "stray output" << std::flush;
+    if (next == input.size()) return std::nullopt;
+    return input[next++];
+  });
+  std::istream in(&scripted);
+  std::ostringstream log;
+  LanguageServerOptions options = Options();
+  options.Log = &log;
+  const int code = RunLanguageServer(in, std::cout, options);
+  std::cout.rdbuf(saved);
+  EXPECT_EQ(code, 1) << "shutdown before initialize is refused";
+  EXPECT_EQ(captured.str().find("stray"), std::string::npos) << captured.str();
+  EXPECT_EQ(captured.str().rfind("Content-Length: ", 0), 0u);
+  EXPECT_NE(log.str().find("stray output"), std::string::npos);
+}
+
 // --- Code actions -----------------------------------------------------------------
 
 TEST_F(LspProtocolTest, OffersTheCommandsThatWouldChangeTheCursorLine) {
@@ -384,6 +409,7 @@ TEST_F(LspProtocolTest, ACommandThatRaisesIsShownAndChangesNothing) {
     EXPECT_EQ(message["params"]["message"], "Must be over method line");
   }
   EXPECT_TRUE(script.Messages("workspace/applyEdit").empty());
+  EXPECT_NE(script.Log.find("Must be over method line"), std::string::npos) << "the host's report goes to the log";
   EXPECT_EQ(script.ErrorCodeOf(outdated), -32801);
   EXPECT_EQ(script.ErrorCodeOf(unknown), -32602);
   EXPECT_EQ(script.ErrorCodeOf(notACommand), -32602);
