@@ -61,9 +61,14 @@ int main(int argc, char** argv) {
 
   TRunRequest run;
   CLI::App* runCmd = app.add_subcommand("run", "Open FILE, put the cursor on a line, click a menu item, save");
-  runCmd->add_option("FILE", run.File, "The unit to edit")->required();
-  runCmd->add_option("--line", run.Line, "Cursor line, from 1")->required()->check(CLI::Range(1, 2147483647));
-  runCmd->add_option("--col", run.Column, "Cursor column, from 1 (default 1)")->check(CLI::Range(1, 32767));
+  runCmd->add_option("FILE", run.File, "The unit to edit")->required()->type_name("");
+  runCmd->add_option("--line", run.Line, "Cursor line, from 1")
+      ->required()
+      ->type_name("N")
+      ->check(CLI::Range(1, 2147483647).description(""));
+  runCmd->add_option("--col", run.Column, "Cursor screen column, from 1 to 32767 (default 1)")
+      ->type_name("C")
+      ->check(CLI::Range(1, 32767).description(""));
   runCmd->add_option("--click", run.Item, "Menu item: name, caption without '&', or path (Stavik/Copy Method)")
       ->required()
       ->type_name("ITEM");
@@ -77,7 +82,7 @@ int main(int argc, char** argv) {
   app.add_subcommand("experts", "List the registered experts");
   std::string scriptName;
   CLI::App* scriptCmd = app.add_subcommand("script", "Run a session of commands from FILE ('-': standard input)");
-  scriptCmd->add_option("FILE", scriptName, "The script; one command a line")->required();
+  scriptCmd->add_option("FILE", scriptName, "The script; one command a line")->required()->type_name("");
 
   try {
     app.parse(argc, argv);
