@@ -4,7 +4,8 @@
 // server and answers them. The only place where exceptions of a request are
 // caught: each becomes the request's error answer, and the session goes on.
 //
-// Code actions (kind "refactor.rewrite") are offered in the form the client
+// Code actions (kind "refactor.rewrite", for the line where the requested
+// range starts) are offered in the form the client
 // can use, chosen from its capabilities at initialize:
 //   - resolve support for "edit": actions carry `data` {uri, line, item,
 //     version}; codeAction/resolve runs the command and fills in `edit`;

@@ -48,7 +48,9 @@ class TStavikServer {
   /// Keeps the document; false (and nothing kept) when it is no Object Pascal
   /// source. Opening an open document replaces it.
   bool Open(const std::string& uri, std::string text, int version);
-  /// Applies the changes in order; false when the document is not open.
+  /// Applies the changes in order; false when the document is not open. The
+  /// host's buffer is brought up to the new text only when a command runs, so
+  /// typing costs no host edit.
   bool Change(const std::string& uri, int version, const std::vector<TDocumentChange>& changes);
   void Close(const std::string& uri);
   /// The open document, or nullptr.

@@ -397,17 +397,24 @@ TEST_F(LspProtocolTest, ACommandThatRaisesIsShownAndChangesNothing) {
   const int unknown = script.Request("workspace/executeCommand", {{"command", "stavik.other"}, {"arguments", json::array()}});
   const int notACommand = script.Request("workspace/executeCommand",
                                          {{"command", "stavik.run"}, {"arguments", {kUri, fieldLine, "Rename"}}});
+  // A NUL character cannot pass through the host's writer: refused, not cut short.
+  const std::string nulUri = "file:///work/src/Nul.pas";
+  std::string withNul = kShapes;
+  withNul[withNul.find("a unit")] = '\0';
+  script.Open(nulUri, withNul);
+  script.Request("workspace/executeCommand",
+                 {{"command", "stavik.run"}, {"arguments", {nulUri, LineOf(kShapes, "function Area"), "CopyMethod"}}});
   script.ShutdownAndExit();
   ASSERT_EQ(script.Run(Options()), 0);
 
   EXPECT_TRUE(script.ResultOf(executed).is_null());
   EXPECT_EQ(script.ResultOf(resolved), stale) << "no edit";
   const std::vector<json> shown = script.Messages("window/showMessage");
-  ASSERT_EQ(shown.size(), 2u);
-  for (const json& message : shown) {
-    EXPECT_EQ(message["params"]["type"], 1);
-    EXPECT_EQ(message["params"]["message"], "Must be over method line");
-  }
+  ASSERT_EQ(shown.size(), 3u);
+  for (const json& message : shown) EXPECT_EQ(message["params"]["type"], 1);
+  EXPECT_EQ(shown[0]["params"]["message"], "Must be over method line");
+  EXPECT_EQ(shown[1]["params"]["message"], "Must be over method line");
+  EXPECT_NE(shown[2]["params"]["message"].get<std::string>().find("NUL"), std::string::npos);
   EXPECT_TRUE(script.Messages("workspace/applyEdit").empty());
   EXPECT_NE(script.Log.find("Must be over method line"), std::string::npos) << "the host's report goes to the log";
   EXPECT_EQ(script.ErrorCodeOf(outdated), -32801);
