@@ -1,5 +1,5 @@
-// Times the engine's two generators on generated units of 1k, 10k and 100k
-// lines. Each result carries "ratio": its time over the time of one memchr
+// Times the engine's two generators on generated units of 1k, 10k, 100k and
+// 1M lines, and on the real units of the Free Pascal sources when installed. Each result carries "ratio": its time over the time of one memchr
 // pass over the same lines' bytes plus one copy of the text, measured in the
 // same run, so it shows how far the routine is from a single pass.
 
@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "addin/stexp.h"
+#include "common/baseline.h"
+#include "common/fpc_units.h"
 #include "common/unit_generator.h"
 
 namespace {
@@ -114,10 +116,63 @@ void BM_AddPropertyUnder(benchmark::State& state) {
   Report(state, unit, total);
 }
 
+// The Free Pascal units: each iteration runs the routine once on every unit
+// of the set; the baseline is one memchr pass and one copy of every unit.
+void BM_GetNewClassMethod_fpc(benchmark::State& state) {
+  const std::vector<RealUnit>& units = FpcUnits();
+  if (units.empty()) {
+    state.SkipWithError("no Free Pascal sources installed (Debian package fpc-source)");
+    return;
+  }
+  static const double baseline = TextBaselineNs(TextsOf(units));
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    for (const RealUnit& unit : units) {
+      TNewMethod method = GetNewClassMethod(unit.Lines, unit.MethodLine, "");
+      benchmark::DoNotOptimize(method);
+    }
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    state.SetIterationTime(ns * 1e-9);
+    total += ns;
+  }
+  std::size_t bytes = 0;
+  for (const RealUnit& unit : units) bytes += unit.Text.size();
+  state.counters["units"] = static_cast<double>(units.size());
+  ReportRatio(state, total, baseline, bytes);
+}
+
+void BM_AddPropertyUnder_fpc(benchmark::State& state) {
+  const std::vector<RealUnit>& units = FpcUnits();
+  if (units.empty()) {
+    state.SkipWithError("no Free Pascal sources installed (Debian package fpc-source)");
+    return;
+  }
+  static const double baseline = TextBaselineNs(TextsOf(units));
+  double total = 0;
+  for (auto _ : state) {
+    std::vector<TStringList> work;
+    work.reserve(units.size());
+    for (const RealUnit& unit : units) work.emplace_back(unit.Lines);
+    const auto start = Clock::now();
+    for (std::size_t k = 0; k < units.size(); ++k)
+      benchmark::DoNotOptimize(AddPropertyUnder(work[k], units[k].FieldLine, TAddPropertySet{ProRead, proWrite}));
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    state.SetIterationTime(ns * 1e-9);
+    total += ns;
+  }
+  std::size_t bytes = 0;
+  for (const RealUnit& unit : units) bytes += unit.Text.size();
+  state.counters["units"] = static_cast<double>(units.size());
+  ReportRatio(state, total, baseline, bytes);
+}
+
 }  // namespace
 
-BENCHMARK(BM_Baseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GetNewClassMethod)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AddPropertyUnder)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Baseline)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->MinTime(0.1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetNewClassMethod)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->MinTime(0.2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddPropertyUnder)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->MinTime(0.2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetNewClassMethod_fpc)->MinTime(0.2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddPropertyUnder_fpc)->MinTime(0.2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,0 +1,93 @@
+#!/bin/sh
+# `make bench`: runs every benchmark executable of a Release build and prints
+# one table with each path's ratio to its baseline (one memchr pass plus one
+# copy of the same bytes, measured in the same run; `cp FILE COPY` for
+# wexhost run; dlopen of both libraries for package loading) and its target.
+# The raw results stay in BUILD_DIR/bench-results/ (JSON and console output).
+# Usage: sh bench/run.sh BUILD_DIR
+set -eu
+
+build=${1:?usage: sh bench/run.sh BUILD_DIR}
+[ -d "$build/bin" ] || { echo "bench: no build folder $build/bin (build it first)" >&2; exit 2; }
+results="$build/bench-results"
+mkdir -p "$results"
+
+benches="bench_engine bench_host bench_process"
+failed=0
+for b in $benches; do
+  exe="$build/bin/$b"
+  if [ ! -x "$exe" ]; then
+    echo "bench: $exe is not built" >&2
+    failed=1
+    continue
+  fi
+  printf 'running %s ...\n' "$b" >&2
+  rm -f "$results/$b.json"
+  if ! "$exe" --benchmark_out="$results/$b.json" --benchmark_out_format=json \
+      --benchmark_counters_tabular=true >"$results/$b.txt" 2>&1; then
+    echo "bench: $b failed; see $results/$b.txt" >&2
+    failed=1
+  fi
+done
+
+# Google Benchmark's JSON has one key per line, so awk reads it line by line.
+# The engine benchmark compares with its own baseline (a memchr per line plus
+# building the text line by line); its rows on generated units are also
+# divided by the text baseline that bench_host measured on the same bytes.
+awk '
+function value(line) { sub(/^[^:]*: */, "", line); sub(/,$/, "", line); gsub(/"/, "", line); return line }
+function ns(t, unit) { return unit == "ns" ? t : unit == "us" ? t * 1e3 : unit == "ms" ? t * 1e6 : t * 1e9 }
+/^ *"name":/          { name = value($0); time = ""; unit = ""; ratio = ""; lines = ""; units = ""; base = ""; err = "" }
+/^ *"real_time":/     { time = value($0) + 0 }
+/^ *"time_unit":/     { unit = value($0) }
+/^ *"ratio":/         { ratio = value($0) + 0 }
+/^ *"lines":/         { lines = value($0) + 0 }
+/^ *"units":/         { units = value($0) + 0 }
+/^ *"baseline_ns":/   { base = value($0) + 0 }
+/^ *"error_message":/ { err = value($0) }
+/^    }/ {
+  if (name == "") next
+  n = ++rows
+  path = name; sub(/^BM_/, "", path); sub(/\/.*/, "", path)
+  rowPath[n] = path; rowLines[n] = lines; rowUnits[n] = units; rowErr[n] = err
+  rowNs[n] = (time == "") ? "" : ns(time, unit); rowRatio[n] = ratio
+  rowFile[n] = FILENAME
+  if (FILENAME ~ /bench_host/ && lines != "" && base != "") textBase[lines] = base
+  name = ""
+}
+function target(path, lines) {
+  if (path ~ /^WexhostRun/) return lines == 10000 ? 3 : ""
+  if (lines != 100000 && lines != 1000000) return ""
+  if (path ~ /CopyMethod|GetNewClassMethod/) return 10
+  if (path ~ /Property/) return 15
+  return ""
+}
+function size(n) {
+  if (rowUnits[n] != "") return sprintf("fpc, %d units", rowUnits[n])
+  if (rowLines[n] == "") return "-"
+  return rowLines[n] >= 1000000 ? sprintf("%dM lines", rowLines[n] / 1000000) : sprintf("%dk lines", rowLines[n] / 1000)
+}
+END {
+  printf "\n%-30s %-15s %12s %9s %9s %7s  %s\n", "path", "size", "time (ms)", "ratio", "own base", "target", "result"
+  printf "%-30s %-15s %12s %9s %9s %7s  %s\n", "----", "----", "---------", "-----", "--------", "------", "------"
+  missed = 0
+  for (n = 1; n <= rows; n++) {
+    p = rowPath[n]
+    if (p == "Baseline" || p == "Cp") continue
+    if (rowErr[n] != "") { printf "%-30s %-15s %12s %9s %9s %7s  skipped: %s\n", p, size(n), "-", "-", "-", "-", rowErr[n]; continue }
+    r = rowRatio[n]; own = "-"
+    if (rowFile[n] ~ /bench_engine/ && rowUnits[n] == "") {
+      own = sprintf("%.2f", r)
+      r = (textBase[rowLines[n]] != "") ? rowNs[n] / textBase[rowLines[n]] : ""
+    }
+    t = target(p, rowLines[n]); verdict = ""
+    if (t != "" && r != "") { if (r <= t) verdict = "met"; else { verdict = "MISSED"; missed++ } }
+    printf "%-30s %-15s %12.3f %9s %9s %7s  %s\n", p, size(n), rowNs[n] / 1e6, (r == "" ? "-" : sprintf("%.2f", r)), own, (t == "" ? "-" : t "x"), verdict
+  }
+  printf "\nratio: time over one memchr pass plus one copy of the same bytes (wexhost run: over cp FILE COPY;\n"
+  printf "LoadPackages: over the bytes of both library files). own base: the engine benchmark'"'"'s own\n"
+  printf "baseline (a memchr per line and the text built line by line).\n"
+  printf "Targets missed: %d\n", missed
+}' "$results"/bench_engine.json "$results"/bench_host.json "$results"/bench_process.json 2>/dev/null || failed=1
+
+exit $failed
