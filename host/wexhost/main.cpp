@@ -11,6 +11,7 @@
 #include "wexhost/Errors.h"
 #include "wexhost/HostSession.h"
 #include "wexhost/Listings.h"
+#include "wexhost/LspCommand.h"
 #include "wexhost/RunCommand.h"
 #include "wexhost/ScriptCommand.h"
 #include "wexhost/TextFile.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   std::string scriptName;
   CLI::App* scriptCmd = app.add_subcommand("script", "Run a session of commands from FILE ('-': standard input)");
   scriptCmd->add_option("FILE", scriptName, "The script; one command a line")->required()->type_name("");
+  CLI::App* lspCmd = app.add_subcommand("lsp", "Serve the Stavik commands as code actions over the Language Server Protocol (standard input and output)");
 
   try {
     app.parse(argc, argv);
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
     if (app.get_subcommands().empty() && !left.empty() && left.front().rfind("-", 0) != 0)
       message = "unknown command '" + left.front() + "'";
     else if (app.get_subcommands().empty() && left.empty())
-      message = "a command is required: run, menu, experts or script";
+      message = "a command is required: run, menu, experts, script or lsp";
     std::cerr << "wexhost: " << message << "\nRun 'wexhost --help' for more information.\n";
     return exFailed;
   }
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
 
   int status = exRan;
   try {
+    // The language server loads its packages itself, at initialize.
+    if (*lspCmd) return RunLspCommand(options);
     std::optional<std::string> script;
     if (*scriptCmd) script = ReadScript(scriptName);
     THostSession session(options);
