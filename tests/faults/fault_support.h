@@ -1,0 +1,44 @@
+#pragma once
+// Shared pieces of the fault-injection tests: the host fixture with the real
+// packages loaded, the example units, and the cases where a Stavik command
+// acts (so that a fault has something to break).
+
+#include <cstdlib>
+#include <string>
+
+#include "host_fixture.h"
+
+/// A file of the source tree, e.g. "examples/Counters.pas".
+inline std::string SourceFile(const std::string& relative) {
+  const char* source = std::getenv("WEX_SOURCE_DIR");
+  return ReadBytes(std::string(source ? source : ".") + "/" + relative);
+}
+
+/// The folder of the built packages.
+inline std::string BuiltPackageDir() {
+  const char* build = std::getenv("WEX_BUILD_DIR");
+  return std::string(build ? build : ".") + "/lib";
+}
+
+/// A Stavik command and a unit line where it changes the buffer.
+struct TActingCommand {
+  const char* Item;
+  const char* Unit;   // under examples/
+  int Line;
+};
+
+inline const TActingCommand kActingCommands[] = {
+    {"CopyMethod", "Stacks.pas", 12},         {"PropertyReadWrite", "Counters.pas", 8},
+    {"Property_readWrite", "Counters.pas", 8}, {"PropertyRead", "Counters.pas", 8},
+    {"Property_read_write", "Counters.pas", 8}, {"Property_read", "Counters.pas", 8},
+};
+
+/// The host with WexRun10 and Stavik loaded from the build tree.
+class TPackagesFixture : public THostFixture {
+ protected:
+  void SetUp() override {
+    THostFixture::SetUp();
+    if (HasFatalFailure()) return;
+    host.LoadDefaultPackages(BuiltPackageDir());
+  }
+};
