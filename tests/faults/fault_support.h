@@ -3,6 +3,9 @@
 // packages loaded, the example units, and the cases where a Stavik command
 // acts (so that a fault has something to break).
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +22,30 @@ inline std::string BuiltPackageDir() {
   const char* build = std::getenv("WEX_BUILD_DIR");
   return std::string(build ? build : ".") + "/lib";
 }
+
+/// While it lives, files cannot grow beyond `bytes` (writes past it fail with
+/// EFBIG, as on a full disk; root is held to it too). Files already bigger
+/// stay readable.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+};
 
 /// A Stavik command and a unit line where it changes the buffer.
 struct TActingCommand {
