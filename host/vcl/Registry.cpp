@@ -25,6 +25,7 @@ std::string& ConfiguredFile() {
 }
 
 void (*gBeforeRename)(const std::string&) = nullptr;
+void (*gOnWrite)(const std::string&) = nullptr;
 
 struct TEntry {
   std::string Name, Value;
@@ -200,6 +201,8 @@ std::string RegistryFile() {
 
 void SetRegistryBeforeRenameHook(void (*hook)(const std::string& tempPath)) { gBeforeRename = hook; }
 
+void SetRegistryWriteHook(void (*hook)(const std::string& file)) { gOnWrite = hook; }
+
 TRegIniFile::TRegIniFile(const std::string& keyPath) : keyPath_(keyPath) {}
 
 TRegIniFile::~TRegIniFile() = default;
@@ -219,6 +222,7 @@ void TRegIniFile::WriteString(const std::string& section, const std::string& ide
   const std::string path = SectionPath(keyPath_, section);
   CheckName(file, "key", path, true);
   CheckName(file, "value name", ident, false);
+  if (gOnWrite != nullptr) gOnWrite(file);
   TStore store = Load(file);  // a corrupt store raises here and stays as it is
   TSection* target = nullptr;
   for (TSection& s : store)
@@ -228,11 +232,22 @@ void TRegIniFile::WriteString(const std::string& section, const std::string& ide
     target = &store.back();
   }
   bool found = false;
+  bool changed = false;
   for (TEntry& e : target->Entries)
     if (SameIdent(e.Name, ident)) {
-      e.Value = value;
+      if (e.Value != value) {
+        e.Value = value;
+        changed = true;
+      }
       found = true;
     }
-  if (!found) target->Entries.push_back({ident, value});
+  if (!found) {
+    target->Entries.push_back({ident, value});
+    changed = true;
+  }
+  // Every package load stores its expert's author, nearly always the value
+  // already there: the store then stays as it is, without a rewrite and its
+  // flushes. The store was still read, so a corrupt one has raised above.
+  if (!changed) return;
   Save(file, store);
 }

@@ -30,6 +30,8 @@ class TRegIniFile {
   /// The value, or `def` when the store, the section or the value is missing.
   std::string ReadString(const std::string& section, const std::string& ident, const std::string& def);
   /// Stores the value, creating the store, the section and the value as needed.
+  /// When the value is already stored the file is left as it is (not
+  /// rewritten); the store is still read, so a corrupt or unreadable one raises.
   void WriteString(const std::string& section, const std::string& ident, const std::string& value);
 
  private:
@@ -44,3 +46,8 @@ std::string RegistryFile();
 /// Test hook: when set, called after the temporary file is written and
 /// flushed, just before the rename; raising from it abandons the write.
 void SetRegistryBeforeRenameHook(void (*hook)(const std::string& tempPath));
+
+/// Test hook: when set, called at every WriteString (after the names are
+/// checked, before the store is read), also when the value is already stored;
+/// raising from it abandons the write.
+void SetRegistryWriteHook(void (*hook)(const std::string& file));

@@ -14,7 +14,9 @@ namespace {
 int gWrites = 0;
 bool gFailWrites = false;
 
-void BeforeRename(const std::string& /*tempPath*/) {
+// Counts WriteString calls, not file rewrites: storing the value already
+// there leaves the file alone, but is still a write the caller asked for.
+void OnWrite(const std::string& /*file*/) {
   if (gFailWrites) throw ERegistryException("settings store refused by the test");
   ++gWrites;
 }
@@ -33,13 +35,13 @@ TTempRegistry::TTempRegistry() {
   dir_ = buffer.data();
   path_ = dir_ + "/registry.ini";
   SetRegistryFile(path_);
-  SetRegistryBeforeRenameHook(&BeforeRename);
+  SetRegistryWriteHook(&OnWrite);
   gWrites = 0;
   gFailWrites = false;
 }
 
 TTempRegistry::~TTempRegistry() {
-  SetRegistryBeforeRenameHook(nullptr);
+  SetRegistryWriteHook(nullptr);
   SetRegistryFile("");
   gFailWrites = false;
   std::error_code ignored;

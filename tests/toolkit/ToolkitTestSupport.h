@@ -19,10 +19,11 @@ class TTempRegistry {
   /// The stored default author ("" when none).
   std::string DefaultAuthor() const;
   void SetDefaultAuthor(const std::string& author);
-  /// Writes to the store since construction (or the last ResetWrites).
+  /// WriteString calls on the store since construction (or the last
+  /// ResetWrites), also those of a value already stored.
   static int Writes();
   static void ResetWrites();
-  /// While true, every write to the store raises ERegistryException and changes nothing.
+  /// While true, every WriteString raises ERegistryException and changes nothing.
   static void SetFailWrites(bool fail);
 
  private:

@@ -98,6 +98,8 @@ TEST_F(WexModuleTest, EveryAuthorAssignmentWritesTheStore) {
   module->SetAuthor("Jane");                   // the value it already has
   EXPECT_EQ(TTempRegistry::Writes(), 1);
   EXPECT_EQ(Registry->DefaultAuthor(), "Jane");
+  module->SetAuthor("Jane");  // the store holds it too: still written (the file may stay as it is)
+  EXPECT_EQ(TTempRegistry::Writes(), 2);
 }
 
 TEST_F(WexModuleTest, FailingStoreInSetAuthorKeepsTheNewAuthorButNotTheIDString) {

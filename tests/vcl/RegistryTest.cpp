@@ -61,6 +61,23 @@ TEST_F(Registry, AWriteInterruptedBeforeTheRenameLeavesTheOldStore) {
   EXPECT_EQ(reg.ReadString("Plovik", "Author", ""), "old");
 }
 
+TEST_F(Registry, StoringTheValueAlreadyThereLeavesTheFileAsItIs) {
+  std::filesystem::create_directories(dir_.File("sub"));
+  const std::string stored = "; kept by hand\n[\\Software\\Vantrel Software\\Plovik]\nauthor = 'x'\n";
+  dir_.Write("sub/registry.ini", stored);
+  SetRegistryBeforeRenameHook([](const std::string&) { throw ERegistryException("rewritten"); });
+  TRegIniFile reg("\\Software\\Vantrel Software");
+  EXPECT_NO_THROW(reg.WriteString("Plovik", "Author", "x"));  // names compare ignoring case
+  EXPECT_EQ(TTempDir::Read(file_), stored);
+  // A new value, or a new name with a value stored elsewhere, is written.
+  EXPECT_THROW(reg.WriteString("Plovik", "Author", "X"), ERegistryException);
+  EXPECT_THROW(reg.WriteString("Plovik", "Other", "x"), ERegistryException);
+  EXPECT_THROW(reg.WriteString("Second", "Author", "x"), ERegistryException);
+  SetRegistryBeforeRenameHook(nullptr);
+  reg.WriteString("Plovik", "Author", "X");
+  EXPECT_EQ(TTempDir::Read(file_), "[\\Software\\Vantrel Software\\Plovik]\nauthor='X'\n\n");
+}
+
 TEST_F(Registry, ACorruptStoreIsReportedAndNeverReplaced) {
   const char* stores[] = {
       "Author='outside a section'\n",
