@@ -2,23 +2,87 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <limits>
 
 TEditBuffer::TEditBuffer(std::string text) : text_(std::move(text)) { RebuildLineIndex(); }
 
-// One pass over the text; edits rebuild it, lookups only search it.
+namespace {
+
+// Appends the line starts that the characters [from, to) of `text` make, in
+// order: after an LF, and after a CR not followed by an LF (the LF of a CR LF
+// makes the start). memchr finds the ends, so a pass runs at memory speed.
+void AppendLineStarts(std::string_view text, std::size_t from, std::size_t to, std::vector<int>& starts) {
+  const char* const base = text.data();
+  const char* const stop = base + to;
+  auto next = [stop](const char* from, char c) {
+    const void* hit = from < stop ? std::memchr(from, c, static_cast<std::size_t>(stop - from)) : nullptr;
+    return hit ? static_cast<const char*>(hit) : stop;
+  };
+  const char* cr = next(base + from, '\r');
+  const char* lf = next(base + from, '\n');
+  while (cr != stop || lf != stop) {
+    if (lf < cr) {
+      starts.push_back(static_cast<int>(lf - base + 1));
+      lf = next(lf + 1, '\n');
+    } else {
+      const std::size_t at = static_cast<std::size_t>(cr - base);
+      if (at + 1 >= text.size() || text[at + 1] != '\n') starts.push_back(static_cast<int>(at + 1));
+      cr = next(cr + 1, '\r');
+    }
+  }
+}
+
+// Length of the common prefix of `a` and `b`; memcmp over blocks first.
+std::size_t CommonPrefix(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  constexpr std::size_t kBlock = 4096;
+  std::size_t i = 0;
+  while (i + kBlock <= n && std::memcmp(a.data() + i, b.data() + i, kBlock) == 0) i += kBlock;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// Length of the common suffix of `a` and `b`, at most `limit`.
+std::size_t CommonSuffix(std::string_view a, std::string_view b, std::size_t limit) {
+  const std::size_t n = std::min({a.size(), b.size(), limit});
+  constexpr std::size_t kBlock = 4096;
+  std::size_t i = 0;
+  while (i + kBlock <= n &&
+         std::memcmp(a.data() + a.size() - i - kBlock, b.data() + b.size() - i - kBlock, kBlock) == 0)
+    i += kBlock;
+  while (i < n && a[a.size() - 1 - i] == b[b.size() - 1 - i]) ++i;
+  return i;
+}
+
+}  // namespace
+
 void TEditBuffer::RebuildLineIndex() {
   lineStarts_.clear();
   lineStarts_.push_back(0);
-  const std::size_t n = text_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    char c = text_[i];
-    if (c == '\r') {
-      if (i + 1 < n && text_[i + 1] == '\n') ++i;
-      lineStarts_.push_back(static_cast<int>(i + 1));
-    } else if (c == '\n') {
-      lineStarts_.push_back(static_cast<int>(i + 1));
-    }
+  AppendLineStarts(text_, 0, text_.size(), lineStarts_);
+}
+
+// A line start s depends only on the characters at s - 1 and s. After
+// [start, end) became `inserted`, starts before `start` stay, starts from
+// `start` to the inserted text's end are found again, and the old starts
+// after `end` move by the change in length.
+void TEditBuffer::UpdateLineIndex(int start, int end, std::size_t inserted) {
+  const int delta = static_cast<int>(inserted) - (end - start);
+  auto first = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), start);
+  auto after = std::upper_bound(first, lineStarts_.end(), end);
+  for (auto it = after; it != lineStarts_.end(); ++it) *it += delta;
+  std::vector<int> found;
+  if (start == 0) found.push_back(0);
+  const std::size_t scanFrom = start == 0 ? 0 : static_cast<std::size_t>(start - 1);
+  AppendLineStarts(text_, scanFrom, static_cast<std::size_t>(start) + inserted, found);
+  const auto at = first - lineStarts_.begin();
+  const auto removed = after - first;
+  if (removed == static_cast<std::ptrdiff_t>(found.size())) {
+    std::copy(found.begin(), found.end(), first);
+  } else {
+    lineStarts_.erase(first, after);
+    lineStarts_.insert(lineStarts_.begin() + at, found.begin(), found.end());
   }
 }
 
@@ -82,16 +146,24 @@ int TEditBuffer::IndexOfColumn(int line, int column) const {
 
 void TEditBuffer::Apply(int start, int end, std::string_view with) {
   text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), with);
-  RebuildLineIndex();
+  UpdateLineIndex(start, end, with.size());
   ++version_;
 }
 
-void TEditBuffer::Replace(int start, int end, std::string_view with, bool undoable) {
+void TEditBuffer::Replace(int start, int end, std::string&& with, bool undoable) {
   assert(0 <= start && start <= end && end <= Size());
-  std::string_view old = std::string_view(text_).substr(start, end - start);
-  if (old == with) return;
-  TStep step{start, std::string(old), std::string(with), stateId_, nextStateId_++};
-  Apply(start, end, with);
+  const std::string_view old = std::string_view(text_).substr(start, end - start);
+  // Only the changed middle is replaced and kept for undo: a command that
+  // rewrites the whole buffer to change a few lines keeps only those.
+  const std::size_t prefix = CommonPrefix(old, with);
+  if (prefix == old.size() && prefix == with.size()) return;  // no change
+  const std::size_t suffix = CommonSuffix(old, with, std::min(old.size(), with.size()) - prefix);
+  const int from = start + static_cast<int>(prefix);
+  const int to = end - static_cast<int>(suffix);
+  if (prefix != 0 || suffix != 0) with = with.substr(prefix, with.size() - prefix - suffix);
+  TStep step{from, text_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)), std::move(with),
+             stateId_, nextStateId_++};
+  Apply(from, to, step.Inserted);
   stateId_ = step.StateAfter;
   redo_.clear();
   if (undoable) {

@@ -45,9 +45,12 @@ class TEditBuffer {
 
   /// Replaces [start, end) with `with` in one step. An undoable edit becomes
   /// one undo step; a plain edit clears the undo history. Both clear the redo
-  /// history. Nothing happens when the text would not change.
+  /// history. Nothing happens when the text would not change. The part of the
+  /// range that `with` leaves as it is (a common prefix and suffix) is not
+  /// touched, so the undo step holds only the changed middle; undo and redo
+  /// restore the whole text exactly.
   /// Precondition: 0 <= start <= end <= Size().
-  void Replace(int start, int end, std::string_view with, bool undoable);
+  void Replace(int start, int end, std::string&& with, bool undoable);
 
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
@@ -78,6 +81,7 @@ class TEditBuffer {
 
   void Apply(int start, int end, std::string_view with);
   void RebuildLineIndex();
+  void UpdateLineIndex(int start, int end, std::size_t inserted);
 
   std::string text_;
   std::vector<int> lineStarts_;   // offset of each line's first character

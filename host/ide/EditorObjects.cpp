@@ -93,7 +93,7 @@ class TIdeEditWriter : public TIEditWriter, private TModuleLink {
     completed_ = true;
     TEditBuffer* b = Buffer();
     if (failed_ || firstChange_ < 0 || !b || b->Version() != version_) return;
-    b->Replace(firstChange_, pos_, out_, undoable_);
+    b->Replace(firstChange_, pos_, std::move(out_), undoable_);
   }
 
   bool undoable_;
