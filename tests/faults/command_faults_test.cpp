@@ -87,10 +87,14 @@ TEST_F(CommandFaults, ACommandReportsOrDoesNothingOrDoesItsJobUnderEveryFault) {
       SCOPED_TRACE(fault.Name);
       const TOutcome faulty = Run(command, &fault);
       EXPECT_TRUE(faulty.Click.Found) << faulty.Click.Message;
-      if (faulty.Click.Raised) EXPECT_FALSE(faulty.Click.Message.empty());
+      if (faulty.Click.Raised) {
+        EXPECT_FALSE(faulty.Click.Message.empty());
+      }
       const bool unchanged = faulty.Buffer == SourceFile(std::string("examples/") + command.Unit);
       EXPECT_TRUE(unchanged || faulty.Buffer == clean.Buffer) << "a half-done or wrong edit:\n" << faulty.Buffer;
-      if (faulty.Click.Raised) EXPECT_TRUE(unchanged) << "a command that reported an error changed the buffer";
+      if (faulty.Click.Raised) {
+        EXPECT_TRUE(unchanged) << "a command that reported an error changed the buffer";
+      }
     }
   }
 }

@@ -137,7 +137,9 @@ TEST_F(PackageFaults, ASettingsStoreThatFailsRefusesThePackageAndIsLeftAsItWas) 
     EXPECT_NE(message.find(store), std::string::npos) << "the message should name the store: " << message;
     ExpectNothingLoaded();
     ExpectUnitKept();
-    if (isFile) EXPECT_EQ(ReadBytes(store), before) << "a store that failed was replaced";
+    if (isFile) {
+      EXPECT_EQ(ReadBytes(store), before) << "a store that failed was replaced";
+    }
   }
   ExpectWorksAgain();
 }
