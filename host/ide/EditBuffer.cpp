@@ -5,32 +5,20 @@
 #include <cstring>
 #include <limits>
 
+#include "vcl/LineBreaks.h"
+
 TEditBuffer::TEditBuffer(std::string text) : text_(std::move(text)) { RebuildLineIndex(); }
 
 namespace {
 
 // Appends the line starts that the characters [from, to) of `text` make, in
 // order: after an LF, and after a CR not followed by an LF (the LF of a CR LF
-// makes the start). memchr finds the ends, so a pass runs at memory speed.
+// makes the start, so a CR at to - 1 before an LF at `to` makes none).
 void AppendLineStarts(std::string_view text, std::size_t from, std::size_t to, std::vector<int>& starts) {
-  const char* const base = text.data();
-  const char* const stop = base + to;
-  auto next = [stop](const char* from, char c) {
-    const void* hit = from < stop ? std::memchr(from, c, static_cast<std::size_t>(stop - from)) : nullptr;
-    return hit ? static_cast<const char*>(hit) : stop;
-  };
-  const char* cr = next(base + from, '\r');
-  const char* lf = next(base + from, '\n');
-  while (cr != stop || lf != stop) {
-    if (lf < cr) {
-      starts.push_back(static_cast<int>(lf - base + 1));
-      lf = next(lf + 1, '\n');
-    } else {
-      const std::size_t at = static_cast<std::size_t>(cr - base);
-      if (at + 1 >= text.size() || text[at + 1] != '\n') starts.push_back(static_cast<int>(at + 1));
-      cr = next(cr + 1, '\r');
-    }
-  }
+  TLineBreakScanner scan(text, from, to);
+  std::size_t at = 0, length = 0;
+  while (scan.Next(at, length))
+    if (at + length <= to) starts.push_back(static_cast<int>(at + length));
 }
 
 // Length of the common prefix of `a` and `b`; memcmp over blocks first.

@@ -1,5 +1,6 @@
 #include "vcl/Strings.h"
 
+#include "vcl/LineBreaks.h"
 #include "vcl/SysUtils.h"
 #include "vcl/TypeInfo.h"
 
@@ -50,19 +51,17 @@ std::string TStrings::Text() const {
   return text;
 }
 
+// Counts the lines first so that the list is allocated once; memchr finds
+// the line ends.
 void TStrings::SetText(std::string_view text) {
   lines_.clear();
-  size_t start = 0;
-  const size_t n = text.size();
-  while (start < n) {
-    size_t end = start;
-    while (end < n && text[end] != '\r' && text[end] != '\n') ++end;
-    lines_.emplace_back(text.substr(start, end - start));
-    if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n')
-      start = end + 2;
-    else
-      start = end + 1;
-  }
+  std::size_t at = 0, length = 0, count = 1;
+  for (TLineBreakScanner scan(text); scan.Next(at, length);) ++count;
+  lines_.reserve(count);
+  std::size_t start = 0;
+  for (TLineBreakScanner scan(text); scan.Next(at, length); start = at + length)
+    lines_.emplace_back(text.substr(start, at - start));
+  if (start < text.size()) lines_.emplace_back(text.substr(start));
 }
 
 WEX_DEFINE_CLASS(TStrings, TPersistent) {}
