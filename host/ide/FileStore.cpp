@@ -6,16 +6,37 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
+// One open, one fstat and reads straight into a string of the file's size.
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  std::size_t got = 0;
+  if (ok) bytes.resize(static_cast<std::size_t>(st.st_size));
+  while (ok && got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;  // shorter than it was
+    got += static_cast<std::size_t>(n);
+  }
+  // What a file that grew meanwhile holds beyond its size at the fstat.
+  for (char chunk[4096]; ok && got == bytes.size();) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+    got = bytes.size();
+  }
+  ::close(fd);
+  if (!ok) return false;
+  bytes.resize(got);
+  return true;
 }
 
 namespace {

@@ -1,25 +1,37 @@
 #include "ide/LineEnds.h"
 
+#include "vcl/LineBreaks.h"
+
 namespace {
 
-// Calls onText(chunk) for runs without line ends and onBreak(kind) for each
-// line end, in one pass.
+TLineEndStyle StyleOf(std::string_view s, std::size_t at, std::size_t length) {
+  return length == 2 ? TLineEndStyle::CRLF : s[at] == '\r' ? TLineEndStyle::CR : TLineEndStyle::LF;
+}
+
+// Calls onText(run) for each run without line ends and onBreak(kind) for
+// each line end from `from` on, in one pass.
 template <class OnText, class OnBreak>
-void ScanLineEnds(std::string_view s, OnText onText, OnBreak onBreak) {
-  std::size_t runStart = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    char c = s[i];
-    if (c != '\r' && c != '\n') continue;
-    onText(s.substr(runStart, i - runStart));
-    if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
-      onBreak(TLineEndStyle::CRLF);
-      ++i;
-    } else {
-      onBreak(c == '\r' ? TLineEndStyle::CR : TLineEndStyle::LF);
-    }
-    runStart = i + 1;
+void ScanLineEnds(std::string_view s, std::size_t from, OnText onText, OnBreak onBreak) {
+  std::size_t run = from, at = 0, length = 0;
+  for (TLineBreakScanner scan(s, from); scan.Next(at, length); run = at + length) {
+    onText(s.substr(run, at - run));
+    onBreak(StyleOf(s, at, length));
   }
-  onText(s.substr(runStart));
+  onText(s.substr(run));
+}
+
+// Offset of the first line end that is not CR LF, or s.size().
+std::size_t FirstOtherEnd(std::string_view s) {
+  std::size_t at = 0, length = 0;
+  for (TLineBreakScanner scan(s); scan.Next(at, length);)
+    if (length != 2) return at;
+  return s.size();
+}
+
+TLineEndStyle FirstStyle(std::string_view s) {
+  std::size_t at = 0, length = 0;
+  TLineBreakScanner scan(s);
+  return scan.Next(at, length) ? StyleOf(s, at, length) : TLineEndStyle::LF;
 }
 
 std::string_view BreakText(TLineEndStyle style) {
@@ -31,27 +43,36 @@ std::string_view BreakText(TLineEndStyle style) {
   return "\n";
 }
 
+// `bytes` with every line end from `from` on made CR LF (those before are CR LF).
+std::string Normalized(std::string_view bytes, std::size_t from) {
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 16);
+  text.append(bytes.substr(0, from));
+  ScanLineEnds(
+      bytes, from, [&](std::string_view run) { text.append(run); }, [&](TLineEndStyle) { text.append("\r\n"); });
+  return text;
+}
+
 }  // namespace
 
+bool HoldsOnlyCrLf(std::string_view text) { return FirstOtherEnd(text) == text.size(); }
+
 TNormalizedText NormalizeLineEnds(std::string_view bytes) {
-  TNormalizedText result{{}, TLineEndStyle::LF};
-  result.Text.reserve(bytes.size() + bytes.size() / 16);
-  bool first = true;
-  ScanLineEnds(
-      bytes, [&](std::string_view run) { result.Text.append(run); },
-      [&](TLineEndStyle kind) {
-        if (first) result.Style = kind;
-        first = false;
-        result.Text.append("\r\n");
-      });
-  return result;
+  return {Normalized(bytes, FirstOtherEnd(bytes)), FirstStyle(bytes)};
+}
+
+TNormalizedText NormalizeLineEnds(std::string&& bytes) {
+  const TLineEndStyle style = FirstStyle(bytes);
+  const std::size_t other = FirstOtherEnd(bytes);
+  if (other == bytes.size()) return {std::move(bytes), style};
+  return {Normalized(bytes, other), style};
 }
 
 std::string ApplyLineEndStyle(std::string_view text, TLineEndStyle style) {
   std::string out;
   out.reserve(text.size());
-  std::string_view lineEnd = BreakText(style);
+  const std::string_view lineEnd = BreakText(style);
   ScanLineEnds(
-      text, [&](std::string_view run) { out.append(run); }, [&](TLineEndStyle) { out.append(lineEnd); });
+      text, 0, [&](std::string_view run) { out.append(run); }, [&](TLineEndStyle) { out.append(lineEnd); });
   return out;
 }

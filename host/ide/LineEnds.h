@@ -14,6 +14,12 @@ struct TNormalizedText {
 
 /// Example: "a\nb\r\nc\r" -> {"a\r\nb\r\nc\r\n", LF}
 TNormalizedText NormalizeLineEnds(std::string_view bytes);
+/// The same; `bytes` itself (moved, not copied) when it holds CR LF only.
+TNormalizedText NormalizeLineEnds(std::string&& bytes);
+
+/// Whether every line end of `text` is CR LF (true when it has none).
+/// Example: "a\r\nb" -> true, "a\nb\r\n" -> false
+bool HoldsOnlyCrLf(std::string_view text);
 
 /// Every line end of `text` (CR LF, lone CR or lone LF) written in `style`.
 /// Example: ("a\r\nb", CR) -> "a\rb"

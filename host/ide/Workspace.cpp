@@ -66,7 +66,7 @@ std::shared_ptr<TModuleData> TWorkspace::OpenFile(const std::string& fullName) {
   if (auto open = Find(fullName)) return open;
   std::string bytes;
   if (!ReadFileBytes(fullName, bytes)) return nullptr;
-  TNormalizedText normalized = NormalizeLineEnds(bytes);
+  TNormalizedText normalized = NormalizeLineEnds(std::move(bytes));
   auto module = std::make_shared<TModuleData>();
   module->FileName = fullName;
   std::string ext = fs::path(fullName).extension().string();
@@ -119,7 +119,10 @@ std::string TWorkspace::FreeFormName() const {
 bool TWorkspace::Save(TModuleData& module, bool force) {
   if (!module.Buffer) return false;
   if (!force && !module.Buffer->Modified()) return true;
-  if (!WriteFileAtomically(module.FileName, ApplyLineEndStyle(module.Buffer->Text(), module.Style))) return false;
+  // A CR LF file whose buffer holds only CR LF is written from the buffer itself.
+  const std::string& text = module.Buffer->Text();
+  const bool asItIs = module.Style == TLineEndStyle::CRLF && HoldsOnlyCrLf(text);
+  if (!WriteFileAtomically(module.FileName, asItIs ? text : ApplyLineEndStyle(text, module.Style))) return false;
   module.Buffer->MarkSaved();
   return true;
 }

@@ -29,7 +29,8 @@ TEST_F(TLineEndTest, LineEndsRoundTripInTheFilesOwnStyle) {
     std::string file;
     std::string buffer;
     TLineEndStyle style;
-    std::string saved;   // after appending "x\r\n"
+    std::string saved;   // after appending `appended`
+    const char* appended = "x\r\n";
   } rows[] = {
       {"CR LF", "a\r\nb\r\n", "a\r\nb\r\n", TLineEndStyle::CRLF, "a\r\nb\r\nx\r\n"},
       {"LF", "a\nb\n", "a\r\nb\r\n", TLineEndStyle::LF, "a\nb\nx\n"},
@@ -42,6 +43,8 @@ TEST_F(TLineEndTest, LineEndsRoundTripInTheFilesOwnStyle) {
       {"CR at the very end", "a\r\nb\r", "a\r\nb\r\n", TLineEndStyle::CRLF, "a\r\nb\r\nx\r\n"},
       {"8-bit bytes and NUL kept", std::string("\xe4\xf6\0\xff\n", 5), std::string("\xe4\xf6\0\xff\r\n", 6),
        TLineEndStyle::LF, std::string("\xe4\xf6\0\xff\nx\n", 7)},
+      {"lone ends a package inserted into a CR LF file", "a\r\n", "a\r\n", TLineEndStyle::CRLF,
+       "a\r\nx\r\ny\r\n", "x\ny\r"},
   };
   int n = 0;
   for (const auto& row : rows) {
@@ -53,7 +56,7 @@ TEST_F(TLineEndTest, LineEndsRoundTripInTheFilesOwnStyle) {
       TEditorChain chain = CurrentEditorChain();
       EXPECT_EQ(ReadThroughReader(*chain.Editor, 3), row.buffer);
     }
-    Append("x\r\n");
+    Append(row.appended);
     ASSERT_TRUE(host.Save(path));
     EXPECT_EQ(ReadBytes(path), row.saved);
     EXPECT_FALSE(host.Modified(path));
