@@ -1,0 +1,61 @@
+// The line-break scanner against a byte-by-byte reference: every kind of
+// line end, pairs split across its 64-byte blocks, and ranges that start and
+// stop anywhere.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vcl/LineBreaks.h"
+
+namespace {
+
+using TBreaks = std::vector<std::pair<std::size_t, std::size_t>>;
+
+TBreaks Reference(const std::string& text, std::size_t from, std::size_t to) {
+  TBreaks breaks;
+  for (std::size_t i = from; i < to && i < text.size(); ++i) {
+    if (text[i] == '\n') breaks.push_back({i, 1});
+    if (text[i] != '\r') continue;
+    const bool pair = i + 1 < text.size() && text[i + 1] == '\n';
+    breaks.push_back({i, pair ? 2 : 1});
+    if (pair) ++i;
+  }
+  return breaks;
+}
+
+TBreaks Scanned(const std::string& text, std::size_t from, std::size_t to) {
+  TBreaks breaks;
+  std::size_t at = 0, length = 0;
+  for (TLineBreakScanner scan(text, from, to); scan.Next(at, length);) breaks.push_back({at, length});
+  return breaks;
+}
+
+TEST(TLineBreakScannerTest, FindsWhatAByteLoopFinds) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  std::vector<std::string> texts = {"", "\r", "\n", "\r\n", "\n\r", std::string(63, 'a') + "\r\n" + std::string(70, 'b'),
+                                    std::string(127, 'a') + "\r\n", std::string(200, '\r'), std::string(200, '\n')};
+  for (int n = 0; n < 40; ++n) {
+    std::string text;
+    const std::size_t size = next() % 300;
+    const int density = 1 + static_cast<int>(next() % 40);  // line ends about every `density` bytes
+    while (text.size() < size) {
+      const std::uint32_t r = next() % static_cast<std::uint32_t>(density);
+      text += r == 0 ? "\r\n" : r == 1 ? "\r" : r == 2 ? "\n" : "x";
+    }
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const std::size_t n = text.size();
+    for (std::size_t from = 0; from <= n; ++from)
+      for (std::size_t to : {from, from + 1, from + 63, from + 64, from + 65, n, std::string::npos}) {
+        ASSERT_EQ(Scanned(text, from, to), Reference(text, from, to))
+            << "text of " << n << " bytes, from " << from << " to " << to;
+      }
+  }
+}
+
+}  // namespace
