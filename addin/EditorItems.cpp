@@ -129,9 +129,16 @@ void ReadEditorText(TIEditReader& reader, std::string& text, std::int32_t Size) 
   std::int32_t chunk = kReadChunk;
   do {
     chunk = std::min(chunk, remaining);
-    // What GetText answers is not looked at: the text is taken as filled.
-    reader.GetText(position, text.data() + position, chunk);
-    position += chunk;
-    remaining -= chunk;
+    // A reader may copy fewer characters than asked for; the next call goes on
+    // from where it stopped. One that copies nothing before the end leaves the
+    // text short, and a command working on it would edit the wrong places, so
+    // that is an error rather than a text taken as filled.
+    const int got = reader.GetText(position, text.data() + position, chunk);
+    const std::int32_t advanced = std::clamp<std::int32_t>(got, 0, chunk);
+    if (advanced == 0 && remaining > 0)
+      throw Exception("Cannot read the editor buffer: it gave " + std::to_string(position) + " of " +
+                      std::to_string(size) + " characters");
+    position += advanced;
+    remaining -= advanced;
   } while (remaining > 0);
 }

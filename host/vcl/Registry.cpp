@@ -225,8 +225,12 @@ void TRegIniFile::WriteString(const std::string& section, const std::string& ide
   if (gOnWrite != nullptr) gOnWrite(file);
   TStore store = Load(file);  // a corrupt store raises here and stays as it is
   TSection* target = nullptr;
+  // The first section of that name is the one ReadString answers from.
   for (TSection& s : store)
-    if (SameIdent(s.Path, path)) target = &s;
+    if (SameIdent(s.Path, path)) {
+      target = &s;
+      break;
+    }
   if (target == nullptr) {
     store.push_back({path, {}});
     target = &store.back();

@@ -29,9 +29,7 @@ const TFault kFaults[] = {
     {"reader answers 1 character", [](THostFaults& f, int) { f.ReaderLimit = 1; }},
     {"reader answers 100 characters", [](THostFaults& f, int) { f.ReaderLimit = 100; }},
     {"reader answers all but the last 8 characters", [](THostFaults& f, int size) { f.ReaderLimit = size - 8; }},
-    // Missing here: the reader answering all but the last 30 characters, which
-    // makes Copy Method write into the wrong place (a disabled test in
-    // tests/fuzz/regressions/ShortReaderRegressionTest.cpp until it is mended).
+    {"reader answers all but the last 30 characters", [](THostFaults& f, int size) { f.ReaderLimit = size - 30; }},
     {"writer fails at operation 0", [](THostFaults& f, int) { f.WriterFailAt = 0; }},
     {"writer fails at operation 1", [](THostFaults& f, int) { f.WriterFailAt = 1; }},
     {"writer fails at operation 2", [](THostFaults& f, int) { f.WriterFailAt = 2; }},

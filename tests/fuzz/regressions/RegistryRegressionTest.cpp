@@ -29,12 +29,11 @@ class RegistryFinding : public testing::Test {
 };
 
 // A store edited by hand may name one section twice (sections compare
-// ignoring case). ReadString answers from the first of them, but WriteString
-// puts the value into the last, so the value written does not read back and
-// the old one keeps answering. Open in host/vcl/Registry.cpp: both must pick
-// the same section (the first).
-// Fuzz input: tests/fuzz/regressions/inputs-open/registry/duplicate_section.
-TEST_F(RegistryFinding, DISABLED_AValueWrittenIntoASectionNamedTwiceReadsBack) {
+// ignoring case). ReadString answers from the first of them; WriteString once
+// put the value into the last, so the value written did not read back and the
+// old one kept answering. Both now use the first.
+// Fuzz input: tests/fuzz/regressions/inputs/registry/duplicate_section.
+TEST_F(RegistryFinding, AValueWrittenIntoASectionNamedTwiceReadsBack) {
   WriteStore("[\\Software\\Vantrel Software\\Plovik]\nAuthor='old'\n"
              "[\\Software\\Vantrel Software\\plovik]\nX='1'\n");
   TRegIniFile reg("\\Software\\Vantrel Software");

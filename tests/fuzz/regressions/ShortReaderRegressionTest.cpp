@@ -22,14 +22,12 @@ class StavikFinding : public THostFixture {
   }
 };
 
-// The snapshot reads the buffer without looking at what GetText answers
-// (addin/EditorItems.cpp, ReadEditorText): a reader that copies fewer
-// characters than asked leaves the end of the snapshot as NUL characters.
-// Copy Method then misses the unit's "implementation" line and writes the
-// method right after the first line of the unit, without a word. Expected:
-// the command reports that it could not read the buffer and writes nothing
-// (or reads on until it has the whole buffer).
-TEST_F(StavikFinding, DISABLED_CopyMethodWithAReaderAnsweringFewerCharactersWritesNothingInTheWrongPlace) {
+// A reader that copies fewer characters than asked once left the end of the
+// snapshot as NUL characters: Copy Method then missed the unit's
+// "implementation" line and wrote the method right after the unit's first
+// line, without a word. The snapshot now reads on from where a short read
+// stopped, and reports a reader that stops giving characters.
+TEST_F(StavikFinding, CopyMethodWithAReaderAnsweringFewerCharactersWritesNothingInTheWrongPlace) {
   const std::string original = Source("examples/Stacks.pas");
   const std::string path = OpenText("Stacks.pas", original);
   host.SetCursor(path, 12, 1);   // constructor Create;
@@ -39,9 +37,28 @@ TEST_F(StavikFinding, DISABLED_CopyMethodWithAReaderAnsweringFewerCharactersWrit
   EXPECT_TRUE(r.Found);
   const std::string after = host.BufferText(path);
   const bool unchanged = after == original;
+  EXPECT_FALSE(unchanged) << "the snapshot reads on after a short read";
   // Done right, the method goes after the "implementation" line.
   const bool inPlace = after.find("implementation\r\n\r\n\r\n//---") != std::string::npos;
   EXPECT_TRUE(unchanged || inPlace) << "Raised: " << r.Raised << " " << r.Message << "\n" << after;
+}
+
+}  // namespace
+
+namespace {
+
+// A reader that stops giving characters before the end: the command reports
+// it and writes nothing.
+TEST_F(StavikFinding, ACommandWhoseReaderGivesNothingReportsItAndWritesNothing) {
+  const std::string original = Source("examples/Stacks.pas");
+  const std::string path = OpenText("Stacks.pas", original);
+  host.SetCursor(path, 12, 1);
+  host.Faults().ReaderLimit = 0;
+  const TClickResult r = host.Click("CopyMethod");
+  host.Faults() = THostFaults{};
+  EXPECT_TRUE(r.Raised);
+  EXPECT_NE(r.Message.find("Cannot read the editor buffer"), std::string::npos) << r.Message;
+  EXPECT_EQ(host.BufferText(path), original);
 }
 
 }  // namespace
