@@ -123,6 +123,13 @@ std::string TIdeHost::OpenFile(const std::string& path) {
   return fullName;
 }
 
+std::string TIdeHost::OpenFile(const std::string& path, std::string_view bytes) {
+  TWorkspace& ws = *Need().workspace;
+  std::string fullName = TWorkspace::FullName(path);
+  ws.SetCurrent(ws.OpenFile(fullName, bytes));
+  return fullName;
+}
+
 std::vector<std::string> TIdeHost::OpenFiles() const {
   std::vector<std::string> names;
   for (const auto& m : Need().workspace->Modules()) names.push_back(m->FileName);
@@ -156,6 +163,10 @@ void TIdeHost::SetBlock(const std::string& path, TCharPos start, TCharPos after)
 }
 
 std::string TIdeHost::BufferText(const std::string& path) const { return BufferOf(*Need().workspace, path).Text(); }
+
+std::string_view TIdeHost::BufferView(const std::string& path) const { return BufferOf(*Need().workspace, path).Text(); }
+
+int TIdeHost::LineCount(const std::string& path) const { return BufferOf(*Need().workspace, path).LineCount(); }
 
 bool TIdeHost::Modified(const std::string& path) const { return BufferOf(*Need().workspace, path).Modified(); }
 

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ota/Package.h"
@@ -138,6 +139,10 @@ class TIdeHost {
   /// saving; other bytes are kept as they are. An open file is only made
   /// current. Raises EIdeError when the file cannot be read.
   std::string OpenFile(const std::string& path);
+  /// The same with `bytes` as the file's content, as the caller read it (for
+  /// a caller that checks or keeps the bytes itself); the file is not read
+  /// again. An open file is only made current and keeps its buffer.
+  std::string OpenFile(const std::string& path, std::string_view bytes);
   /// Full names of the open modules, in the order they were opened or created.
   std::vector<std::string> OpenFiles() const;
   bool IsOpen(const std::string& path) const;
@@ -152,6 +157,11 @@ class TIdeHost {
   void SetBlock(const std::string& path, TCharPos start, TCharPos after);
   /// The buffer's text (CR LF line ends).
   std::string BufferText(const std::string& path) const;
+  /// The same without a copy: valid until the buffer changes or is closed.
+  std::string_view BufferView(const std::string& path) const;
+  /// The buffer's number of lines, as the editor counts them (a text that
+  /// ends with a line end has an empty last line; an empty one has one line).
+  int LineCount(const std::string& path) const;
   bool Modified(const std::string& path) const;
   TLineEndStyle LineEndStyle(const std::string& path) const;
   bool CanUndo(const std::string& path) const;

@@ -66,14 +66,22 @@ std::shared_ptr<TModuleData> TWorkspace::OpenFile(const std::string& fullName) {
   if (auto open = Find(fullName)) return open;
   std::string bytes;
   if (!ReadFileBytes(fullName, bytes)) return nullptr;
-  TNormalizedText normalized = NormalizeLineEnds(std::move(bytes));
+  return AddOpened(fullName, NormalizeLineEnds(std::move(bytes)));
+}
+
+std::shared_ptr<TModuleData> TWorkspace::OpenFile(const std::string& fullName, std::string_view bytes) {
+  if (auto open = Find(fullName)) return open;
+  return AddOpened(fullName, NormalizeLineEnds(bytes));
+}
+
+std::shared_ptr<TModuleData> TWorkspace::AddOpened(const std::string& fullName, TNormalizedText text) {
   auto module = std::make_shared<TModuleData>();
   module->FileName = fullName;
   std::string ext = fs::path(fullName).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   module->Kind = (ext == ".dpr" || ext == ".dpk") ? TModuleKind::Project : TModuleKind::Unit;
-  module->Buffer = std::make_unique<TEditBuffer>(std::move(normalized.Text));
-  module->Style = normalized.Style;
+  module->Buffer = std::make_unique<TEditBuffer>(std::move(text.Text));
+  module->Style = text.Style;
   modules_.push_back(module);
   return module;
 }

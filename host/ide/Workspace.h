@@ -8,10 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ide/EditBuffer.h"
 #include "ide/IdeHost.h"
+#include "ide/LineEnds.h"
 #include "ide/MainMenu.h"
 
 enum class TModuleKind { Unit, Project, Resource };
@@ -50,6 +52,9 @@ class TWorkspace {
   std::shared_ptr<TModuleData> Find(const std::string& fullName) const;
   /// Opens (or finds) a file's module; none when the file cannot be read.
   std::shared_ptr<TModuleData> OpenFile(const std::string& fullName);
+  /// Opens (or finds) a file's module from `bytes`, the file's content as
+  /// its caller read it; the file itself is not read.
+  std::shared_ptr<TModuleData> OpenFile(const std::string& fullName, std::string_view bytes);
   /// Adds a module that the host made; it becomes current when `makeCurrent` or none is.
   void Add(std::shared_ptr<TModuleData> module, bool makeCurrent);
   void Close(const std::shared_ptr<TModuleData>& module);
@@ -73,6 +78,7 @@ class TWorkspace {
 
  private:
   void BindStandardCommands();
+  std::shared_ptr<TModuleData> AddOpened(const std::string& fullName, TNormalizedText text);
 
   std::shared_ptr<THostFaults> faults_;
   std::string workDirectory_;

@@ -63,6 +63,23 @@ TEST_F(TLineEndTest, LineEndsRoundTripInTheFilesOwnStyle) {
   }
 }
 
+TEST_F(TLineEndTest, AFileOpenedFromTheCallersBytesIsNotReadAgain) {
+  const std::string path = WriteFile("given.pas", "on disk\n");
+  EXPECT_EQ(host.OpenFile(path, "given\nx\r"), path);
+  EXPECT_EQ(host.CurrentFile(), path);
+  EXPECT_EQ(host.BufferText(path), "given\r\nx\r\n");
+  EXPECT_EQ(host.BufferView(path), host.BufferText(path));
+  EXPECT_EQ(host.LineEndStyle(path), TLineEndStyle::LF);
+  EXPECT_EQ(host.LineCount(path), 3);
+  EXPECT_FALSE(host.Modified(path));
+  // An open file only becomes current again; its buffer stays.
+  const std::string other = OpenText("other.pas", "");
+  EXPECT_EQ(host.LineCount(other), 1);
+  EXPECT_EQ(host.OpenFile(path, "ignored"), path);
+  EXPECT_EQ(host.CurrentFile(), path);
+  EXPECT_EQ(host.BufferText(path), "given\r\nx\r\n");
+}
+
 TEST_F(TLineEndTest, AnUnchangedBufferIsNotWritten) {
   std::string path = OpenText("a.pas", "a\n");
   std::filesystem::remove(path);
