@@ -68,10 +68,11 @@ THostSession::~THostSession() {
 }
 
 std::string THostSession::Open(const std::string& path) {
+  // Read once: the host opens the bytes that were checked here and kept.
   std::string bytes = ReadTextFile(path);
   std::string file;
   try {
-    file = host_.OpenFile(path);
+    file = host_.OpenFile(path, bytes);
   } catch (const Exception& e) {
     throw EUserError("cannot open '" + path + "': " + e.Message());
   }
@@ -87,7 +88,7 @@ std::string THostSession::Current() const {
 
 void THostSession::SetCursor(int line, int column) {
   const std::string file = Current();
-  const int last = LineCount(host_.BufferText(file));
+  const int last = host_.LineCount(file);
   const std::string& shown = Known(file).Shown;
   if (line < 1) throw EUserError("line " + std::to_string(line) + " is before the first line");
   if (line > last)
@@ -117,7 +118,11 @@ const THostSession::TOpenFile& THostSession::Known(const std::string& file) cons
 
 std::string THostSession::SavedText(const std::string& file) const {
   Known(file);
-  return WithLineEnds(host_.BufferText(file), host_.LineEndStyle(file));
+  const std::string_view text = host_.BufferView(file);
+  const TLineEndStyle style = host_.LineEndStyle(file);
+  // A CR LF file's buffer nearly always has its ends already.
+  if (InLineEndStyle(text, style)) return std::string(text);
+  return WithLineEnds(text, style);
 }
 
 const std::string& THostSession::DiskText(const std::string& file) const { return Known(file).DiskText; }

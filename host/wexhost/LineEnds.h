@@ -11,6 +11,7 @@
 /// Example: ("a\r\nb\r\n", TLineEndStyle::LF) -> "a\nb\n"
 std::string WithLineEnds(std::string_view bufferText, TLineEndStyle style);
 
-/// The number of lines in `bufferText`: its line ends plus one (a text that
-/// ends with a line end has an empty last line, as the editor counts).
-int LineCount(std::string_view bufferText);
+/// Whether every line end of `text` is already written in `style`, so that
+/// WithLineEnds would give `text` back as it is (true without line ends).
+/// Example: ("a\r\nb", CRLF) -> true, ("a\r\nb\n", CRLF) -> false
+bool InLineEndStyle(std::string_view text, TLineEndStyle style);
