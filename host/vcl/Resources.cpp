@@ -58,12 +58,24 @@ std::vector<std::string> UserLanguages() {
   return langs;
 }
 
-// Reads the first language module found beside the package. A missing module
-// is normal (built-in strings); one that cannot be read or parsed is reported
-// and the built-in strings stay.
+// The language the user asked for by name in WEX_LANG, or "" when the
+// language comes from the locale (or is none).
+std::string AskedLanguage() {
+  const char* v = std::getenv("WEX_LANG");
+  if (v == nullptr) return {};
+  std::string value(v);
+  value = value.substr(0, value.find_first_of(".@"));
+  return value == "C" || value == "POSIX" || !SafeLanguage(value) ? std::string() : value;
+}
+
+// Reads the first language module found beside the package. A module the
+// locale would pick but that is not there is normal (built-in strings); one
+// the user asked for in WEX_LANG but that is missing is reported, as is one
+// that cannot be read or parsed. Either way the built-in strings stay.
 void LoadLanguageModule(TPackageResources& p) {
   if (p.Dir.empty()) return;
-  for (const std::string& lang : UserLanguages()) {
+  const std::vector<std::string> langs = UserLanguages();
+  for (const std::string& lang : langs) {
     const std::string path = p.Dir + "/" + p.Package + "." + lang + ".strings";
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) continue;
@@ -77,6 +89,15 @@ void LoadLanguageModule(TPackageResources& p) {
       p.Language.clear();
     }
     return;
+  }
+  const std::string asked = AskedLanguage();
+  if (!asked.empty() && !p.Strings.empty()) {
+    try {
+      throw EResNotFound("Language module " + p.Package + "." + asked + ".strings not found in " + p.Dir +
+                         "; the built-in strings are used");
+    } catch (...) {
+      Application->HandleException(nullptr);
+    }
   }
 }
 

@@ -74,15 +74,34 @@ TEST_F(ResourceStrings, AMalformedLanguageModuleIsReportedAndTheBuiltInsStay) {
   EXPECT_EQ(LoadResString("Pkg", 1), "Cannot find menu item: %s");
 }
 
-TEST_F(ResourceStrings, AMissingModuleOrAnUnusableLanguageIsSilent) {
+// A module the locale would pick but that is not there is normal; one that
+// WEX_LANG asks for by name is reported. The built-in strings stay either way.
+TEST_F(ResourceStrings, AMissingModuleIsReportedOnlyWhenAskedForByName) {
   Application->OnException = [this](TObject*, const std::string& m) { reports_.push_back(m); };
-  for (const char* lang : {"sv_SE", "C", "../../etc/x"}) {
-    SCOPED_TRACE(lang);
-    ::setenv("WEX_LANG", lang, 1);
+  const char* lang = std::getenv("LANG");
+  const std::string savedLang = lang ? lang : "";
+  struct TRow {
+    const char* Var;
+    const char* Lang;
+    bool Reported;
+  } rows[] = {{"WEX_LANG", "sv_SE", true}, {"WEX_LANG", "C", false}, {"WEX_LANG", "../../etc/x", false},
+              {"LANG", "sv_SE.UTF-8", false}};
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(std::string(row.Var) + "=" + row.Lang);
+    ::unsetenv("WEX_LANG");
+    ::setenv(row.Var, row.Lang, 1);
+    reports_.clear();
     Register();
     EXPECT_EQ(LoadResString("Pkg", 1), "Cannot find menu item: %s");
+    if (row.Reported) {
+      ASSERT_EQ(reports_.size(), 1u);
+      EXPECT_EQ(reports_[0], "Language module Pkg.sv_SE.strings not found in " + dir_.Path() +
+                                 "; the built-in strings are used");
+    } else {
+      EXPECT_TRUE(reports_.empty()) << reports_.front();
+    }
   }
-  EXPECT_TRUE(reports_.empty());
+  if (lang) ::setenv("LANG", savedLang.c_str(), 1); else ::unsetenv("LANG");
 }
 
 TEST_F(ResourceStrings, AMalformedBuiltInTableRaisesAndRegistersNothing) {
