@@ -3,8 +3,9 @@
 // parses writes back (number = quoted string) to a table that parses to the
 // same strings. Registering a package with that table answers its strings;
 // a malformed built-in table registers nothing; a language module replaces
-// the strings it defines, and one that does not parse is reported through
-// Application->HandleException while the built-in strings stay.
+// the strings it defines, and one that does not parse (or, asked for by name,
+// is missing) is reported through Application->HandleException while the
+// built-in strings stay.
 //
 // Input: the built-in table, "\xFF\xFF", the language module.
 
@@ -111,9 +112,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
+  // WEX_LANG asks for the module by name, so a missing one is reported too
+  // (for a package that has strings to replace).
   const bool moduleBroken = cut != std::string::npos && !module;
-  FUZZ_CHECK(moduleBroken == !gReported.empty(), "a broken language module was not reported, or a good one was");
+  const bool moduleMissing = cut == std::string::npos && !table->empty();
+  FUZZ_CHECK((moduleBroken || moduleMissing) == !gReported.empty(),
+             "a broken or missing language module was not reported, or a good one was");
   if (moduleBroken) FUZZ_CHECK(gReported.find(modulePath) != std::string::npos, "the report does not name the module");
+  if (moduleMissing)
+    FUZZ_CHECK(gReported.find(kPackage + ".fz.strings") != std::string::npos, "the report does not name the module");
   for (const auto& [id, s] : *table) {
     const bool replaced = module && module->count(id) != 0;
     FUZZ_CHECK(LoadResString(kPackage, id) == (replaced ? module->at(id) : s), "LoadResString answered another string");
