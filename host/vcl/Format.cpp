@@ -31,7 +31,7 @@ class TSink {
       return;
     }
     n = std::min(n, capacity_ - count_);
-    std::memset(buffer_ + count_, ' ', n);
+    if (n != 0) std::memset(buffer_ + count_, ' ', n);
     count_ += n;
   }
   std::size_t Count() const { return count_; }

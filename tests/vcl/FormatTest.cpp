@@ -62,6 +62,13 @@ TEST(FormatBuf, NeverWritesBeyondTheCapacityAndAnswersTheCount) {
   }
 }
 
+TEST(FormatBuf, NoBufferWritesNothingAndStillParses) {
+  const std::vector<std::string> args{"a", "b"};
+  EXPECT_EQ(FormatBuf(nullptr, 0, "%4s|%-4s", args), 0u);
+  EXPECT_EQ(FormatBuf(nullptr, 8, "%4s", args), 0u);
+  EXPECT_THROW(FormatBuf(nullptr, 0, "%4s %s %s", args), EConvertError);
+}
+
 TEST(FormatBuf, ABadDirectivePastTheCapacityStillRaises) {
   char buffer[4];
   const std::vector<std::string> args{"abcdef"};
