@@ -23,34 +23,6 @@ WEX_DEFINE_CLASS(TWexAddClass, TWexModule) {
 
 TWexAddClass* WexAddClass = nullptr;
 
-namespace {
-
-using TPropertyHandler = void (TWexAddClass::*)(TObject*);
-
-// Each property handler and the access it asks for. In the captions a
-// capital "Read"/"Write" goes through a getter/setter, a lower-case
-// "read"/"write" uses the field directly.
-struct TPropertyCommand {
-  TPropertyHandler Handler;
-  TAddPropertySet Kinds;
-};
-
-const TPropertyCommand kPropertyCommands[] = {
-    {&TWexAddClass::PropertyReadWriteClick, {proWrite, ProRead}},
-    {&TWexAddClass::Property_readWriteClick, {proWrite, proFRead}},
-    {&TWexAddClass::PropertyReadClick, {ProRead}},
-    {&TWexAddClass::Property_read_writeClick, {proFRead, proFWrite}},
-    {&TWexAddClass::Property_readClick, {proFRead}},
-};
-
-void RunPropertyCommand(TPropertyHandler handler) {
-  for (const TPropertyCommand& command : kPropertyCommands)
-    if (command.Handler == handler) return RunAddProperty(command.Kinds);
-  throw Exception("No property command for this handler");  // a handler missing from the table
-}
-
-}  // namespace
-
 TWexAddClass::TWexAddClass(TComponent* AOwner) : TWexModule(AOwner) {}
 
 TWexAddClass::~TWexAddClass() {
@@ -59,10 +31,13 @@ TWexAddClass::~TWexAddClass() {
 }
 
 void TWexAddClass::CopyMethodClick(TObject*) { RunCopyMethod(); }
-void TWexAddClass::PropertyReadWriteClick(TObject*) { RunPropertyCommand(&TWexAddClass::PropertyReadWriteClick); }
-void TWexAddClass::Property_readWriteClick(TObject*) { RunPropertyCommand(&TWexAddClass::Property_readWriteClick); }
-void TWexAddClass::PropertyReadClick(TObject*) { RunPropertyCommand(&TWexAddClass::PropertyReadClick); }
-void TWexAddClass::Property_read_writeClick(TObject*) { RunPropertyCommand(&TWexAddClass::Property_read_writeClick); }
-void TWexAddClass::Property_readClick(TObject*) { RunPropertyCommand(&TWexAddClass::Property_readClick); }
+
+// In the captions a capital "Read"/"Write" goes through a getter/setter, a
+// lower-case "read"/"write" uses the field directly.
+void TWexAddClass::PropertyReadWriteClick(TObject*) { RunAddProperty({proWrite, ProRead}); }
+void TWexAddClass::Property_readWriteClick(TObject*) { RunAddProperty({proWrite, proFRead}); }
+void TWexAddClass::PropertyReadClick(TObject*) { RunAddProperty({ProRead}); }
+void TWexAddClass::Property_read_writeClick(TObject*) { RunAddProperty({proFRead, proFWrite}); }
+void TWexAddClass::Property_readClick(TObject*) { RunAddProperty({proFRead}); }
 
 void Register() { TWexModule::CreateAndRegister(WexAddClass); }
