@@ -126,9 +126,8 @@ void ReadEditorText(TIEditReader& reader, std::string& text, std::int32_t Size) 
   text.assign(static_cast<std::size_t>(size), '\0');
   std::int32_t position = 0;
   std::int32_t remaining = size;
-  std::int32_t chunk = kReadChunk;
   do {
-    chunk = std::min(chunk, remaining);
+    const std::int32_t chunk = std::min(kReadChunk, remaining);
     // A reader may copy fewer characters than asked for; the next call goes on
     // from where it stopped. One that copies nothing before the end leaves the
     // text short, and a command working on it would edit the wrong places, so
