@@ -89,12 +89,11 @@ class TComponent : public TPersistent {
 /// followed by letters, digits and '_'.
 bool IsValidIdent(std::string_view name);
 
-/// Builds a T in both phases: new T(args...), then AfterConstruction(). When
-/// either phase raises, nothing is left behind (a half-built component has
-/// left its owner) and the exception passes on.
-template <class T, class... A>
-T* New(A&&... args) {
-  T* object = new T(std::forward<A>(args)...);
+/// The second construction phase of an object just built with `new`: runs
+/// AfterConstruction() and answers the object; when that raises, the object is
+/// destroyed and the exception passes on.
+template <class T>
+T* FinishConstruction(T* object) {
   try {
     object->AfterConstruction();
   } catch (...) {
@@ -102,4 +101,12 @@ T* New(A&&... args) {
     throw;
   }
   return object;
+}
+
+/// Builds a T in both phases: new T(args...), then AfterConstruction(). When
+/// either phase raises, nothing is left behind (a half-built component has
+/// left its owner) and the exception passes on.
+template <class T, class... A>
+T* New(A&&... args) {
+  return FinishConstruction(new T(std::forward<A>(args)...));
 }

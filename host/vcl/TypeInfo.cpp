@@ -52,14 +52,7 @@ TClassInfo::~TClassInfo() {
 
 TComponent* TClassInfo::CreateInstance(TComponent* owner) const {
   if (Factory == nullptr) throw EComponentError(Format(SNoFactory, {Name}));
-  TComponent* object = Factory(owner);
-  try {
-    object->AfterConstruction();
-  } catch (...) {
-    delete object;
-    throw;
-  }
-  return object;
+  return FinishConstruction(Factory(owner));
 }
 
 bool TClassInfo::InheritsFrom(TClass c) const {
