@@ -145,10 +145,10 @@ class TFormReader {
       Remember(existing);
       return existing;
     }
-    const TFieldInfo* field = FieldFor(enclosing, name);
+    const TFieldSlot slot = FieldFor(enclosing, name);
     TClass cls = nullptr;
-    if (field != nullptr) {
-      TClass declared = field->FieldClass();
+    if (slot.Field != nullptr) {
+      TClass declared = slot.Field->FieldClass();
       if (declared != nullptr && SameIdent(declared->Name, className)) cls = declared;
     }
     if (cls == nullptr) cls = FindClass(className);
@@ -158,27 +158,33 @@ class TFormReader {
     TComponent* created = nullptr;
     AtLine(line, [&] { created = cls->Factory(enclosing); });
     // From here the new component belongs to `enclosing`, so an error below
-    // leaves nothing that its owner does not free.
-    Remember(created);
+    // leaves nothing that its owner does not free. A new component cannot be
+    // in the list yet, so it is not searched for.
+    loaded_.push_back(created);
     created->SetStateFlag(csLoading, true);
     created->SetStateFlag(csReading, true);
     AtLine(line, [&] { created->SetName(name); });
-    if (field != nullptr) {
-      TObject& holder = field == root_->ClassType()->FindField(name) ? static_cast<TObject&>(*root_) : *enclosing;
-      if (!field->Set(holder, created))
-        Fail(line, Format("Field %s cannot hold a %s", {name, created->ClassName()}));
-    }
+    if (slot.Field != nullptr && !slot.Field->Set(*slot.Holder, created))
+      Fail(line, Format("Field %s cannot hold a %s", {name, created->ClassName()}));
     return created;
   }
 
+  // A published field and the object that has it.
+  struct TFieldSlot {
+    const TFieldInfo* Field = nullptr;
+    TObject* Holder = nullptr;
+  };
+
   // The root's published field of that name, else the enclosing component's.
-  const TFieldInfo* FieldFor(TComponent* enclosing, std::string_view name) const {
-    if (name.empty()) return nullptr;
-    if (const TFieldInfo* f = root_->ClassType()->FindField(name)) return f;
-    if (enclosing != root_) return enclosing->ClassType()->FindField(name);
-    return nullptr;
+  TFieldSlot FieldFor(TComponent* enclosing, std::string_view name) const {
+    if (name.empty()) return {};
+    if (const TFieldInfo* f = root_->ClassType()->FindField(name)) return {f, root_};
+    if (enclosing != root_)
+      if (const TFieldInfo* f = enclosing->ClassType()->FindField(name)) return {f, enclosing};
+    return {};
   }
 
+  // Components read into again (inherited) may already be in the list.
   void Remember(TComponent* c) {
     if (c != root_ && std::find(loaded_.begin(), loaded_.end(), c) == loaded_.end()) loaded_.push_back(c);
   }
