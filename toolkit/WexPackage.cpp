@@ -1,4 +1,6 @@
 // The description of package WexRun10, read by the package loader.
+#include <iterator>
+
 #include "ota/Package.h"
 #include "toolkit/WexStrings.h"
 
@@ -13,7 +15,7 @@ WEX_PACKAGE(WexRun10) {
   };
   // Run-only: the toolkit registers nothing itself; experts built with it do.
   static const TPackageInfo kInfo = {
-      kPackageAbiVersion, kWexPackageName, "Wex run-time package", TPackageKind::RunOnly, kRequires, kResources, 1,
-      nullptr};
+      kPackageAbiVersion, kWexPackageName, "Wex run-time package", TPackageKind::RunOnly, kRequires, kResources,
+      std::size(kResources), nullptr};
   return &kInfo;
 }
