@@ -39,19 +39,26 @@ bool SafeLanguage(std::string_view lang) {
   return true;
 }
 
+// The language of a locale value without its encoding and modifier
+// ("fi_FI.UTF-8" -> "fi_FI"); "" for C, POSIX and anything unsafe.
+std::string LanguageCode(std::string_view value) {
+  value = value.substr(0, value.find_first_of(".@"));
+  if (value == "C" || value == "POSIX" || !SafeLanguage(value)) return {};
+  return std::string(value);
+}
+
 // The user's language, most specific first: "fi_FI.UTF-8" -> {"fi_FI", "fi"}.
 std::vector<std::string> UserLanguages() {
   std::string value;
   for (const char* var : {"WEX_LANG", "LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(var);
     if (v != nullptr && *v != '\0') {
-      value = v;
+      value = LanguageCode(v);
       break;
     }
   }
-  value = value.substr(0, value.find_first_of(".@"));
   std::vector<std::string> langs;
-  if (value == "C" || value == "POSIX" || !SafeLanguage(value)) return langs;
+  if (value.empty()) return langs;
   langs.push_back(value);
   const auto cut = value.find('_');
   if (cut != std::string::npos && cut > 0) langs.push_back(value.substr(0, cut));
@@ -62,10 +69,7 @@ std::vector<std::string> UserLanguages() {
 // language comes from the locale (or is none).
 std::string AskedLanguage() {
   const char* v = std::getenv("WEX_LANG");
-  if (v == nullptr) return {};
-  std::string value(v);
-  value = value.substr(0, value.find_first_of(".@"));
-  return value == "C" || value == "POSIX" || !SafeLanguage(value) ? std::string() : value;
+  return v == nullptr ? std::string() : LanguageCode(v);
 }
 
 // Reads the first language module found beside the package. A module the
