@@ -74,24 +74,33 @@ TIdeHost::TState& TIdeHost::Need() const {
 
 TPackageSummary TIdeHost::LoadPackage(const std::string& path) { return Need().packages.Load(path); }
 
+namespace {
+// The packages every session loads, in load order (Stavik requires WexRun10).
+constexpr const char* kDefaultPackages[] = {"WexRun10", "Stavik"};
+
+// lib<name>.so in `dir`, when it is a regular file.
+bool FindPackageFile(const std::string& dir, const std::string& name, fs::path& file) {
+  file = fs::path(dir) / ("lib" + name + ".so");
+  std::error_code ec;
+  return fs::is_regular_file(file, ec);
+}
+}  // namespace
+
 std::vector<std::string> TIdeHost::FindDefaultPackages(const std::string& dir) {
   std::vector<std::string> found;
-  for (const char* name : {"libWexRun10.so", "libStavik.so"}) {
-    fs::path candidate = fs::path(dir) / name;
-    std::error_code ec;
-    if (fs::is_regular_file(candidate, ec)) found.push_back(TWorkspace::FullName(candidate.string()));
-  }
+  fs::path file;
+  for (const char* name : kDefaultPackages)
+    if (FindPackageFile(dir, name, file)) found.push_back(TWorkspace::FullName(file.string()));
   return found;
 }
 
 void TIdeHost::LoadDefaultPackages(const std::string& dir) {
   TState& s = Need();
-  for (const char* name : {"WexRun10", "Stavik"}) {
-    fs::path candidate = fs::path(dir) / ("lib" + std::string(name) + ".so");
-    std::error_code ec;
-    if (!fs::is_regular_file(candidate, ec))
+  fs::path file;
+  for (const char* name : kDefaultPackages) {
+    if (!FindPackageFile(dir, name, file))
       throw EPackageError("Cannot find package " + std::string(name) + " in " + TWorkspace::FullName(dir));
-    s.packages.Load(candidate.string());
+    s.packages.Load(file.string());
   }
 }
 
