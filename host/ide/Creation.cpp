@@ -51,10 +51,17 @@ std::string LibrarySource(const std::string& project) {
   return "library " + project + ";\r\n\r\nuses\r\n  SysUtils,\r\n  Classes;\r\n\r\nbegin\r\nend.\r\n";
 }
 
-// A unit with a form, as "File|New Form" makes it: named by the host.
-TModulePtr AddDefaultForm(TWorkspace& workspace, const TModulePtr& project) {
-  std::string unit = workspace.FreeModuleName("Unit", ".pas");
-  std::string form = workspace.FreeFormName();
+// The full name of a module to be made: the creator's (relative to the work
+// directory), else the first free `prefix`N with `extension` there.
+std::string NewFileName(const TWorkspace& workspace, const std::string& givenFile, const char* prefix,
+                        const char* extension) {
+  if (givenFile.empty()) return workspace.InWorkDirectory(workspace.FreeModuleName(prefix, extension) + extension);
+  return fs::path(givenFile).is_absolute() ? TWorkspace::FullName(givenFile) : workspace.InWorkDirectory(givenFile);
+}
+
+// A unit `unit` with the form `form`, as "File|New Form" makes it.
+TModulePtr AddDefaultForm(TWorkspace& workspace, const TModulePtr& project, const std::string& unit,
+                          const std::string& form) {
   std::string fileName = workspace.InWorkDirectory(unit + ".pas");
   TModulePtr module = NewModule(fileName, TModuleKind::Unit, UnitSource(unit, form));
   module->Form = TFormData{form, ReplaceExtension(fileName, ".dfm")};
@@ -93,10 +100,7 @@ TIModuleInterface* CreateModule(const std::shared_ptr<TWorkspace>& workspace, TI
     if (!module) return nullptr;
     if (!givenForm.empty() && !module->Form) module->Form = TFormData{givenForm, ReplaceExtension(fileName, ".dfm")};
   } else {
-    std::string fileName = givenFile.empty() ? ws.InWorkDirectory(ws.FreeModuleName("Unit", ".pas") + ".pas")
-                                             : TWorkspace::FullName(fs::path(givenFile).is_absolute()
-                                                                         ? givenFile
-                                                                         : ws.InWorkDirectory(givenFile));
+    std::string fileName = NewFileName(ws, givenFile, "Unit", ".pas");
     if (ws.Find(fileName)) return nullptr;   // a module of that name is open
     const bool withForm = WantsForm(flags, givenForm);
     const std::string unitIdent = Stem(fileName);
@@ -143,10 +147,7 @@ TIModuleInterface* CreateProject(const std::shared_ptr<TWorkspace>& workspace, T
       project->Kind = TModuleKind::Project;
       ws.SetCurrent(project);
     } else {
-      std::string fileName = givenFile.empty() ? ws.InWorkDirectory(ws.FreeModuleName("Project", ".dpr") + ".dpr")
-                                               : TWorkspace::FullName(fs::path(givenFile).is_absolute()
-                                                                           ? givenFile
-                                                                           : ws.InWorkDirectory(givenFile));
+      std::string fileName = NewFileName(ws, givenFile, "Project", ".dpr");
       if (ws.Find(fileName)) return nullptr;
       std::string source = creator->NewProjectSource(Stem(fileName));
       if (ws.Faults().NoProjectCreated) return nullptr;
@@ -161,18 +162,21 @@ TIModuleInterface* CreateProject(const std::shared_ptr<TWorkspace>& workspace, T
     std::string fileName = ws.InWorkDirectory(name + ".dpr");
     const bool application = flags.Contains(cpApplication) ||
                              !(flags.Contains(cpCustom) || flags.Contains(cpLibrary) || flags.Contains(cpConsole));
+    const bool withForm = application && !library && !console;
+    const std::string unit = withForm ? ws.FreeModuleName("Unit", ".pas") : std::string();
+    const std::string form = withForm ? ws.FreeFormName() : std::string();
     std::string source;
     if (library) {
       source = LibrarySource(name);
     } else if (console) {
       source = ConsoleSource(name);
     } else if (application) {
-      source = ApplicationSource(name, ws.FreeModuleName("Unit", ".pas"), ws.FreeFormName());
+      source = ApplicationSource(name, unit, form);
     }
     project = NewModule(fileName, TModuleKind::Project, source);
     project->Buffer->MarkModified();
     ws.Add(project, true);
-    if (application && !library && !console) AddDefaultForm(ws, project);
+    if (withForm) AddDefaultForm(ws, project, unit, form);
   }
   ws.SetCurrentProject(project);
   if (!project->Resource && !console) {
