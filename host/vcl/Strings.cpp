@@ -51,8 +51,8 @@ std::string TStrings::Text() const {
   return text;
 }
 
-// Counts the lines first so that the list is allocated once; memchr finds
-// the line ends.
+// Counts the lines first so that the list is allocated once; the line-break
+// scanner finds the line ends.
 void TStrings::SetText(std::string_view text) {
   lines_.clear();
   std::size_t at = 0, length = 0, count = 1;

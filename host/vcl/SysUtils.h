@@ -59,5 +59,5 @@ int Pos(std::string_view find, std::string_view in);
 std::string ExtractFileName(std::string_view path);
 
 /// Removes the extension, from the last '.'; a name without a dot stays whole.
-/// Example: ChangeFileExtEmpty("Demo.dpr") -> "Demo"
+/// Example: RemoveFileExt("Demo.dpr") -> "Demo"
 std::string RemoveFileExt(std::string_view name);
