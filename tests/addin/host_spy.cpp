@@ -12,23 +12,25 @@ void MaybeThrow(const TState& state, TSpyThrow step, const char* name) {
 
 class TSpyReader : public TIEditReader {
  public:
-  TSpyReader(TIEditReader* real, std::shared_ptr<TState> state) : real_(real), state_(std::move(state)) {}
+  TSpyReader(TIEditReader* real, std::shared_ptr<TState> state)
+      : real_(Ref<TIEditReader>::Adopt(real)), state_(std::move(state)) {}
   int GetText(int offset, char* buffer, int count) override {
     state_->Reads.push_back({offset, count});
     return real_->GetText(offset, buffer, count);
   }
 
  protected:
-  ~TSpyReader() override { TInterface::Free(real_); }
+  ~TSpyReader() override = default;
 
  private:
-  TIEditReader* real_;
+  Ref<TIEditReader> real_;  // the wrapped object's reference, handed over by the caller
   std::shared_ptr<TState> state_;
 };
 
 class TSpyEditor : public TIEditorInterface {
  public:
-  TSpyEditor(TIEditorInterface* real, std::shared_ptr<TState> state) : real_(real), state_(std::move(state)) {}
+  TSpyEditor(TIEditorInterface* real, std::shared_ptr<TState> state)
+      : real_(Ref<TIEditorInterface>::Adopt(real)), state_(std::move(state)) {}
   std::string FileName() override { return real_->FileName(); }
   int LinesInBuffer() override {
     MaybeThrow(*state_, TSpyThrow::LinesInBuffer, "LinesInBuffer");
@@ -55,16 +57,17 @@ class TSpyEditor : public TIEditorInterface {
   }
 
  protected:
-  ~TSpyEditor() override { TInterface::Free(real_); }
+  ~TSpyEditor() override = default;
 
  private:
-  TIEditorInterface* real_;
+  Ref<TIEditorInterface> real_;  // the wrapped object's reference, handed over by the caller
   std::shared_ptr<TState> state_;
 };
 
 class TSpyModule : public TIModuleInterface {
  public:
-  TSpyModule(TIModuleInterface* real, std::shared_ptr<TState> state) : real_(real), state_(std::move(state)) {}
+  TSpyModule(TIModuleInterface* real, std::shared_ptr<TState> state)
+      : real_(Ref<TIModuleInterface>::Adopt(real)), state_(std::move(state)) {}
   TIEditorInterface* GetEditorInterface() override {
     TIEditorInterface* editor = real_->GetEditorInterface();
     return editor ? new TSpyEditor(editor, state_) : nullptr;
@@ -75,10 +78,10 @@ class TSpyModule : public TIModuleInterface {
   bool Close() override { return real_->Close(); }
 
  protected:
-  ~TSpyModule() override { TInterface::Free(real_); }
+  ~TSpyModule() override = default;
 
  private:
-  TIModuleInterface* real_;
+  Ref<TIModuleInterface> real_;  // the wrapped object's reference, handed over by the caller
   std::shared_ptr<TState> state_;
 };
 
