@@ -59,7 +59,8 @@ int Open(TScriptContext& c, const std::string& file) {
 
 int Cursor(TScriptContext& c, const std::string& argument) {
   const std::vector<std::string_view> words = Words(argument);
-  if (words.size() > 2) throw EUserError("cursor takes LINE [COL]");
+  // A quoted blank argument leaves no word at all.
+  if (words.empty() || words.size() > 2) throw EUserError("cursor takes LINE [COL]");
   const int line = ParseNumber(words[0], "line");
   const int column = words.size() == 2 ? ParseNumber(words[1], "column") : 1;
   c.Session.SetCursor(line, column);

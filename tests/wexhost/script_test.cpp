@@ -111,6 +111,7 @@ TEST_F(ScriptTest, StopsAtTheFirstFailingLineAndNamesIt) {
        "stop.wex:5: save: no file is open"},
       {"missing file", "open Missing.pas\nsave\n", 2, "stop.wex:1: open Missing.pas: cannot open 'Missing.pas'"},
       {"not a number", "open Stacks.pas\ncursor x\nsave\n", 2, "stop.wex:2: cursor x: line 'x' is not a number"},
+      {"blank quoted line", "open Stacks.pas\ncursor \" \"\nsave\n", 2, "stop.wex:2: cursor \" \": cursor takes LINE [COL]"},
       {"line past the end", "open Stacks.pas\ncursor 99\nsave\n", 2, "stop.wex:2: cursor 99: line 99 is past the end"},
       {"unknown item", "open Stacks.pas\nclick Frob\nsave\n", 2, "stop.wex:2: click Frob: unknown menu item 'Frob'"},
       {"argument where none belongs", "open Stacks.pas\nundo 2\nsave\n", 2, "stop.wex:2: undo 2: undo takes no argument"},
