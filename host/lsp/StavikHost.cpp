@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -97,7 +98,9 @@ std::vector<TStavikMenuItem> TStavikHost::StavikMenu() const {
 TStavikRun TStavikHost::Run(const std::string& file, int line, const std::string& itemName, bool& restored) {
   restored = true;
   host_.SetCurrentFile(file);
-  host_.SetCursor(file, line + 1, 1);
+  // The host counts lines from 1; the last int line is past any buffer's end
+  // either way, and stays representable.
+  host_.SetCursor(file, line < INT_MAX ? line + 1 : INT_MAX, 1);
   const std::string before = host_.BufferText(file);
   const TClickResult click = host_.Click(itemName);
   TStavikRun run;

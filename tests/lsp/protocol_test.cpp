@@ -2,6 +2,8 @@
 // the Stavik packages: the life cycle, code actions, running commands into
 // edits that give the host's own result, errors, positions and bad input.
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "lsp_support.h"
@@ -420,6 +422,22 @@ TEST_F(LspProtocolTest, ACommandThatRaisesIsShownAndChangesNothing) {
   EXPECT_EQ(script.ErrorCodeOf(outdated), -32801);
   EXPECT_EQ(script.ErrorCodeOf(unknown), -32602);
   EXPECT_EQ(script.ErrorCodeOf(notACommand), -32602);
+}
+
+TEST_F(LspProtocolTest, TheLastIntLineIsPastTheDocumentLikeAnyOther) {
+  // The host counts lines from 1: the protocol's largest line must not
+  // overflow on the way there.
+  TLspScript script;
+  script.Initialize(TLspScript::NeovimCapabilities());
+  script.Open(kUri, kShapes);
+  for (const int line : {1000, std::numeric_limits<int>::max()})
+    script.Request("workspace/executeCommand", {{"command", "stavik.run"}, {"arguments", {kUri, line, "CopyMethod"}}});
+  script.ShutdownAndExit();
+  ASSERT_EQ(script.Run(Options()), 0);
+  const std::vector<json> shown = script.Messages("window/showMessage");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1]["params"]["message"], shown[0]["params"]["message"]);
+  EXPECT_TRUE(script.Messages("workspace/applyEdit").empty());
 }
 
 TEST_F(LspProtocolTest, ACommandAfterAnEditThatWasNotAppliedStartsFromTheClientsText) {
