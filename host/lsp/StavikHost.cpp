@@ -70,7 +70,7 @@ void TStavikHost::CloseBuffer(const std::string& file) {
 void TStavikHost::SetBufferText(const std::string& file, std::string_view text) {
   if (text.find('\0') != std::string_view::npos)
     throw Exception("The document holds a NUL character; Stavik commands cannot edit it");
-  const std::size_t size = host_.BufferText(file).size();
+  const std::size_t size = host_.BufferView(file).size();
   Ref<TIModuleInterface> module = Ref<TIModuleInterface>::Adopt(ToolServices->GetModuleInterface(file));
   Ref<TIEditorInterface> editor;
   if (module) editor = Ref<TIEditorInterface>::Adopt(module->GetEditorInterface());
