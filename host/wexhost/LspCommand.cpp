@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstdio>
 #include <iostream>
 #include <streambuf>
@@ -36,7 +38,8 @@ class TFdOutBuf : public std::streambuf {
     const char* p = pbase();
     while (p < pptr()) {
       const ssize_t n = ::write(fd_, p, static_cast<size_t>(pptr() - p));
-      if (n < 0) return false;
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
       p += n;
     }
     setp(buffer_, buffer_ + sizeof buffer_);
