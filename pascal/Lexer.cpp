@@ -1,0 +1,216 @@
+#include "pascal/Lexer.h"
+
+#include <string>
+
+#include "pascal/ReadError.h"
+
+namespace pascal {
+
+namespace {
+
+bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c); }
+
+// A control character ^X: X is a letter or one of @ [ \ ] ^ _.
+bool IsControlLetter(char c) {
+  return IsLetter(c) || c == '@' || c == '[' || c == '\\' || c == ']' || c == '^';
+}
+
+}  // namespace
+
+bool ModeNestsComments(std::string_view mode) {
+  std::string m;
+  for (char c : mode) m += Lower(c);
+  return !(m == "delphi" || m == "delphiunicode" || m == "tp" || m == "macpas" || m == "iso" ||
+           m == "extendedpascal");
+}
+
+void Lexer::Step() {
+  const char c = text_[pos_++];
+  if (c == '\n' || (c == '\r' && At(pos_) != '\n')) {
+    ++line_;
+    lineStart_ = pos_;
+  }
+}
+
+void Lexer::StepN(std::size_t n) {
+  for (std::size_t i = 0; i < n && pos_ < text_.size(); ++i) Step();
+}
+
+// Skips to the end of a comment or directive whose opening `{` or `(*` has
+// been consumed; nested openings count only in nesting modes and only in
+// comments (a directive ends at its first closing).
+void Lexer::SkipComment(char open, const Position& start) {
+  const bool directive = At(pos_) == '$';
+  int depth = 1;
+  while (pos_ < text_.size()) {
+    const char c = text_[pos_];
+    if (open == '{') {
+      if (c == '}') {
+        Step();
+        if (--depth == 0) return;
+        continue;
+      }
+      if (c == '{' && nested_ && !directive) ++depth;
+    } else {
+      if (c == '*' && At(pos_ + 1) == ')') {
+        StepN(2);
+        if (--depth == 0) return;
+        continue;
+      }
+      if (c == '(' && At(pos_ + 1) == '*' && nested_ && !directive) {
+        StepN(2);
+        ++depth;
+        continue;
+      }
+    }
+    Step();
+  }
+  throw ReadError(start, directive ? "unterminated compiler directive" : "unterminated comment");
+}
+
+// True when a quoted piece or a #code starts at pos_.
+bool Lexer::StringPieceAhead() const {
+  const char c = At(pos_);
+  if (c == '\'') return true;
+  if (c == '#') return IsDigit(At(pos_ + 1)) || (At(pos_ + 1) == '$' && IsHexDigit(At(pos_ + 2)));
+  return false;
+}
+
+void Lexer::LexString() {
+  const Position start = Here();
+  bool any = false;
+  for (;;) {
+    const char c = At(pos_);
+    if (pos_ >= text_.size()) break;
+    if (c == '\'') {
+      Step();
+      for (;;) {
+        if (pos_ >= text_.size() || At(pos_) == '\n' || At(pos_) == '\r') {
+          if (skipping_) return;
+          throw ReadError(start, "unterminated string");
+        }
+        if (At(pos_) == '\'') {
+          Step();
+          if (At(pos_) == '\'') {
+            Step();
+            continue;
+          }
+          break;
+        }
+        Step();
+      }
+    } else if (c == '#' && StringPieceAhead()) {
+      Step();
+      if (At(pos_) == '$') {
+        Step();
+        while (IsHexDigit(At(pos_))) Step();
+      } else {
+        while (IsDigit(At(pos_))) Step();
+      }
+    } else if (c == '^' && IsControlLetter(At(pos_ + 1)) && pos_ + 1 < text_.size()) {
+      // Part of the string only next to a quoted or # piece.
+      if (!any) {
+        const std::size_t save = pos_;
+        pos_ += 2;
+        const bool piece = StringPieceAhead();
+        pos_ = save;
+        if (!piece) break;
+      }
+      StepN(2);
+    } else {
+      break;
+    }
+    any = true;
+  }
+}
+
+void Lexer::LexNumber() {
+  const char c = At(pos_);
+  if (c == '$') {
+    Step();
+    while (IsHexDigit(At(pos_))) Step();
+    return;
+  }
+  if (c == '%') {
+    Step();
+    while (At(pos_) == '0' || At(pos_) == '1') Step();
+    return;
+  }
+  if (c == '&') {
+    Step();
+    while (At(pos_) >= '0' && At(pos_) <= '7') Step();
+    return;
+  }
+  while (IsDigit(At(pos_))) Step();
+  if (At(pos_) == '.' && IsDigit(At(pos_ + 1))) {
+    Step();
+    while (IsDigit(At(pos_))) Step();
+  }
+  if (Lower(At(pos_)) == 'e') {
+    std::size_t digit = pos_ + 1;
+    if (At(digit) == '+' || At(digit) == '-') ++digit;
+    if (IsDigit(At(digit))) {
+      StepN(digit - pos_);
+      while (IsDigit(At(pos_))) Step();
+    }
+  }
+}
+
+bool Lexer::Next(Token& out) {
+  while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) <= ' ') Step();
+  if (pos_ >= text_.size()) return false;
+  const Position start = Here();
+  const char c = text_[pos_];
+  const char d = At(pos_ + 1);
+  TokenKind kind = TokenKind::Symbol;
+  bool escaped = false;
+  if (c == '{') {
+    kind = d == '$' ? TokenKind::Directive : TokenKind::Comment;
+    Step();
+    SkipComment('{', start);
+  } else if (c == '(' && d == '*') {
+    kind = At(pos_ + 2) == '$' ? TokenKind::Directive : TokenKind::Comment;
+    StepN(2);
+    SkipComment('(', start);
+  } else if (c == '/' && d == '/') {
+    kind = TokenKind::Comment;
+    while (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r') Step();
+  } else if (IsLetter(c)) {
+    kind = TokenKind::Identifier;
+    while (IsWordChar(At(pos_))) Step();
+  } else if (c == '&' && IsLetter(d)) {
+    kind = TokenKind::Identifier;
+    escaped = true;
+    Step();
+    while (IsWordChar(At(pos_))) Step();
+  } else if (IsDigit(c) || (c == '$' && IsHexDigit(d)) || (c == '%' && (d == '0' || d == '1')) ||
+             (c == '&' && d >= '0' && d <= '7')) {
+    kind = TokenKind::Number;
+    LexNumber();
+  } else if (StringPieceAhead()) {
+    kind = TokenKind::String;
+    LexString();
+  } else if (c == '^' && IsControlLetter(d)) {
+    LexString();
+    if (pos_ != start.offset) {
+      kind = TokenKind::String;
+    } else {
+      Step();
+    }
+  } else {
+    static constexpr std::string_view kPairs[] = {":=", "..", "<=", ">=", "<>", "**", "><", "+=", "-=", "*=", "/="};
+    std::size_t length = 1;
+    for (std::string_view pair : kPairs)
+      if (c == pair[0] && d == pair[1]) length = 2;
+    StepN(length);
+  }
+  out.kind = kind;
+  out.range = {start, Here()};
+  out.text = text_.substr(start.offset, pos_ - start.offset);
+  out.escaped = escaped;
+  if (kind == TokenKind::Directive && !skipping_ && DirectiveName(out) == "mode")
+    nested_ = ModeNestsComments(DirectiveArgument(out));
+  return true;
+}
+
+}  // namespace pascal

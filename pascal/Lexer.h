@@ -1,0 +1,51 @@
+#pragma once
+// The tokenizer as a stream: the reader pulls tokens one at a time so that
+// it can switch the lexer into skipping mode inside an inactive {$ifdef}
+// branch. (Internal to the library; Tokenize is the public face.)
+
+#include <cstddef>
+#include <string_view>
+
+#include "pascal/Tokens.h"
+
+namespace pascal {
+
+class Lexer {
+ public:
+  explicit Lexer(std::string_view text) : text_(text) {}
+
+  /// The next token into `out`; false at the end of the text.
+  bool Next(Token& out);
+  /// In skipped text a string that runs to its line's end is not an error.
+  void SetSkipping(bool skipping) { skipping_ = skipping; }
+  /// Whether { } and (* *) comments nest (FPC and ObjFPC modes).
+  void SetNestedComments(bool nested) { nested_ = nested; }
+  Position Here() const { return {line_, static_cast<int>(pos_ - lineStart_), pos_}; }
+
+ private:
+  char At(std::size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
+  void Step();
+  void StepN(std::size_t n);
+  void SkipComment(char open, const Position& start);  // after the opening { or (*
+  void LexString();
+  bool StringPieceAhead() const;
+  void LexNumber();
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::size_t lineStart_ = 0;
+  int line_ = 0;
+  bool skipping_ = false;
+  bool nested_ = true;
+};
+
+/// ASCII helpers shared by the reader.
+inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+/// Whether `mode` (a {$mode} argument, any case) lets comments nest.
+bool ModeNestsComments(std::string_view mode);
+
+}  // namespace pascal

@@ -1,0 +1,61 @@
+#pragma once
+// Positions in a unit's text.
+//
+// The text is a list of lines cut at CR LF, at a lone CR and at a lone LF
+// (the line end belongs to the line before it). A position names the line
+// (0-based index in that list), the column (0-based byte offset within the
+// line) and the byte offset in the whole text. Ranges are half open:
+// [begin, end).  Example: in "ab\r\ncd" the 'c' is {line 1, column 0, offset 4}.
+
+#include <compare>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace pascal {
+
+struct Position {
+  int line = 0;
+  int column = 0;
+  std::size_t offset = 0;
+
+  friend bool operator==(const Position& a, const Position& b) { return a.offset == b.offset; }
+  friend auto operator<=>(const Position& a, const Position& b) { return a.offset <=> b.offset; }
+};
+
+struct Range {
+  Position begin;
+  Position end;
+
+  bool Empty() const { return end.offset <= begin.offset; }
+  /// True when `p` lies in [begin, end).
+  bool Contains(const Position& p) const { return begin.offset <= p.offset && p.offset < end.offset; }
+  /// True when line `line` holds any part of the range (a range ending at
+  /// column 0 of a line does not reach that line).
+  bool CoversLine(int line) const {
+    if (line < begin.line) return false;
+    if (line < end.line) return true;
+    return line == end.line && (end.column > 0 || (line == begin.line && Empty()));
+  }
+  friend bool operator==(const Range& a, const Range& b) = default;
+};
+
+/// Maps byte offsets of one text to positions. Building it is one pass over
+/// the text; each lookup is a binary search over the line starts.
+class LineIndex {
+ public:
+  explicit LineIndex(std::string_view text);
+
+  /// The position of byte `offset` (clamped to the text's size).
+  Position At(std::size_t offset) const;
+  /// Number of lines: a text of n line ends has n + 1 lines (the last may be empty).
+  int LineCount() const { return static_cast<int>(starts_.size()); }
+  /// Byte offset where line `line` starts (0 <= line < LineCount()).
+  std::size_t LineStart(int line) const { return starts_[static_cast<std::size_t>(line)]; }
+
+ private:
+  std::vector<std::size_t> starts_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace pascal

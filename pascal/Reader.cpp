@@ -1,0 +1,16 @@
+#include "pascal/Reader.h"
+
+namespace pascal {
+
+std::set<std::string> DefaultDefines() {
+  return {"FPC", "VER3", "VER3_2", "VER3_2_2", "UNIX", "LINUX", "CPU64", "CPUX86_64", "CPUAMD64", "CPUX64",
+          "ENDIAN_LITTLE", "FPC_LITTLE_ENDIAN", "CPUINTEL", "FPC_HAS_TYPE_EXTENDED", "FPC_HAS_TYPE_DOUBLE",
+          "FPC_HAS_TYPE_SINGLE", "FPC_HAS_TYPE_COMP"};
+}
+
+Unit ReadUnit(std::string_view text, const ReadOptions&) {
+  Tokenize(text);
+  throw ReadError(Position{}, "the reader is not complete yet");
+}
+
+}  // namespace pascal

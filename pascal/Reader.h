@@ -1,0 +1,44 @@
+#pragma once
+// The entry point: reading a unit, program or library into its declarations.
+//
+// Conditional compilation. {$ifdef}/{$ifndef}/{$if}/{$elseif}/{$else}/{$endif}
+// (and {$ifopt}, {$elifdef}, {$ifc} forms) are followed the way the compiler
+// would follow them for ReadOptions::defines: the branch whose condition holds
+// is read, the others are skipped (nested blocks inside skipped ones too).
+// {$define X} and {$undef X} in the unit change the defines as read.
+// {$if} evaluates defined(X), undefined(X), not/and/or, parentheses, integer
+// comparisons and the numeric symbols FPC_VERSION, FPC_RELEASE, FPC_PATCH and
+// FPC_FULLVERSION; declared(X), sizeof and anything else it cannot evaluate
+// counts as false. {$mode delphi} defines FPC_DELPHI, {$mode objfpc} FPC_OBJFPC.
+// The default defines are those of FPC 3.2.2 compiling for x86_64 Linux, so a
+// unit reads as `fpc` on this platform compiles it. Include files ({$i ...})
+// are not followed: their declarations are not part of the model.
+
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "pascal/Declarations.h"
+#include "pascal/ReadError.h"
+#include "pascal/Tokens.h"
+
+namespace pascal {
+
+/// The symbols FPC 3.2.2 defines for x86_64 Linux (upper case), e.g. FPC,
+/// UNIX, LINUX, CPU64, CPUX86_64, ENDIAN_LITTLE, VER3_2_2.
+std::set<std::string> DefaultDefines();
+
+struct ReadOptions {
+  std::set<std::string> defines = DefaultDefines();  // upper case
+  /// Every symbol starting FPC_HAS_FEATURE_ counts as defined (all features
+  /// are on for this platform).
+  bool allFeatures = true;
+};
+
+/// Reads `text` (a unit, a program, a library or a program without heading).
+/// Raises ReadError naming the line and column of the first place it cannot
+/// follow; it never returns a partial model. Reading is linear in the size
+/// of the text and the model does not refer to `text`.
+Unit ReadUnit(std::string_view text, const ReadOptions& options = {});
+
+}  // namespace pascal

@@ -1,0 +1,60 @@
+#pragma once
+// Tokens of Object Pascal source text.
+//
+// Identifiers keep their letter case; keywords are identifiers too and are
+// recognised case-insensitively with Token::Is ("Procedure", "PROCEDURE" and
+// "procedure" all are the keyword). An identifier written `&name` is never a
+// keyword (Token::escaped). Strings are one token from the first piece to
+// the last: 'it''s', #13#10, #$0D, 'a'#9'b' and ^M control characters next
+// to a quoted or # piece ('a'^M, ^M#10). A lone ^X with no such neighbour
+// is the symbol ^ and the identifier X (a pointer type or a dereference).
+// Numbers: 123, 1.5e-3, $FF, %101, &17. Comments: { }, (* *) and // to the
+// line end; { } and (* *) nest in the FPC and ObjFPC modes (the default) and
+// not in the Delphi, TP and MacPas modes, switched by {$mode ...} as read.
+// Compiler directives {$...} and (*$...*) are tokens of their own kind.
+// Any other character is a one-byte symbol; the tokenizer never refuses a
+// character, only an unterminated comment, directive or string.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pascal/Position.h"
+
+namespace pascal {
+
+enum class TokenKind {
+  Identifier,  // also keywords; see Token::Is
+  Number,
+  String,      // quoted pieces, #codes and ^X control characters, as one token
+  Symbol,      // := .. <= >= <> ** >< += -= *= /= (. .) @@ or one character
+  Comment,
+  Directive,   // {$...} or (*$...*)
+};
+
+struct Token {
+  TokenKind kind = TokenKind::Symbol;
+  Range range;
+  std::string_view text;  // the token as written (a view into the read text)
+  bool escaped = false;   // an identifier written &name
+
+  /// Case-insensitive comparison with a keyword or symbol; never true for an
+  /// escaped identifier, a string, a comment or a directive.
+  /// Example: token "Class" Is("class") -> true; token "&class" -> false.
+  bool Is(std::string_view word) const;
+  /// An identifier's name without its '&'; the text for other kinds.
+  std::string_view Name() const { return escaped ? text.substr(1) : text; }
+};
+
+/// The name of a directive token in lower case, e.g. "{$IfDef Foo}" -> "ifdef",
+/// "{$R+}" -> "r", "{$I-}" -> "i"; empty for other kinds.
+std::string DirectiveName(const Token& token);
+/// The argument text of a directive token, trimmed, e.g. "{$mode objfpc}" -> "objfpc".
+std::string_view DirectiveArgument(const Token& token);
+
+/// Every token of `text` in order, comments and directives included, no
+/// white space. Raises ReadError at an unterminated comment, directive or
+/// string (a string ends at its line's end). The views point into `text`.
+std::vector<Token> Tokenize(std::string_view text);
+
+}  // namespace pascal
