@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
+#include "ide/EditorCommands.h"
 #include "ide/EditorObjects.h"
 #include "ide/Experts.h"
 #include "ide/HostServices.h"
@@ -20,10 +22,12 @@ class TIdeHost::TState {
   TState(std::shared_ptr<THostFaults> faults, const THostOptions& options)
       : workspace(std::make_shared<TWorkspace>(std::move(faults), options.WorkDirectory)),
         experts(workspace->Menu()),
-        packages(experts, workspace->Menu()) {}
+        commands(workspace->Menu()),
+        packages(experts, workspace->Menu(), commands) {}
 
   std::shared_ptr<TWorkspace> workspace;
   TExpertRegistry experts;
+  TEditorCommandRegistry commands;
   TPackageLoader packages;
   Ref<TIToolServices> services;
 };
@@ -46,14 +50,19 @@ void TIdeHost::Start(const THostOptions& options) {
   runningHost = this;
   ToolServices = s->services.get();
   SetExpertRegistrar([s](TIExpert* expert) { return s->experts.Register(expert, s->packages.Registering()); });
+  SetEditorCommandRegistrar([s](const std::string& itemName, TIEditorCommand* command) {
+    return s->commands.Register(itemName, command, s->packages.Registering());
+  });
 }
 
 void TIdeHost::Stop() {
   if (!state_) return;
   // ToolServices stays while package code runs (releasing experts, unloading).
   state_->experts.ReleaseAll();
+  state_->commands.ReleaseAll();
   state_->packages.UnloadAll();
   SetExpertRegistrar(nullptr);
+  SetEditorCommandRegistrar(nullptr);
   ToolServices = nullptr;
   state_->workspace->Shutdown();
   state_->services.Reset();
@@ -75,32 +84,65 @@ TIdeHost::TState& TIdeHost::Need() const {
 TPackageSummary TIdeHost::LoadPackage(const std::string& path) { return Need().packages.Load(path); }
 
 namespace {
-// The packages every session loads, in load order (Stavik requires WexRun10).
-constexpr const char* kDefaultPackages[] = {"WexRun10", "Stavik"};
+// A list entry names a library in the list's own folder, nothing elsewhere.
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
 
-// lib<name>.so in `dir`, when it is a regular file.
-bool FindPackageFile(const std::string& dir, const std::string& name, fs::path& file) {
-  file = fs::path(dir) / ("lib" + name + ".so");
+std::string Trimmed(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+}
+
+bool IsRegularFile(const fs::path& file) {
   std::error_code ec;
   return fs::is_regular_file(file, ec);
 }
 }  // namespace
 
+std::vector<std::string> TIdeHost::DefaultPackages(const std::string& dir) {
+  const fs::path list = fs::path(TWorkspace::FullName(dir)) / kDefaultPackageList;
+  std::ifstream in(list);
+  if (!in) throw EPackageError("Cannot read the list of default packages " + list.string());
+  std::vector<std::string> packages;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const std::string name = Trimmed(line);
+    if (name.empty() || name.front() == '#') continue;
+    if (!IsPlainFileName(name))
+      throw EPackageError(list.string() + ":" + std::to_string(number) + ": not a library file name: " + name);
+    packages.push_back((list.parent_path() / name).string());
+  }
+  if (in.bad()) throw EPackageError("Cannot read the list of default packages " + list.string());
+  return packages;
+}
+
 std::vector<std::string> TIdeHost::FindDefaultPackages(const std::string& dir) {
   std::vector<std::string> found;
-  fs::path file;
-  for (const char* name : kDefaultPackages)
-    if (FindPackageFile(dir, name, file)) found.push_back(TWorkspace::FullName(file.string()));
+  try {
+    for (const std::string& package : DefaultPackages(dir))
+      if (IsRegularFile(package)) found.push_back(package);
+  } catch (const EPackageError&) {
+    found.clear();
+  }
   return found;
+}
+
+bool TIdeHost::HasDefaultPackages(const std::string& dir) {
+  try {
+    const std::vector<std::string> packages = DefaultPackages(dir);
+    return std::all_of(packages.begin(), packages.end(), [](const std::string& p) { return IsRegularFile(p); });
+  } catch (const EPackageError&) {
+    return false;
+  }
 }
 
 void TIdeHost::LoadDefaultPackages(const std::string& dir) {
   TState& s = Need();
-  fs::path file;
-  for (const char* name : kDefaultPackages) {
-    if (!FindPackageFile(dir, name, file))
-      throw EPackageError("Cannot find package " + std::string(name) + " in " + TWorkspace::FullName(dir));
-    s.packages.Load(file.string());
+  for (const std::string& package : DefaultPackages(dir)) {
+    if (!IsRegularFile(package)) throw EPackageError("Cannot find package " + package);
+    s.packages.Load(package);
   }
 }
 
@@ -136,6 +178,16 @@ std::string TIdeHost::OpenFile(const std::string& path, std::string_view bytes) 
   TWorkspace& ws = *Need().workspace;
   std::string fullName = TWorkspace::FullName(path);
   ws.SetCurrent(ws.OpenFile(fullName, bytes));
+  return fullName;
+}
+
+std::string TIdeHost::OpenText(const std::string& name, std::string_view text) {
+  TWorkspace& ws = *Need().workspace;
+  std::string fullName = TWorkspace::FullName(name);
+  if (ws.Find(fullName)) throw EIdeError("Cannot open text as " + fullName + ": a module of that name is open");
+  if (text.find('\0') != std::string_view::npos)
+    throw EIdeError("Cannot open text as " + fullName + ": not a text file (it holds a NUL byte)");
+  ws.SetCurrent(ws.OpenFile(fullName, text));
   return fullName;
 }
 
@@ -201,5 +253,13 @@ void TIdeHost::Close(const std::string& path) {
 // --- Experts ------------------------------------------------------------------
 
 std::vector<TExpertInfo> TIdeHost::Experts() const { return Need().experts.List(); }
+
+// --- Editor commands ----------------------------------------------------------
+
+std::vector<TEditorCommandInfo> TIdeHost::EditorCommands() const { return Need().commands.List(); }
+
+TEditorCommandCheck TIdeHost::CheckEditorCommand(const std::string& itemName, const TStrings& lines, int line) const {
+  return Need().commands.Check(itemName, lines, line);
+}
 
 std::shared_ptr<TWorkspace> IdeWorkspace(const TIdeHost::TState& state) { return state.workspace; }

@@ -7,7 +7,7 @@
 //
 //   TIdeHost host;
 //   host.Start();                                  // ToolServices present from here
-//   host.LoadDefaultPackages(libDir);              // WexRun10, then Stavik
+//   host.LoadDefaultPackages(libDir);              // the packages libDir/wex-packages names
 //   host.OpenFile("demo.pas");                     // now the current file
 //   host.SetCursor("demo.pas", 12, 5);
 //   TClickResult r = host.Click("CopyMethodItem");
@@ -16,8 +16,8 @@
 //   host.Stop();                                   // experts released, packages unloaded
 //
 // Only one host runs at a time (ToolServices is a global). Every operation
-// below except Start, Running, Faults and FindDefaultPackages needs a running
-// host and raises EIdeError otherwise. File names given to the host are made
+// below except Start, Running, Faults and the static lookups of the default
+// packages needs a running host and raises EIdeError otherwise. File names given to the host are made
 // absolute and normal (lexically) first; the host reports them that way.
 
 #include <memory>
@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ota/EditorCommandIntf.h"
 #include "ota/Package.h"
 #include "ota/Types.h"
 #include "vcl/SysUtils.h"
@@ -63,6 +64,21 @@ struct TExpertInfo {
   std::string IDString, MenuText;
   std::string Package;   // the package whose Register registered it; "" otherwise
   std::string MenuItemName;  // its item under the Help menu (standard experts), else ""
+};
+
+/// An editor command that a package declared (ota/EditorCommandIntf.h), as
+/// its menu item shows it now.
+struct TEditorCommandInfo {
+  std::string ItemName;  // the menu item that runs it, e.g. "CopyMethod"
+  std::string Caption;   // the item's caption, with its & markers
+  bool Enabled = true;   // the item's mfEnabled flag
+  std::string Package;   // the package whose Register declared it; "" otherwise
+};
+
+/// What an editor command's check says it would do at a line.
+struct TEditorCommandCheck {
+  TEditorCommandOutlook Outlook = coNoChange;
+  std::string Message;   // what the command would show, when coFails
 };
 
 /// A loaded package.
@@ -123,9 +139,21 @@ class TIdeHost {
   /// EPackageError with a clear message when the library is not a package, a
   /// requirement is missing, or Register raises; nothing of it stays loaded.
   TPackageSummary LoadPackage(const std::string& path);
-  /// The default packages present in `dir`, in load order: libWexRun10.so, libStavik.so.
+  /// The file in a package folder that names its default packages: one
+  /// library file name per line (e.g. libWexRun10.so), in load order; blank
+  /// lines and lines starting with '#' are skipped. The build writes it.
+  static constexpr const char* kDefaultPackageList = "wex-packages";
+  /// Full names of the default packages that `dir`'s list names, in its
+  /// order. Raises EPackageError when the list cannot be read or names
+  /// something that is not a plain file name in `dir`.
+  static std::vector<std::string> DefaultPackages(const std::string& dir);
+  /// The default packages of `dir` that are present, in load order; none
+  /// when `dir` has no readable list.
   static std::vector<std::string> FindDefaultPackages(const std::string& dir);
-  /// Loads WexRun10 and Stavik from `dir`; raises EPackageError when one is missing or refused.
+  /// True when `dir` has a readable list and every package it names is there.
+  static bool HasDefaultPackages(const std::string& dir);
+  /// Loads the default packages of `dir` in the list's order; raises
+  /// EPackageError when the list is missing or bad, or a package is missing or refused.
   void LoadDefaultPackages(const std::string& dir);
   /// Releases the package's experts, unregisters its resources, closes its
   /// library. Raises EPackageError when it is not loaded or another loaded package requires it.
@@ -143,6 +171,13 @@ class TIdeHost {
   /// a caller that checks or keeps the bytes itself); the file is not read
   /// again. An open file is only made current and keeps its buffer.
   std::string OpenFile(const std::string& path, std::string_view bytes);
+  /// Opens a buffer from `text`, which never came from a file (a language
+  /// server's document), under the file name `name` (made absolute like a
+  /// path), and makes it current; answers its full name. Line ends are taken
+  /// as OpenFile takes them; the buffer is unmodified. Nothing is read from or
+  /// written to disk until it is saved. Raises EIdeError when a module of that
+  /// name is open, or when `text` holds a NUL byte (no file could carry it).
+  std::string OpenText(const std::string& name, std::string_view text);
   /// Full names of the open modules, in the order they were opened or created.
   std::vector<std::string> OpenFiles() const;
   bool IsOpen(const std::string& path) const;
@@ -187,6 +222,17 @@ class TIdeHost {
 
   // --- Experts --------------------------------------------------------------
   std::vector<TExpertInfo> Experts() const;
+
+  // --- Editor commands --------------------------------------------------------
+  /// The editor commands that the loaded packages declared and whose items are
+  /// in the main menu, in the menu's order (depth first).
+  std::vector<TEditorCommandInfo> EditorCommands() const;
+  /// What clicking the editor command `itemName` would do with the cursor at
+  /// the start of line-list index `line` of `lines` (a buffer's lines, from
+  /// 0), as the declaring package's check says; `lines` stay as they are. A
+  /// check that raises gives coFails with its message. Raises EIdeError when
+  /// `itemName` is no declared command.
+  TEditorCommandCheck CheckEditorCommand(const std::string& itemName, const TStrings& lines, int line) const;
 
   // --- Tests ----------------------------------------------------------------
   /// Faults acting on the interfaces; may be changed at any time.

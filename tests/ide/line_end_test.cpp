@@ -80,6 +80,21 @@ TEST_F(TLineEndTest, AFileOpenedFromTheCallersBytesIsNotReadAgain) {
   EXPECT_EQ(host.BufferText(path), "given\r\nx\r\n");
 }
 
+TEST_F(TLineEndTest, ABufferOpenedFromTextTouchesNoFile) {
+  const std::string name = Folder() + "/doc.pas";
+  EXPECT_EQ(host.OpenText(name, "a\nb"), name);
+  EXPECT_EQ(host.CurrentFile(), name);
+  EXPECT_EQ(host.BufferText(name), "a\r\nb");
+  EXPECT_EQ(host.LineEndStyle(name), TLineEndStyle::LF);
+  EXPECT_FALSE(host.Modified(name));
+  EXPECT_FALSE(std::filesystem::exists(name));
+  EXPECT_THROW(host.OpenText(name, "again"), EIdeError);
+  EXPECT_THROW(host.OpenText(Folder() + "/nul.pas", std::string("a\0b", 3)), EIdeError);
+  EXPECT_FALSE(host.IsOpen(Folder() + "/nul.pas"));
+  host.Close(name);
+  EXPECT_FALSE(std::filesystem::exists(name));
+}
+
 TEST_F(TLineEndTest, AnUnchangedBufferIsNotWritten) {
   std::string path = OpenText("a.pas", "a\n");
   std::filesystem::remove(path);
