@@ -1,5 +1,6 @@
 #include "addin/stexp.h"
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,14 @@ bool Contains(std::string_view line, std::string_view text) {
 const std::string& Separator() {
   static const std::string separator = "\r\n\r\n//" + std::string(77, '-') + "\r\n";
   return separator;
+}
+
+// True when the line, up to its first "//", holds more "(" than ")".
+bool OpensMoreThanCloses(std::string_view line) {
+  line = line.substr(0, line.find("//"));
+  std::ptrdiff_t open = 0;
+  for (const char c : line) open += (c == '(') - (c == ')');
+  return open > 0;
 }
 
 // Records the lines that AddPropertyUnder inserts and takes them out again,
@@ -192,6 +201,9 @@ TNewMethod GetNewClassMethod(const TStrings& lines, int index, const std::string
   if (IsMethod(declaration) == 0) throw Exception("Must be over method line");
   const int head = FindClassLine(lines, index);
   if (head == -1) throw Exception("Must be inside a class");
+  // A parameter list still open at the end of the line goes on over the next
+  // lines; a heading cut there would not compile.
+  if (OpensMoreThanCloses(declaration)) throw Exception("Method declaration continues on the next line");
 
   const std::string heading = MakeFullMethod(declaration, GetClassName(lines[head]));
   TNewMethod result;
@@ -233,11 +245,15 @@ bool AddPropertyUnder(TStrings& lines, int index, TAddPropertySet kinds) {
 
   InsertionLog log(lines);
   // Without an "end;" below the head this inserts at -1, which the list refuses.
-  log.Insert(FindInClass(lines, head, kEndMarker), std::move(property));
+  const int propertyLine = FindInClass(lines, head, kEndMarker);
+  log.Insert(propertyLine, std::move(property));
 
-  // Access methods close the section in front of "published", or in front of
-  // the end line when the class has no "published" line.
-  const int anchor = FindInClass(lines, head, "published");
+  // Access methods close the section in front of "published". Without a
+  // "published" line the search lands on the end line right behind the new
+  // property line; the methods then go in front of the property line, so that
+  // they are declared before the property names them.
+  int anchor = FindInClass(lines, head, "published");
+  if (anchor == propertyLine + 1) anchor = propertyLine;
   int setter = -1;
   if (kinds.Contains(proWrite)) {
     setter = anchor;

@@ -10,8 +10,9 @@
 // Positions inside a line count from 1; 0 means "not found". Line results are
 // an index, or -1 for "no such line". Reading a line outside the list raises
 // the list's EStringListError. The engine's own failures are `Exception`s with
-// the messages "Must be over method line", "Must be inside a class" and
-// "Must be over property attribute starting by F".
+// the messages "Must be over method line", "Must be inside a class",
+// "Method declaration continues on the next line" and "Must be over property
+// attribute starting by F".
 
 #include <string>
 
@@ -88,7 +89,9 @@ struct TNewMethod {
 
 /// Plans the implementation of the method declared on line `index`: checks
 /// that the line declares a method ("Must be over method line"), finds its
-/// class ("Must be inside a class"), builds the full heading, takes the
+/// class ("Must be inside a class"), refuses a line whose parameter list
+/// goes on over the next lines (more "(" than ")" in front of its first "//":
+/// "Method declaration continues on the next line"), builds the full heading, takes the
 /// insertion line from FindLastPosFor and, unless FindLine finds the heading,
 /// the method text with `body` as its body line. Never changes `lines`.
 TNewMethod GetNewClassMethod(const TStrings& lines, int index, const std::string& body);
@@ -105,7 +108,8 @@ using TAddPropertySet = TSet<TAddProperty, 4>;
 /// and a type) into a property without the "F", placed in front of the
 /// class's first "end;" line. For ProRead and proWrite it also declares
 /// "function  Get<Name>" / "procedure Set<Name>" in front of the class's
-/// "published" line (or its end line) and adds their implementations after
+/// "published" line (without one, in front of the new property line, so they
+/// are declared before the property names them) and adds their implementations after
 /// the unit's last routine body, unless they exist already.
 /// Raises "Must be inside a class", then "Must be over property attribute
 /// starting by F"; on any failure `lines` is left as it was. Answers true.

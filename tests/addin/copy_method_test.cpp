@@ -95,6 +95,19 @@ TEST_F(TStavikTest, CopyMethodWritesNothingWhenTheImplementationExists) {
   EXPECT_FALSE(host.CanUndo(path));
 }
 
+// A method whose parameter list goes on over the next line.
+const std::string kTwoLineDeclaration = JoinLines({
+    "unit Trees;",
+    "interface",
+    "type",
+    "  TTree = class(TObject)",
+    "    function FindKey(Key: Pointer;",
+    "      const OnCompare: TListSortCompare): TAVLTreeNode;",
+    "  end;",
+    "implementation",
+    "end.",
+});
+
 TEST_F(TStavikTest, EngineErrorsReachTheHostAndTheBufferKeepsItsText) {
   struct Row {
     const char* Name;
@@ -111,10 +124,12 @@ TEST_F(TStavikTest, EngineErrorsReachTheHostAndTheBufferKeepsItsText) {
        "Must be over property attribute starting by F"},
       {"read-only field property on a method line", "Counters.pas", 10, "Property_read",
        "Must be over property attribute starting by F"},
+      {"copy on a declaration that goes on over two lines", "Trees.pas", 5, "CopyMethod",
+       "Method declaration continues on the next line"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
-    const std::string text = ExampleText(row.Unit);
+    const std::string text = std::string(row.Unit) == "Trees.pas" ? kTwoLineDeclaration : ExampleText(row.Unit);
     const std::string path = Open(row.Unit, text);
     Cursor(path, row.Line);
     const TClickResult r = Click(row.Item);

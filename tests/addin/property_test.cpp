@@ -107,6 +107,52 @@ TEST_F(TStavikTest, EachPropertyItemAsksForItsAccess) {
   }
 }
 
+// Without a "published" line the access methods are declared in front of the
+// property line that names them.
+TEST_F(TStavikTest, WithoutPublishedEachItemDeclaresItsMethodsBeforeTheProperty) {
+  std::string text = ExampleText("Counters.pas");
+  const std::string published = "  published\r\n";
+  ASSERT_NE(text.find(published), std::string::npos);
+  text.erase(text.find(published), published.size());
+  const std::string getter = "    function  GetCount : Integer; virtual;\r\n";
+  const std::string setter = "    procedure SetCount(value:Integer); virtual;\r\n";
+  const std::string declarations[] = {getter + setter, setter, getter, "", ""};
+  for (std::size_t i = 0; i < std::size(kPropertyItems); ++i) {
+    const TPropertyItem& row = kPropertyItems[i];
+    SCOPED_TRACE(row.Item);
+    const std::string path = Open("Counters.pas", text);
+    Cursor(path, kFieldLine);
+    const TClickResult r = Click(row.Item);
+    ASSERT_FALSE(r.Raised) << r.Message;
+    const std::string result = host.BufferText(path);
+    EXPECT_NE(result.find("    procedure Reset;\r\n" + declarations[i] + row.PropertyLine + "\r\n  end;\r\n"),
+              std::string::npos)
+        << result;
+    EXPECT_TRUE(SameText(EngineResult(text, kFieldLine - 1, row.Kinds), result));
+    host.Close(path);
+  }
+}
+
+// A field whose type goes on over the next line gives a setter declaration
+// with an open parameter list; the command refuses and writes nothing.
+TEST_F(TStavikTest, ASetterThatWouldContinueOnTheNextLineLeavesTheBufferAlone) {
+  std::string text = ExampleText("Counters.pas");
+  const std::string field = "    FCount : Integer;\r\n";
+  ASSERT_NE(text.find(field), std::string::npos);
+  text.replace(text.find(field), field.size(), "    FMode : (mdOff,\r\n      mdOn);\r\n");
+  for (const char* item : {"PropertyReadWrite", "Property_readWrite"}) {
+    SCOPED_TRACE(item);
+    const std::string path = Open("Counters.pas", text);
+    Cursor(path, kFieldLine);
+    const TClickResult r = Click(item);
+    EXPECT_TRUE(r.Raised);
+    EXPECT_EQ(r.Message, "Method declaration continues on the next line");
+    EXPECT_EQ(host.BufferText(path), text);
+    EXPECT_FALSE(host.CanUndo(path));
+    host.Close(path);
+  }
+}
+
 TEST_F(TStavikTest, PropertyCommandEndsABufferWithoutFinalLineEndWithCrLf) {
   std::string text = ExampleText("Counters.pas");
   ASSERT_EQ(text.substr(text.size() - 2), "\r\n");

@@ -190,6 +190,47 @@ TEST(GetNewClassMethod, ExistingImplementationsAreFoundByExactText) {
   }
 }
 
+// A declaration whose parameter list goes on over the next lines cannot give a
+// one-line heading; the class and method checks still come first.
+TEST(GetNewClassMethod, RefusesADeclarationThatContinuesOnTheNextLine) {
+  const LineTable unit = {
+      "type",                                                      // 0
+      "  TTree = class(TObject)",                                  // 1
+      "    function FindKey(Key: Pointer;",                        // 2
+      "      const OnCompare: TListSortCompare): TAVLTreeNode;",  // 3
+      "    procedure Clear; // see Reset(",                        // 4
+      "    procedure Walk(Visit: TVisit); // (a comment",          // 5
+      "    procedure Add(Item: Pointer); // closes later)",        // 6
+      "  end;",                                                    // 7
+      "procedure Free(Item: Pointer;",                             // 8
+      "implementation",                                            // 9
+      "end.",                                                      // 10
+  };
+  struct Row {
+    const char* name;
+    int index;
+    std::string want;
+  };
+  const Row rows[] = {
+      {"parameter list open at the end of the line", 2,
+       "Exception: Method declaration continues on the next line"},
+      {"a '(' inside the comment does not count", 4, "ok"},
+      {"balanced before the comment", 5, "ok"},
+      {"a ')' inside the comment does not count either", 6, "ok"},
+      {"the continuation line declares no method", 3, "Exception: Must be over method line"},
+      {"outside a class the class check comes first", 8, "Exception: Must be inside a class"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    TStringList lines = MakeLines(unit);
+    EXPECT_EQ(Outcome([&] { GetNewClassMethod(lines, row.index, ""); }), row.want);
+    EXPECT_EQ(Outcome([&] { AddNewClassMethod(lines, row.index, ""); }), row.want);
+    if (row.want != "ok") {
+      EXPECT_EQ(LineDiff(lines, unit), "");
+    }
+  }
+}
+
 TEST(GetNewClassMethod, BodyLineGoesIntoTheTemplate) {
   const LineTable unit = {
       "type",

@@ -74,7 +74,9 @@ TEST(AddPropertyUnder, CountersWithGetterAndSetter) {
   EXPECT_EQ(lines.Count(), 40);
 }
 
-TEST(AddPropertyUnder, WithoutPublishedTheDeclarationsFollowTheProperty) {
+// Without a "published" line the access methods go in front of the property
+// line, so that they are declared before the property names them.
+TEST(AddPropertyUnder, WithoutPublishedTheDeclarationsPrecedeTheProperty) {
   LineTable unit = kCounters;
   unit.erase(unit.begin() + 10);
   TStringList lines = MakeLines(unit);
@@ -87,9 +89,9 @@ TEST(AddPropertyUnder, WithoutPublishedTheDeclarationsFollowTheProperty) {
           "    FCount : Integer;",
           "  public",
           "    procedure Reset;",
-          "    property Count : Integer read GetCount write SetCount;",
           "    function  GetCount : Integer; virtual;",
           "    procedure SetCount(value:Integer); virtual;",
+          "    property Count : Integer read GetCount write SetCount;",
           "  end;",
           "",
       },
@@ -97,6 +99,8 @@ TEST(AddPropertyUnder, WithoutPublishedTheDeclarationsFollowTheProperty) {
   EXPECT_EQ(LineDiff(lines, want), "");
 }
 
+// The class part after each set the property commands pass, with and without
+// a "published" line; the implementations follow the unit's last body.
 TEST(AddPropertyUnder, TheFiveCommandSets) {
   struct Row {
     const char* name;
@@ -119,24 +123,40 @@ TEST(AddPropertyUnder, TheFiveCommandSets) {
   };
   const std::string getter = "    function  GetCount : Integer; virtual;";
   const std::string setter = "    procedure SetCount(value:Integer); virtual;";
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    TStringList lines = MakeLines(kCounters);
-    ASSERT_TRUE(AddPropertyUnder(lines, 7, row.kinds));
+  for (const bool published : {true, false}) {
+    LineTable unit = kCounters;
+    if (!published) unit.erase(unit.begin() + 10);
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (published ? ", published" : ", no published"));
+      TStringList lines = MakeLines(unit);
+      ASSERT_TRUE(AddPropertyUnder(lines, 7, row.kinds));
 
-    LineTable classPart(kCounters.begin(), kCounters.begin() + 10);  // through "procedure Reset;"
-    if (row.getter) classPart.push_back(getter);
-    if (row.setter) classPart.push_back(setter);
-    classPart.push_back("  published");
-    classPart.push_back("    " + row.property);
-    classPart.push_back("  end;");
-    for (int i = 0; i < static_cast<int>(classPart.size()); ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_EQ(lines[i], classPart[static_cast<size_t>(i)]);
+      LineTable classPart(kCounters.begin(), kCounters.begin() + 10);  // through "procedure Reset;"
+      if (row.getter) classPart.push_back(getter);
+      if (row.setter) classPart.push_back(setter);
+      if (published) classPart.push_back("  published");
+      classPart.push_back("    " + row.property);
+      classPart.push_back("  end;");
+      const int methods = (row.getter ? 1 : 0) + (row.setter ? 1 : 0);
+      LineTable want = classPart;
+      if (methods == 0) {
+        want.insert(want.end(), unit.end() - 9, unit.end());
+      } else {
+        // From the blank line behind the class: the bodies after Reset's "end;".
+        want.insert(want.end(), {"", "implementation", "", "procedure TCounter.Reset;", "begin", "  FCount := 0;",
+                                 "end;"});
+        const std::string& sep = SeparatorLine();
+        if (row.setter)
+          want.insert(want.end(), {"", "", sep, "procedure TCounter.SetCount(value:Integer); //  virtual;", "begin",
+                                   "  FCount := value;", "end;"});
+        if (row.getter)
+          want.insert(want.end(), {"", "", sep, "function  TCounter.GetCount : Integer; //  virtual;", "begin",
+                                   "  Result := FCount;", "end;"});
+        for (int i = 0; i < methods; ++i) want.push_back("");
+        want.insert(want.end(), {"", "end."});
+      }
+      EXPECT_EQ(LineDiff(lines, want), "");
     }
-    const int methods = (row.getter ? 1 : 0) + (row.setter ? 1 : 0);
-    EXPECT_EQ(lines.Count(), static_cast<int>(kCounters.size()) + 1 + methods * 9);
-    EXPECT_EQ(lines[lines.Count() - 1], "end.");
   }
 }
 

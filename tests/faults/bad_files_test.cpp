@@ -74,9 +74,9 @@ std::string BigUnit() {
 const TCase kCases[] = {
     {"NUL bytes", [] { return "unit U;\r\n" + std::string(1, '\0') + "\r\nend.\r\n"; }, 1, "CopyMethod", TExpect::Refused,
      nullptr},
-    {"bytes that are not UTF-8", [] { return Unit("\r\n", "\xff\xfe\xc3(P"); }, 6, "CopyMethod", TExpect::Ran,
+    {"bytes that are not UTF-8", [] { return Unit("\r\n", "\xff\xfe\xc3\x80P"); }, 6, "CopyMethod", TExpect::Ran,
      [](const std::string& before, const std::string& after) {
-       EXPECT_NE(after.find("procedure T.\xff\xfe\xc3(P;"), std::string::npos) << "the bytes were not kept";
+       EXPECT_NE(after.find("procedure T.\xff\xfe\xc3\x80P;"), std::string::npos) << "the bytes were not kept";
        EXPECT_EQ(after.substr(0, 60), before.substr(0, 60));
      }},
     {"CR-only line ends", [] { return Unit("\r"); }, 6, "CopyMethod", TExpect::Ran,
