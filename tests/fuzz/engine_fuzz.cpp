@@ -21,6 +21,7 @@ namespace {
 
 bool IsEngineMessage(const std::string& m) {
   return m == "Must be over method line" || m == "Must be inside a class" ||
+         m == "Method declaration continues on the next line" ||
          m == "Must be over property attribute starting by F";
 }
 
@@ -47,7 +48,8 @@ void CheckPlan(const TStrings& lines, int index, const std::string& body) {
   } catch (const EStringListError&) {
     FUZZ_CHECK(index < 0 || index >= lines.Count(), "EStringListError for a line inside the list");
   } catch (const Exception& e) {
-    FUZZ_CHECK(e.Message() == "Must be over method line" || e.Message() == "Must be inside a class",
+    FUZZ_CHECK(e.Message() == "Must be over method line" || e.Message() == "Must be inside a class" ||
+                   e.Message() == "Method declaration continues on the next line",
                e.Message());
   }
   FUZZ_CHECK(lines == before, "GetNewClassMethod changed the list");
