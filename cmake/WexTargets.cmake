@@ -13,6 +13,30 @@ function(wex_add_subfolders)
   endforeach()
 endfunction()
 
+# wex_public_headers(<target> <folder-name> <source-folder>): <target>'s
+# headers, and only those, are what its users include as "<folder-name>/X.h".
+# The build tree gets an include root of the target's own,
+# include/<target>/<folder-name>, a link to <source-folder>; the target
+# exports that root and nothing else. A library sees a header of another one
+# only by linking it, so a package (toolkit/, addin/, pascal/, classtools/)
+# that includes "ide/IdeHost.h" fails to compile: nothing it links exports ide/.
+# Every library declares its headers this way, never with the source root or
+# host/ as an include folder (which would expose every layer at once).
+# New libraries (pascal/'s reader, classtools/) declare theirs with it too, in
+# their own CMakeLists.txt, and get a probe in tests/layers.
+function(wex_public_headers target folder source)
+  get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${source} ${root}/${folder} SYMBOLIC)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL INTERFACE_LIBRARY)
+    target_include_directories(${target} INTERFACE $<BUILD_INTERFACE:${root}>)
+  else()
+    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
+  endif()
+endfunction()
+
 # wex_test(<name> SOURCES ... LIBS ...): a GoogleTest executable run by CTest.
 function(wex_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})

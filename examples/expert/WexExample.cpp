@@ -1,4 +1,4 @@
-#include "examples/expert/WexExample.h"
+#include "WexExample.h"
 
 WEX_DEFINE_CLASS(TWexExample, TWexModule) {
   cls.Field("NewWexUnit", &TWexExample::NewWexUnit);

@@ -1,7 +1,7 @@
 // The description of package WexExample, read by the package loader.
 #include <iterator>
 
-#include "examples/expert/WexExample.h"
+#include "WexExample.h"
 #include "ota/Package.h"
 
 // The module's stored form, embedded at build time from WexExample.dfm.

@@ -1,11 +1,16 @@
 #include "vcl/Registry.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -49,33 +54,132 @@ std::string SectionPath(const std::string& keyPath, const std::string& section) 
 
 std::string ErrnoText() { return std::strerror(errno); }
 
+[[noreturn]] void ReadFailed(const std::string& file, const std::string& why) {
+  throw ERegistryException(Format(SRegistryRead, {file, why}));
+}
+
+[[noreturn]] void WriteFailed(const std::string& file, const std::string& why) {
+  throw ERegistryException(Format(SRegistryWrite, {file, why}));
+}
+
 [[noreturn]] void Corrupt(const std::string& file, int line, std::string_view what) {
   throw ERegistryException(Format(SRegistryCorrupt, {file, std::to_string(line), std::string(what)}));
 }
 
-// The store's sections; an absent file is an empty store.
-TStore Load(const std::string& file) {
-  TStore store;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return store;
-    throw ERegistryException(Format(SRegistryRead, {file, ErrnoText()}));
+// A store is one short value per package; anything this big is not a store
+// (and /dev/zero-like sources never end).
+constexpr off_t kMaxStoreBytes = 4 << 20;
+
+// Closes a descriptor on every path out.
+class TFd {
+ public:
+  explicit TFd(int fd = -1) : fd_(fd) {}
+  ~TFd() { Close(); }
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  int Get() const { return fd_; }
+  void Release() { fd_ = -1; }
+  void Reset(int fd) {
+    Close();
+    fd_ = fd;
   }
+  int Close() {
+    const int result = fd_ >= 0 ? ::close(fd_) : 0;
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+// `file` with symbolic links in its last part followed: writing the store
+// rewrites the link's target and leaves the link as it is. A dangling link
+// answers the file it points to, which the first write creates.
+std::string FollowLinks(const std::string& file) {
+  std::string path = file;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return path;  // the open reports it
+    std::string next(target.data(), static_cast<std::size_t>(n));
+    if (next.empty() || next.front() != '/') {
+      const auto slash = path.rfind('/');
+      if (slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+    }
+    path = std::move(next);
+  }
+  ReadFailed(file, "too many levels of symbolic links");
+}
+
+// The null device, whatever its path: the store that keeps nothing.
+bool IsNullDevice(const struct stat& st) {
+  return S_ISCHR(st.st_mode) && major(st.st_rdev) == 1 && minor(st.st_rdev) == 3;
+}
+
+const char* KindOf(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  if (S_ISCHR(st.st_mode)) return "a character device";
+  if (S_ISBLK(st.st_mode)) return "a block device";
+  return "not a file";
+}
+
+// Refuses a store that is not a regular file before anything reads or
+// writes it: a device or a FIFO is never read (it may block or never end)
+// and never renamed over.
+void CheckRegular(const std::string& file, const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) ReadFailed(file, std::string("not a regular file (") + KindOf(st) + ")");
+  if (st.st_size > kMaxStoreBytes) ReadFailed(file, "larger than 4 MiB, not a settings store");
+}
+
+enum class TStoreKind { Absent, Null, Regular };
+
+// What `path` (links followed) is; raises for anything but a regular file,
+// the null device or nothing.
+TStoreKind Classify(const std::string& file, const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return TStoreKind::Absent;
+    ReadFailed(file, ErrnoText());
+  }
+  if (IsNullDevice(st)) return TStoreKind::Null;
+  CheckRegular(file, st);
+  return TStoreKind::Regular;
+}
+
+// Opens the regular file `path` for reading; O_NONBLOCK keeps a FIFO swapped
+// in after the check from blocking, and the check on the open file refuses it.
+int OpenRegular(const std::string& file, const std::string& path, int flags, struct stat& st) {
+  const int fd = ::open(path.c_str(), flags | O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return fd;
+  TFd owned(fd);
+  if (::fstat(fd, &st) != 0) ReadFailed(file, ErrnoText());
+  CheckRegular(file, st);
+  owned.Release();
+  return fd;
+}
+
+// The whole store, at most its bound (it may have grown since the check).
+std::string ReadText(const std::string& file, int fd) {
   std::string text;
   char chunk[4096];
   for (;;) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const std::string why = ErrnoText();
-      ::close(fd);
-      throw ERegistryException(Format(SRegistryRead, {file, why}));
-    }
+    if (n < 0) ReadFailed(file, ErrnoText());
     if (n == 0) break;
     text.append(chunk, static_cast<std::size_t>(n));
+    if (text.size() > static_cast<std::size_t>(kMaxStoreBytes)) ReadFailed(file, "larger than 4 MiB, not a settings store");
   }
-  ::close(fd);
+  return text;
+}
 
+TStore Parse(const std::string& file, const std::string& text) {
+  TStore store;
   std::size_t pos = 0;
   int line = 0;
   while (pos < text.size()) {
@@ -112,6 +216,19 @@ TStore Load(const std::string& file) {
   return store;
 }
 
+// The store's sections; an absent store and the null device are empty.
+TStore Load(const std::string& file) {
+  const std::string path = FollowLinks(file);
+  if (Classify(file, path) != TStoreKind::Regular) return {};
+  struct stat st {};
+  TFd fd(OpenRegular(file, path, 0, st));
+  if (fd.Get() < 0) {
+    if (errno == ENOENT) return {};
+    ReadFailed(file, ErrnoText());
+  }
+  return Parse(file, ReadText(file, fd.Get()));
+}
+
 std::string Render(const TStore& store) {
   std::string out;
   for (const TSection& s : store) {
@@ -122,55 +239,126 @@ std::string Render(const TStore& store) {
   return out;
 }
 
-// Creates the folders of `file` (mode 0700) as needed.
-void MakeFolders(const std::string& file) {
-  for (std::size_t at = file.find('/', 1); at != std::string::npos; at = file.find('/', at + 1)) {
-    const std::string dir = file.substr(0, at);
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-      throw ERegistryException(Format(SRegistryWrite, {file, "cannot create " + dir + ": " + ErrnoText()}));
+// Creates the folders of `path` (mode 0700) as needed.
+void MakeFolders(const std::string& file, const std::string& path) {
+  for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
+    const std::string dir = path.substr(0, at);
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) WriteFailed(file, "cannot create " + dir + ": " + ErrnoText());
   }
 }
 
-// Writes the whole store to a temporary file beside `file`, flushes it and
-// renames it over `file`: a reader sees the old store or the new one, never
-// a part.
-void Save(const std::string& file, const TStore& store) {
-  MakeFolders(file);
-  std::string temp = file + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());  // mode 0600
-  if (fd < 0) throw ERegistryException(Format(SRegistryWrite, {file, ErrnoText()}));
-  bool open = true;
-  try {
-    const std::string text = Render(store);
-    std::size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw ERegistryException(Format(SRegistryWrite, {file, ErrnoText()}));
-      done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) throw ERegistryException(Format(SRegistryWrite, {file, ErrnoText()}));
-    open = false;
-    if (::close(fd) != 0) throw ERegistryException(Format(SRegistryWrite, {file, ErrnoText()}));
-  } catch (...) {
-    if (open) ::close(fd);
-    ::unlink(temp.c_str());
-    throw;
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+std::string BaseOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The name a writer gives its new store just before the rename:
+// "<store>.<pid>.tmp", so that a later writer knows whose it is.
+std::string TempName(const std::string& path, long pid) { return path + "." + std::to_string(pid) + ".tmp"; }
+
+// Removes the temporary stores of writers that are gone (killed between
+// naming their new store and renaming it). Runs under the store's lock, so
+// no live writer of this store is between those two steps.
+void RemoveDeadWritersTemps(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string prefix = BaseOf(path) + ".";
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> dead;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name.size() <= prefix.size() + 4 || name.substr(0, prefix.size()) != prefix ||
+        name.substr(name.size() - 4) != ".tmp")
+      continue;
+    const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    const long pid = std::strtol(std::string(digits).c_str(), nullptr, 10);
+    const bool gone = pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    if (gone) dead.emplace_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : dead) ::unlink((folder + "/" + name).c_str());
+}
+
+void WriteAll(const std::string& file, int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) WriteFailed(file, ErrnoText());
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Writes the new store as a file without a name (O_TMPFILE) where the file
+// system allows, names it only once it is complete and flushed, and renames
+// it over `path`: a reader sees the old store or the new one, never a part,
+// and a writer killed while writing leaves nothing behind. Where files
+// without a name are not supported the temporary name exists from the start;
+// the next writer removes it once its writer is gone. The new store keeps
+// the old one's mode.
+void Save(const std::string& file, const std::string& path, const TStore& store, mode_t mode) {
+  const std::string temp = TempName(path, ::getpid());
+  bool named = false;
+  TFd fd(::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+  if (fd.Get() < 0) {
+    ::unlink(temp.c_str());  // a stale one of an earlier process with this pid
+    fd.Reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (fd.Get() < 0) WriteFailed(file, ErrnoText());
+    named = true;
   }
   try {
+    if (::fchmod(fd.Get(), mode) != 0) WriteFailed(file, ErrnoText());  // not narrowed by the umask
+    WriteAll(file, fd.Get(), Render(store));
+    if (::fsync(fd.Get()) != 0) WriteFailed(file, ErrnoText());
+    if (!named) {
+      ::unlink(temp.c_str());
+      const std::string self = "/proc/self/fd/" + std::to_string(fd.Get());
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0 &&
+          ::linkat(fd.Get(), "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) != 0)
+        WriteFailed(file, ErrnoText());
+      named = true;
+    }
+    if (fd.Close() != 0) WriteFailed(file, ErrnoText());
     if (gBeforeRename != nullptr) gBeforeRename(temp);
-    if (::rename(temp.c_str(), file.c_str()) != 0) throw ERegistryException(Format(SRegistryWrite, {file, ErrnoText()}));
+    if (::rename(temp.c_str(), path.c_str()) != 0) WriteFailed(file, ErrnoText());
   } catch (...) {
-    ::unlink(temp.c_str());
+    if (named) ::unlink(temp.c_str());
     throw;
   }
   // Make the rename itself durable.
-  const auto slash = file.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
+  TFd dir(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+// The store's file opened and locked against other writers (flock on the
+// store itself), created empty when it does not exist. A writer that waited
+// while another replaced the store locks the new one.
+struct TLockedStore {
+  TFd Fd;
+  struct stat St {};
+  bool Created = false;
+};
+
+void LockStore(const std::string& file, const std::string& path, TLockedStore& locked) {
+  for (;;) {
+    int fd = OpenRegular(file, path, O_CREAT | O_EXCL | O_NOFOLLOW, locked.St);
+    locked.Created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = OpenRegular(file, path, O_NOFOLLOW, locked.St);
+    if (fd < 0) WriteFailed(file, ErrnoText());
+    locked.Fd.Reset(fd);
+    while (::flock(fd, LOCK_EX) != 0)
+      if (errno != EINTR) WriteFailed(file, ErrnoText());
+    struct stat now {};
+    if (::stat(path.c_str(), &now) == 0 && now.st_dev == locked.St.st_dev && now.st_ino == locked.St.st_ino) {
+      ::fstat(fd, &locked.St);  // the size as it is now that no writer can change it
+      return;
+    }
   }
 }
 
@@ -183,47 +371,11 @@ std::string HomeFolder() {
 void CheckName(const std::string& file, const std::string& what, const std::string& name, bool section) {
   const bool bad = name.find_first_of(section ? "\r\n[]" : "\r\n=[];") != std::string::npos ||
                    (!section && (name.empty() || Trim(name) != name));
-  if (bad) throw ERegistryException(Format(SRegistryWrite, {file, "invalid " + what + " '" + name + "'"}));
+  if (bad) WriteFailed(file, "invalid " + what + " '" + name + "'");
 }
 
-}  // namespace
-
-void SetRegistryFile(std::string path) { ConfiguredFile() = std::move(path); }
-
-std::string RegistryFile() {
-  if (!ConfiguredFile().empty()) return ConfiguredFile();
-  if (const char* env = std::getenv("WEX_REGISTRY"); env != nullptr && *env != '\0') return env;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/wex/registry.ini";
-  const std::string home = HomeFolder();
-  if (home.empty()) throw ERegistryException(Format(SRegistryRead, {"~/.config/wex/registry.ini", "no home folder"}));
-  return home + "/.config/wex/registry.ini";
-}
-
-void SetRegistryBeforeRenameHook(void (*hook)(const std::string& tempPath)) { gBeforeRename = hook; }
-
-void SetRegistryWriteHook(void (*hook)(const std::string& file)) { gOnWrite = hook; }
-
-TRegIniFile::TRegIniFile(const std::string& keyPath) : keyPath_(keyPath) {}
-
-TRegIniFile::~TRegIniFile() = default;
-
-std::string TRegIniFile::ReadString(const std::string& section, const std::string& ident, const std::string& def) {
-  const std::string file = RegistryFile();
-  const std::string path = SectionPath(keyPath_, section);
-  for (const TSection& s : Load(file))
-    if (SameIdent(s.Path, path))
-      for (const TEntry& e : s.Entries)
-        if (SameIdent(e.Name, ident)) return e.Value;
-  return def;
-}
-
-void TRegIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
-  const std::string file = RegistryFile();
-  const std::string path = SectionPath(keyPath_, section);
-  CheckName(file, "key", path, true);
-  CheckName(file, "value name", ident, false);
-  if (gOnWrite != nullptr) gOnWrite(file);
-  TStore store = Load(file);  // a corrupt store raises here and stays as it is
+// Sets the value in `store`; answers whether that changed it.
+bool Apply(TStore& store, const std::string& path, const std::string& ident, const std::string& value) {
   TSection* target = nullptr;
   // The first section of that name is the one ReadString answers from.
   for (TSection& s : store)
@@ -249,9 +401,64 @@ void TRegIniFile::WriteString(const std::string& section, const std::string& ide
     target->Entries.push_back({ident, value});
     changed = true;
   }
-  // Every package load stores its expert's author, nearly always the value
-  // already there: the store then stays as it is, without a rewrite and its
-  // flushes. The store was still read, so a corrupt one has raised above.
-  if (!changed) return;
-  Save(file, store);
+  return changed;
+}
+
+}  // namespace
+
+void SetRegistryFile(std::string path) { ConfiguredFile() = std::move(path); }
+
+std::string RegistryFile() {
+  if (!ConfiguredFile().empty()) return ConfiguredFile();
+  if (const char* env = std::getenv("WEX_REGISTRY"); env != nullptr && *env != '\0') return env;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/wex/registry.ini";
+  const std::string home = HomeFolder();
+  if (home.empty()) ReadFailed("~/.config/wex/registry.ini", "no home folder");
+  return home + "/.config/wex/registry.ini";
+}
+
+void SetRegistryBeforeRenameHook(void (*hook)(const std::string& tempPath)) { gBeforeRename = hook; }
+
+void SetRegistryWriteHook(void (*hook)(const std::string& file)) { gOnWrite = hook; }
+
+TRegIniFile::TRegIniFile(const std::string& keyPath) : keyPath_(keyPath) {}
+
+TRegIniFile::~TRegIniFile() = default;
+
+std::string TRegIniFile::ReadString(const std::string& section, const std::string& ident, const std::string& def) {
+  const std::string file = RegistryFile();
+  const std::string path = SectionPath(keyPath_, section);
+  for (const TSection& s : Load(file))
+    if (SameIdent(s.Path, path))
+      for (const TEntry& e : s.Entries)
+        if (SameIdent(e.Name, ident)) return e.Value;
+  return def;
+}
+
+void TRegIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
+  const std::string file = RegistryFile();
+  const std::string sectionPath = SectionPath(keyPath_, section);
+  CheckName(file, "key", sectionPath, true);
+  CheckName(file, "value name", ident, false);
+  if (gOnWrite != nullptr) gOnWrite(file);
+  const std::string path = FollowLinks(file);
+  const TStoreKind kind = Classify(file, path);  // a device, FIFO or folder raises here, untouched
+  if (kind == TStoreKind::Null) return;          // the store that keeps nothing
+  if (kind == TStoreKind::Absent) MakeFolders(file, path);
+  // Lock, read, apply the one value, write: concurrent writers of different
+  // values all land.
+  TLockedStore locked;
+  LockStore(file, path, locked);
+  try {
+    RemoveDeadWritersTemps(path);
+    TStore store = Parse(file, ReadText(file, locked.Fd.Get()));  // a corrupt store raises here and stays as it is
+    // Every package load stores its expert's author, nearly always the value
+    // already there: the store then stays as it is, without a rewrite and its
+    // flushes. The store was still read, so a corrupt one has raised above.
+    if (Apply(store, sectionPath, ident, value)) Save(file, path, store, locked.St.st_mode & 07777);
+  } catch (...) {
+    // An empty store made only to be locked goes again when nothing was written.
+    if (locked.Created) ::unlink(path.c_str());
+    throw;
+  }
 }

@@ -9,8 +9,16 @@
 //   [\Software\Vantrel Software\Plovik]
 //   Author='x@y.z'
 // (the key path and the section joined by '\'; values as stored-form string
-// literals). Writes are atomic: the new store is written to a temporary
-// file beside it, flushed and renamed over it, readable by its user only.
+// literals). Writes are atomic: the new store is written beside it (as a
+// file without a name where the file system allows), flushed and renamed over
+// it, with the old store's mode (a new store is readable by its user only).
+// A write locks the store (flock), reads it again and applies its one value,
+// so concurrent writers of different values all land. A symbolic link is
+// followed: its target is rewritten, the link stays.
+// Only a regular file (of at most 4 MiB) is ever read or replaced. The null
+// device, under any name, keeps nothing: reads answer the default and writes
+// are dropped. Any other store that is not a regular file (a device, a FIFO,
+// a socket, a folder) raises before it is opened for reading or writing.
 // A store that cannot be read or written, or is corrupt, raises
 // ERegistryException naming the file; a corrupt store is never replaced.
 
@@ -43,8 +51,8 @@ void SetRegistryFile(std::string path);
 /// The store's file: the one set, else $WEX_REGISTRY, else the user's default.
 std::string RegistryFile();
 
-/// Test hook: when set, called after the temporary file is written and
-/// flushed, just before the rename; raising from it abandons the write.
+/// Test hook: when set, called after the temporary file is written, flushed
+/// and named, just before the rename; raising from it abandons the write.
 void SetRegistryBeforeRenameHook(void (*hook)(const std::string& tempPath));
 
 /// Test hook: when set, called at every WriteString (after the names are

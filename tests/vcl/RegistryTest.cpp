@@ -1,9 +1,19 @@
-// The settings store: values, atomic writes, unreadable and corrupt stores.
+// The settings store: values, atomic writes, unreadable and corrupt stores,
+// stores that are not regular files, links, modes, the size bound, concurrent
+// and killed writers.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 
 #include "TempDir.h"
 #include "vcl/Registry.h"
@@ -130,6 +140,200 @@ TEST_F(Registry, AnUnreadableStoreRaisesNamingTheFile) {
   reg.WriteString("Plovik", "Author", "x");
   ::chmod(file_.c_str(), 0);
   EXPECT_THROW(reg.ReadString("Plovik", "Author", ""), ERegistryException);
+}
+
+// What a node is: a store that is not a regular file must stay this node.
+struct TNodeIdentity {
+  mode_t Type = 0;
+  dev_t Rdev = 0;
+  ino_t Inode = 0;
+  friend bool operator==(const TNodeIdentity&, const TNodeIdentity&) = default;
+};
+
+TNodeIdentity NodeOf(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  return {static_cast<mode_t>(st.st_mode & S_IFMT), st.st_rdev, st.st_ino};
+}
+
+std::string Message(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const ERegistryException& e) {
+    return e.Message();
+  }
+  return "";
+}
+
+TEST_F(Registry, TheNullDeviceUnderAnyNameKeepsNothingAndStaysTheDevice) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+  const std::string node = dir_.File("keep-nothing");
+  ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << std::strerror(errno);
+  SetRegistryFile(node);
+  const TNodeIdentity before = NodeOf(node);
+  TRegIniFile reg("\\Software\\Vantrel Software");
+  EXPECT_EQ(reg.ReadString("Plovik", "Author", "none"), "none");
+  reg.WriteString("Plovik", "Author", "x@y.z");
+  EXPECT_EQ(reg.ReadString("Plovik", "Author", "none"), "none");  // nothing kept
+  EXPECT_EQ(NodeOf(node), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1) << "a file was left beside it";
+}
+
+TEST_F(Registry, AStoreThatIsNoRegularFileIsRefusedUntouched) {
+  struct TRow {
+    const char* Name;
+    bool NeedsRoot;
+    std::function<int(const std::string&)> Make;  // 0 when made
+    const char* Kind;
+  };
+  const TRow rows[] = {
+      {"device with the zero device's numbers", true,
+       [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 5)); }, "a character device"},
+      {"device with other numbers", true,
+       [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 8)); }, "a character device"},
+      {"FIFO", false, [](const std::string& p) { return ::mkfifo(p.c_str(), 0600); }, "a FIFO"},
+      {"folder", false, [](const std::string& p) { return ::mkdir(p.c_str(), 0700); }, "a folder"},
+      {"socket", false,
+       [](const std::string& p) {
+         const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         std::strncpy(addr.sun_path, p.c_str(), sizeof addr.sun_path - 1);
+         const int r = ::bind(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+         ::close(s);
+         return r;
+       },
+       "a socket"},
+  };
+  int n = 0;
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    if (row.NeedsRoot && ::geteuid() != 0) {
+      std::cout << "[  SKIPPED ] " << row.Name << ": making a device node needs root\n";
+      continue;
+    }
+    const std::string node = dir_.File("node" + std::to_string(n++));
+    ASSERT_EQ(row.Make(node), 0) << std::strerror(errno);
+    SetRegistryFile(node);
+    const TNodeIdentity before = NodeOf(node);
+    TRegIniFile reg("\\Software\\Vantrel Software");
+    const std::string expected = "Cannot read settings store " + node + ": not a regular file (" + row.Kind + ")";
+    EXPECT_EQ(Message([&] { reg.ReadString("Plovik", "Author", ""); }), expected);
+    EXPECT_EQ(Message([&] { reg.WriteString("Plovik", "Author", "x"); }), expected);
+    EXPECT_EQ(NodeOf(node), before);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), n) << "a file was left beside them";
+}
+
+TEST_F(Registry, ASymbolicLinkIsFollowedAndStays) {
+  std::filesystem::create_directories(dir_.File("real"));
+  for (const std::string& target : {dir_.File("real/absolute.ini"), std::string("real/relative.ini")}) {
+    SCOPED_TRACE(target);
+    const std::string link = dir_.File("link.ini");
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(target, link);
+    SetRegistryFile(link);
+    TRegIniFile reg("\\Software\\Vantrel Software");
+    reg.WriteString("Plovik", "Author", "first");  // the link dangles: its target is made
+    reg.WriteString("Plovik", "Other", "second");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), target);
+    const std::string real = target.front() == '/' ? target : dir_.File(target);
+    EXPECT_EQ(TTempDir::Read(real), "[\\Software\\Vantrel Software\\Plovik]\nAuthor='first'\nOther='second'\n\n");
+    EXPECT_EQ(reg.ReadString("Plovik", "Author", ""), "first");
+  }
+}
+
+TEST_F(Registry, AStoreKeepsItsMode) {
+  TRegIniFile reg("\\Software\\Vantrel Software");
+  reg.WriteString("Plovik", "Author", "a");
+  for (const mode_t mode : {0644u, 0640u, 0600u}) {
+    ASSERT_EQ(::chmod(file_.c_str(), mode), 0);
+    reg.WriteString("Plovik", "Author", "value " + std::to_string(mode));
+    struct stat st {};
+    ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+  }
+}
+
+TEST_F(Registry, AStoreOverFourMiBIsRefusedAndKept) {
+  std::filesystem::create_directories(dir_.File("sub"));
+  const std::string head = "[\\Software\\Vantrel Software\\Plovik]\nAuthor='a'\n";
+  const std::size_t bound = 4u << 20;
+  TRegIniFile reg("\\Software\\Vantrel Software");
+  // At the bound: a valid store (comment lines fill it).
+  std::string text = head + std::string(bound - head.size() - 1, ';') + "\n";
+  dir_.Write("sub/registry.ini", text);
+  EXPECT_EQ(reg.ReadString("Plovik", "Author", ""), "a");
+  // One byte over.
+  text.insert(text.begin() + static_cast<long>(head.size()), ';');
+  dir_.Write("sub/registry.ini", text);
+  const std::string expected = "Cannot read settings store " + file_ + ": larger than 4 MiB, not a settings store";
+  EXPECT_EQ(Message([&] { reg.ReadString("Plovik", "Author", ""); }), expected);
+  EXPECT_EQ(Message([&] { reg.WriteString("Plovik", "Author", "b"); }), expected);
+  EXPECT_EQ(TTempDir::Read(file_), text);
+}
+
+// Runs `body` in `count` child processes at once; answers whether each exited 0.
+bool InChildren(int count, const std::function<void(int)>& body) {
+  std::vector<pid_t> pids;
+  for (int i = 0; i < count; ++i) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      try {
+        body(i);
+      } catch (...) {
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    pids.push_back(pid);
+  }
+  bool ok = true;
+  for (const pid_t pid : pids) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  return ok;
+}
+
+TEST_F(Registry, ConcurrentWritersOfDifferentValuesAllLand) {
+  TRegIniFile reg("\\Software\\Vantrel Software");
+  reg.WriteString("Plovik", "Start", "s");
+  constexpr int kWriters = 3, kValues = 60;
+  ASSERT_TRUE(InChildren(kWriters, [](int writer) {
+    TRegIniFile mine("\\Software\\Vantrel Software");
+    for (int v = 0; v < kValues; ++v)
+      mine.WriteString("Plovik", "W" + std::to_string(writer) + "_" + std::to_string(v), std::to_string(v));
+  }));
+  for (int writer = 0; writer < kWriters; ++writer)
+    for (int v = 0; v < kValues; ++v)
+      EXPECT_EQ(reg.ReadString("Plovik", "W" + std::to_string(writer) + "_" + std::to_string(v), "lost"),
+                std::to_string(v));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.File("sub")), {}), 1) << "a file was left beside it";
+}
+
+TEST_F(Registry, AKilledWritersTemporaryStoreIsRemovedByTheNextWrite) {
+  TRegIniFile reg("\\Software\\Vantrel Software");
+  reg.WriteString("Plovik", "Author", "old");
+  const std::string before = TTempDir::Read(file_);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    SetRegistryBeforeRenameHook([](const std::string&) { ::raise(SIGKILL); });
+    TRegIniFile mine("\\Software\\Vantrel Software");
+    mine.WriteString("Plovik", "Author", "killed");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::string left = file_ + "." + std::to_string(pid) + ".tmp";
+  ASSERT_TRUE(std::filesystem::exists(left)) << "the killed writer's new store, complete but not renamed";
+  EXPECT_EQ(TTempDir::Read(file_), before);
+  reg.WriteString("Plovik", "Other", "x");
+  EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_EQ(reg.ReadString("Plovik", "Author", ""), "old");
 }
 
 TEST(RegistryFile, ComesFromTheSettingThenTheEnvironmentThenTheUsersConfigFolder) {
