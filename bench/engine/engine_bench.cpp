@@ -29,13 +29,14 @@ struct BenchUnit {
 // One pass that reads every byte of the lines and builds the unit's text once.
 void BaselinePass(const TStrings& lines) {
   size_t size = 0;
-  for (const auto& line : lines.Lines()) {
+  for (int i = 0; i < lines.Count(); ++i) {
+    const std::string_view line = lines.View(i);
     benchmark::DoNotOptimize(std::memchr(line.data(), '\x01', line.size()));
     size += line.size() + 2;
   }
   std::string text;
   text.reserve(size);
-  for (const auto& line : lines.Lines()) text.append(line).append("\r\n");
+  for (int i = 0; i < lines.Count(); ++i) text.append(lines.View(i)).append("\r\n");
   benchmark::DoNotOptimize(text.data());
   benchmark::ClobberMemory();
 }

@@ -1,67 +1,187 @@
 #include "vcl/Strings.h"
 
+#include <limits>
+
 #include "vcl/LineBreaks.h"
 #include "vcl/SysUtils.h"
 #include "vcl/TypeInfo.h"
+
+TStrings::TStrings(std::initializer_list<std::string> lines) {
+  std::size_t size = 0;
+  for (const auto& l : lines) size += l.size();
+  std::string joined;
+  joined.reserve(size);
+  for (const auto& l : lines) joined += l;
+  auto block = std::make_shared<const std::string>(std::move(joined));
+  lines_.reserve(lines.size());
+  const char* at = block->data();
+  for (const auto& l : lines) {
+    if (l.size() > std::numeric_limits<std::uint32_t>::max()) {
+      lines_.push_back(OwnLine(l));
+    } else {
+      lines_.push_back(TLine{at, static_cast<std::uint32_t>(l.size()), 0});
+    }
+    at += l.size();
+  }
+  blocks_.push_back(std::move(block));
+}
 
 void TStrings::IndexError(int index) {
   throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
+std::int32_t TStrings::StoreString(std::string line) const {
+  if (!freeStore_.empty()) {
+    const std::int32_t k = freeStore_.back();
+    freeStore_.pop_back();
+    store_[static_cast<std::size_t>(k)] = std::move(line);
+    return k;
+  }
+  store_.push_back(std::move(line));
+  return static_cast<std::int32_t>(store_.size() - 1);
+}
+
+void TStrings::Release(const TLine& line) {
+  if (line.Store == 0) return;
+  const std::int32_t k = line.Store > 0 ? line.Store - 1 : -line.Store - 1;
+  std::string().swap(store_[static_cast<std::size_t>(k)]);
+  freeStore_.push_back(k);
+}
+
 const std::string& TStrings::Strings(int index) const {
-  if (index < 0 || index >= Count()) IndexError(index);
-  return lines_[static_cast<size_t>(index)];
+  CheckIndex(index);
+  const TLine& line = lines_[static_cast<std::size_t>(index)];
+  if (line.Store > 0) return store_[static_cast<std::size_t>(line.Store - 1)];
+  if (line.Store == 0) line.Store = -StoreString(std::string(line.Data, line.Size)) - 1;
+  return store_[static_cast<std::size_t>(-line.Store - 1)];
+}
+
+std::string_view TStrings::View(int index) const {
+  CheckIndex(index);
+  const TLine& line = lines_[static_cast<std::size_t>(index)];
+  if (line.Store > 0) return store_[static_cast<std::size_t>(line.Store - 1)];
+  return {line.Data, line.Size};
 }
 
 void TStrings::Put(int index, std::string line) {
-  if (index < 0 || index >= Count()) IndexError(index);
-  lines_[static_cast<size_t>(index)] = std::move(line);
+  CheckIndex(index);
+  TLine& slot = lines_[static_cast<std::size_t>(index)];
+  if (slot.Store != 0) {
+    // The line's own string (or its cached copy) takes the new text.
+    const std::int32_t k = slot.Store > 0 ? slot.Store - 1 : -slot.Store - 1;
+    store_[static_cast<std::size_t>(k)] = std::move(line);
+    slot.Store = k + 1;
+    return;
+  }
+  slot = OwnLine(std::move(line));
 }
 
 int TStrings::Add(std::string line) {
-  lines_.push_back(std::move(line));
+  lines_.push_back(OwnLine(std::move(line)));
   return Count() - 1;
 }
 
 void TStrings::Insert(int index, std::string line) {
   if (index < 0 || index > Count()) IndexError(index);
-  lines_.insert(lines_.begin() + index, std::move(line));
+  lines_.insert(lines_.begin() + index, OwnLine(std::move(line)));
+}
+
+std::vector<TStrings::TLine> TStrings::CutIntoBlock(std::shared_ptr<const std::string> block) {
+  std::vector<TLine> cut;
+  if (block->empty()) return cut;
+  const std::string_view kept = *block;
+  std::size_t at = 0, length = 0, count = 1;
+  for (TLineBreakScanner scan(kept); scan.Next(at, length);) ++count;
+  cut.reserve(count);
+  const auto add = [&](std::size_t start, std::size_t end) {
+    if (end - start > std::numeric_limits<std::uint32_t>::max()) {
+      cut.push_back(OwnLine(std::string(kept.substr(start, end - start))));
+    } else {
+      cut.push_back(TLine{kept.data() + start, static_cast<std::uint32_t>(end - start), 0});
+    }
+  };
+  std::size_t start = 0;
+  for (TLineBreakScanner scan(kept); scan.Next(at, length); start = at + length) add(start, at);
+  if (start < kept.size()) add(start, kept.size());
+  blocks_.push_back(std::move(block));
+  return cut;
+}
+
+int TStrings::InsertLines(int index, std::string_view text) {
+  if (index < 0 || index > Count()) IndexError(index);
+  // The block is copied first: `text` may view a line of this list.
+  std::vector<TLine> cut = CutIntoBlock(std::make_shared<const std::string>(text));
+  lines_.insert(lines_.begin() + index, cut.begin(), cut.end());
+  return static_cast<int>(cut.size());
 }
 
 void TStrings::Delete(int index) {
-  if (index < 0 || index >= Count()) IndexError(index);
+  CheckIndex(index);
+  Release(lines_[static_cast<std::size_t>(index)]);
   lines_.erase(lines_.begin() + index);
 }
 
+void TStrings::DeleteLines(int index, int count) {
+  if (count < 0) IndexError(count);
+  if (index < 0 || index > Count() - count) IndexError(index);
+  const auto first = lines_.begin() + index;
+  for (auto it = first; it != first + count; ++it) Release(*it);
+  lines_.erase(first, first + count);
+}
+
+void TStrings::Clear() {
+  lines_.clear();
+  blocks_.clear();
+  store_.clear();
+  freeStore_.clear();
+}
+
 int TStrings::IndexOf(std::string_view line) const {
-  for (size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i] == line) return static_cast<int>(i);
+  for (int i = 0; i < Count(); ++i)
+    if (View(i) == line) return i;
   return -1;
 }
 
+// The copy shares the source's blocks; only changed lines are copied (cached
+// copies of block lines are not: the copy views the same block).
+void TStrings::CopyLines(const TStrings& source) {
+  blocks_ = source.blocks_;
+  lines_ = source.lines_;
+  for (TLine& line : lines_) {
+    if (line.Store < 0) line.Store = 0;
+    if (line.Store > 0) line.Store = StoreString(source.store_[static_cast<std::size_t>(line.Store - 1)]) + 1;
+  }
+}
+
+void TStrings::Assign(const TStrings& source) {
+  if (&source == this) return;
+  Clear();
+  CopyLines(source);
+}
+
 std::string TStrings::Text() const {
-  size_t size = 0;
-  for (const auto& l : lines_) size += l.size() + 2;
+  std::size_t size = 0;
+  for (int i = 0; i < Count(); ++i) size += View(i).size() + 2;
   std::string text;
   text.reserve(size);
-  for (const auto& l : lines_) {
-    text += l;
+  for (int i = 0; i < Count(); ++i) {
+    text += View(i);
     text += "\r\n";
   }
   return text;
 }
 
-// Counts the lines first so that the list is allocated once; the line-break
-// scanner finds the line ends.
 void TStrings::SetText(std::string_view text) {
-  lines_.clear();
-  std::size_t at = 0, length = 0, count = 1;
-  for (TLineBreakScanner scan(text); scan.Next(at, length);) ++count;
-  lines_.reserve(count);
-  std::size_t start = 0;
-  for (TLineBreakScanner scan(text); scan.Next(at, length); start = at + length)
-    lines_.emplace_back(text.substr(start, at - start));
-  if (start < text.size()) lines_.emplace_back(text.substr(start));
+  auto block = std::make_shared<const std::string>(text);  // before Clear: `text` may view this list
+  Clear();
+  lines_ = CutIntoBlock(std::move(block));
+}
+
+bool operator==(const TStrings& a, const TStrings& b) {
+  if (a.Count() != b.Count()) return false;
+  for (int i = 0; i < a.Count(); ++i)
+    if (a.View(i) != b.View(i)) return false;
+  return true;
 }
 
 WEX_DEFINE_CLASS(TStrings, TPersistent) {}

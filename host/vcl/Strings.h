@@ -5,7 +5,20 @@
 // Text form: every line followed by CR LF. Setting the text cuts it at CR LF,
 // at a lone CR and at a lone LF; a final line end gives no empty last line.
 //   TStringList l; l.SetText("a\nb\r\n");  // {"a", "b"}; l.Text() == "a\r\nb\r\n"
+//
+// Storage: a text set or inserted as a whole is kept as one block, shared by
+// copies of the list, and each of its lines is a view into it; only a line
+// that is put, added or inserted on its own gets storage of its own. View()
+// reads any line without copying it. Strings() and operator[] answer a
+// std::string: for a line of a block it is made on the first call and kept
+// until the line is changed or deleted, or the list is cleared, set or
+// assigned (so reading a line mutates the list's cache: a list is not read
+// from two threads at once).
 
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +29,15 @@ class TStrings : public TPersistent {
   WEX_CLASS(TStrings, TPersistent)
 
   TStrings() = default;
-  TStrings(std::initializer_list<std::string> lines) : lines_(lines) {}
+  TStrings(std::initializer_list<std::string> lines);
   ~TStrings() override = default;
-  TStrings(const TStrings&) = default;
-  TStrings& operator=(const TStrings&) = default;
+  TStrings(const TStrings& source) : TPersistent(source) { CopyLines(source); }
+  TStrings& operator=(const TStrings& source) {
+    Assign(source);
+    return *this;
+  }
+  TStrings(TStrings&&) = default;
+  TStrings& operator=(TStrings&&) = default;
 
   int Count() const { return static_cast<int>(lines_.size()); }
 
@@ -27,31 +45,62 @@ class TStrings : public TPersistent {
   /// for an index outside 0 .. Count()-1.
   const std::string& Strings(int index) const;
   const std::string& operator[](int index) const { return Strings(index); }
+  /// The line at `index` without a copy; valid until the line is changed or
+  /// deleted, or the list is cleared, set or assigned. Raises as Strings().
+  std::string_view View(int index) const;
   void Put(int index, std::string line);
 
   /// Appends a line and answers its index.
   int Add(std::string line);
   /// Inserts in front of `index`; `index` == Count() appends. Other indices raise.
   void Insert(int index, std::string line);
+  /// Inserts the lines of `text` (cut as SetText cuts) in front of `index`
+  /// in one move of the lines behind; answers how many went in (0 for an
+  /// empty text). Indices as for Insert.
+  int InsertLines(int index, std::string_view text);
   void Delete(int index);
-  void Clear() { lines_.clear(); }
+  /// Deletes `count` lines from `index` on in one move; the range must lie in
+  /// the list (a count of 0 at 0 .. Count() deletes nothing).
+  void DeleteLines(int index, int count);
+  void Clear();
   /// Index of the first line equal to `line`, or -1.
   int IndexOf(std::string_view line) const;
 
   /// Copies the lines of `source` (the platform's Assign).
-  void Assign(const TStrings& source) { lines_ = source.lines_; }
+  void Assign(const TStrings& source);
   /// Copies the lines of another line list; other sources raise EConvertError.
   void Assign(const TPersistent& source) override;
 
   std::string Text() const;
   void SetText(std::string_view text);
 
-  const std::vector<std::string>& Lines() const { return lines_; }
-  friend bool operator==(const TStrings& a, const TStrings& b) { return a.lines_ == b.lines_; }
+  friend bool operator==(const TStrings& a, const TStrings& b);
 
  private:
+  // A line: a view into one of blocks_, or (Store > 0) the changed line
+  // store_[Store - 1]. Store < 0 marks a block line whose std::string copy
+  // store_[-Store - 1] Strings() has made.
+  struct TLine {
+    const char* Data;
+    std::uint32_t Size;
+    mutable std::int32_t Store;
+  };
+
   [[noreturn]] static void IndexError(int index);
-  std::vector<std::string> lines_;
+  void CheckIndex(int index) const {
+    if (index < 0 || index >= Count()) IndexError(index);
+  }
+  // The lines of `block` as views into it; the list keeps the block.
+  std::vector<TLine> CutIntoBlock(std::shared_ptr<const std::string> block);
+  std::int32_t StoreString(std::string line) const;
+  void Release(const TLine& line);
+  TLine OwnLine(std::string line) const { return TLine{nullptr, 0, StoreString(std::move(line)) + 1}; }
+  void CopyLines(const TStrings& source);
+
+  std::vector<TLine> lines_;
+  std::vector<std::shared_ptr<const std::string>> blocks_;
+  mutable std::deque<std::string> store_;        // stable references: lines handed out stay put
+  mutable std::vector<std::int32_t> freeStore_;  // entries of store_ no line uses
 };
 
 /// The concrete line list.

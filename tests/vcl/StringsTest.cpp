@@ -1,13 +1,26 @@
-// String lists: splitting a text at CR LF, lone CR and lone LF, and joining
-// it again with CR LF.
+// String lists: splitting a text at CR LF, lone CR and lone LF, joining it
+// again with CR LF, and the list's storage: lines that view a shared block,
+// lines of their own, inserting and deleting runs of lines.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "vcl/Strings.h"
+#include "vcl/SysUtils.h"
 
 namespace {
+
+std::vector<std::string> LinesOf(const TStrings& list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_EQ(list.View(i), list[i]) << "line " << i;
+    lines.emplace_back(list.View(i));
+  }
+  return lines;
+}
 
 TEST(TStringsTest, SetTextSplitsAtEveryLineEndAndTextJoinsWithCrLf) {
   struct Row {
@@ -32,11 +45,194 @@ TEST(TStringsTest, SetTextSplitsAtEveryLineEndAndTextJoinsWithCrLf) {
     TStringList list;
     list.Add("left from before");
     list.SetText(row.text);
-    EXPECT_EQ(list.Lines(), row.lines);
+    EXPECT_EQ(LinesOf(list), row.lines);
     std::string joined;
     for (const std::string& line : row.lines) joined += line + "\r\n";
     EXPECT_EQ(list.Text(), joined);
+    // InsertLines cuts a text the same way.
+    TStringList inserted{"first", "last"};
+    EXPECT_EQ(inserted.InsertLines(1, row.text), static_cast<int>(row.lines.size()));
+    std::vector<std::string> expected{"first"};
+    expected.insert(expected.end(), row.lines.begin(), row.lines.end());
+    expected.push_back("last");
+    EXPECT_EQ(LinesOf(inserted), expected);
   }
+}
+
+TEST(TStringsTest, RunsOfLinesAreInsertedAndDeletedWhereAsked) {
+  TStringList list{"a", "b", "c"};
+  EXPECT_EQ(list.InsertLines(0, "x\r\ny"), 2);
+  EXPECT_EQ(list.InsertLines(list.Count(), "z\n"), 1);
+  EXPECT_EQ(list.InsertLines(3, ""), 0);
+  EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"x", "y", "a", "b", "c", "z"}));
+  list.DeleteLines(1, 3);
+  EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"x", "c", "z"}));
+  list.DeleteLines(3, 0);
+  list.DeleteLines(0, 3);
+  EXPECT_EQ(list.Count(), 0);
+
+  TStringList three{"a", "b", "c"};
+  struct Bad {
+    const char* name;
+    std::function<void()> call;
+    const char* message;
+  };
+  const Bad bad[] = {
+      {"insert in front of -1", [&] { three.InsertLines(-1, "x"); }, "List index out of bounds (-1)"},
+      {"insert past the end", [&] { three.InsertLines(4, "x"); }, "List index out of bounds (4)"},
+      {"delete past the end", [&] { three.DeleteLines(2, 2); }, "List index out of bounds (2)"},
+      {"delete from -1", [&] { three.DeleteLines(-1, 1); }, "List index out of bounds (-1)"},
+      {"delete a negative count", [&] { three.DeleteLines(0, -1); }, "List index out of bounds (-1)"},
+      {"view past the end", [&] { three.View(3); }, "List index out of bounds (3)"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.name);
+    try {
+      b.call();
+      ADD_FAILURE() << "no exception";
+    } catch (const EStringListError& e) {
+      EXPECT_EQ(e.Message(), b.message);
+    }
+    EXPECT_EQ(LinesOf(three), (std::vector<std::string>{"a", "b", "c"}));
+  }
+}
+
+TEST(TStringsTest, CopiesShareTheTextButChangeApart) {
+  TStringList source;
+  source.SetText("one\r\ntwo\r\nthree");
+  const std::string& two = source[1];  // a string of its own, kept by the source
+  TStringList copy(source);
+  copy.Put(1, "changed");
+  copy.InsertLines(0, "new");
+  copy.Delete(3);
+  EXPECT_EQ(LinesOf(source), (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(two, "two");
+  EXPECT_EQ(LinesOf(copy), (std::vector<std::string>{"new", "one", "changed"}));
+
+  // A line read as a string stays valid while other lines come and go.
+  source.InsertLines(0, std::string(1000, 'x'));
+  source.Insert(0, "front");
+  source.Delete(4);
+  EXPECT_EQ(two, "two");
+  EXPECT_EQ(source.IndexOf("two"), 3);
+  EXPECT_EQ(source.IndexOf("three"), -1);
+
+  // The copy outlives its source's text.
+  TStringList survivor;
+  {
+    TStringList gone;
+    gone.SetText("kept\nalso kept");
+    survivor.Assign(gone);
+  }
+  EXPECT_EQ(LinesOf(survivor), (std::vector<std::string>{"kept", "also kept"}));
+  EXPECT_TRUE(survivor == TStringList({"kept", "also kept"}));
+  EXPECT_FALSE(survivor == TStringList({"kept"}));
+}
+
+TEST(TStringsTest, TextFromTheListsOwnLinesIsTakenBeforeTheyGo) {
+  TStringList list;
+  list.SetText("a\r\nb\nc");
+  list.SetText(list.View(1));
+  EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"b"}));
+  list.SetText("x\ny");
+  list.InsertLines(1, list.View(0));
+  list.SetText(list[2]);
+  EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"y"}));
+}
+
+// Random edits of every kind checked against a vector of strings: views,
+// cached strings, changed lines and reused storage must keep every line right.
+TEST(TStringsTest, EveryEditAgreesWithAVectorOfStrings) {
+  std::mt19937 random(17);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const auto someText = [&] {
+    static const char* const parts[] = {"a", "bc", "\r\n", "\n", "\r", "long line of text", ""};
+    std::string text;
+    for (int k = pick(6); k > 0; --k) text += parts[pick(7)];
+    return text;
+  };
+  const auto cut = [](const std::string& text) {
+    TStringList l;
+    l.SetText(text);
+    return LinesOf(l);
+  };
+  TStringList list, copy;
+  std::vector<std::string> model, copyModel;
+  for (int step = 0; step < 4000; ++step) {
+    const int n = static_cast<int>(model.size());
+    switch (pick(10)) {
+      case 0: {
+        const std::string text = someText();
+        list.SetText(text);
+        model = cut(text);
+        break;
+      }
+      case 1: {
+        const int at = pick(n + 1);
+        const std::string text = someText();
+        const auto lines = cut(text);
+        EXPECT_EQ(list.InsertLines(at, text), static_cast<int>(lines.size()));
+        model.insert(model.begin() + at, lines.begin(), lines.end());
+        break;
+      }
+      case 2:
+        if (n > 0) {
+          const int at = pick(n);
+          const int count = pick(n - at + 1);
+          list.DeleteLines(at, count);
+          model.erase(model.begin() + at, model.begin() + at + count);
+        }
+        break;
+      case 3:
+        if (n > 0) {
+          const int at = pick(n);
+          const std::string line = someText();
+          list.Put(at, line);
+          model[static_cast<std::size_t>(at)] = line;
+        }
+        break;
+      case 4: {
+        const int at = pick(n + 1);
+        list.Insert(at, "ins" + std::to_string(step));
+        model.insert(model.begin() + at, "ins" + std::to_string(step));
+        break;
+      }
+      case 5:
+        if (n > 0) {
+          const int at = pick(n);
+          list.Delete(at);
+          model.erase(model.begin() + at);
+        }
+        break;
+      case 6:
+        list.Add("add" + std::to_string(step));
+        model.push_back("add" + std::to_string(step));
+        break;
+      case 7:
+        copy.Assign(list);
+        copyModel = model;
+        break;
+      case 8:
+        if (!copyModel.empty()) {
+          copy.Put(0, "copy" + std::to_string(step));
+          copyModel[0] = "copy" + std::to_string(step);
+        }
+        break;
+      default:
+        for (int k = 0; k < 3 && n > 0; ++k) {
+          const int at = pick(n);
+          ASSERT_EQ(list[at], model[static_cast<std::size_t>(at)]) << "step " << step;
+        }
+        break;
+    }
+    ASSERT_EQ(list.Count(), static_cast<int>(model.size())) << "step " << step;
+    if (step % 50 == 0) {
+      ASSERT_EQ(LinesOf(list), model) << "step " << step;
+      ASSERT_EQ(LinesOf(copy), copyModel) << "step " << step;
+    }
+  }
+  EXPECT_EQ(LinesOf(list), model);
+  EXPECT_EQ(LinesOf(copy), copyModel);
 }
 
 }  // namespace
