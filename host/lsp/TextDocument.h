@@ -2,11 +2,20 @@
 // One open document as the client holds it: its UTF-8 text with the client's
 // own line ends, its version, and the line index that positions are
 // converted with.
+//
+// A change edits the text where it is: the text keeps a gap at the last edit
+// and the line starts are split there (those behind it counted from the end
+// of the text), so an edit costs the distance from the previous one plus its
+// own size, and a run of edits through the document (typing, or a client's
+// edits in order) costs the document's size once rather than once per edit.
+// Text() and Lines() close the gap and build the protocol's line index when
+// they are asked for after a change.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lsp/Positions.h"
 
@@ -22,9 +31,9 @@ class TTextDocument {
   TTextDocument(std::string uri, std::string text, int version);
 
   const std::string& Uri() const { return uri_; }
-  const std::string& Text() const { return text_; }
+  const std::string& Text() const;
   int Version() const { return version_; }
-  const TLineIndex& Lines() const { return lines_; }
+  const TLineIndex& Lines() const;
   /// Counts every change; caches that depend on the text compare it.
   std::uint64_t Revision() const { return revision_; }
 
@@ -33,13 +42,30 @@ class TTextDocument {
   void Apply(const TDocumentChange& change);
   void SetVersion(int version) { version_ = version; }
 
-  std::size_t OffsetOf(TLspPosition pos) const { return OffsetOfPosition(text_, lines_, pos); }
-  TLspPosition PositionOf(std::size_t offset) const { return PositionOfOffset(text_, lines_, offset); }
+  std::size_t OffsetOf(TLspPosition pos) const { return OffsetOfPosition(Text(), Lines(), pos); }
+  TLspPosition PositionOf(std::size_t offset) const { return PositionOfOffset(Text(), Lines(), offset); }
 
  private:
+  std::size_t Size() const { return text_.size() - (gapEnd_ - gapStart_); }
+  char At(std::size_t offset) const { return text_[offset < gapStart_ ? offset : offset + (gapEnd_ - gapStart_)]; }
+  int LineCount() const { return static_cast<int>(before_.size() + after_.size()); }
+  std::size_t LineStart(int line) const;
+  std::size_t LineEnd(int line) const;
+  void MoveGap(std::size_t offset) const;
+  void MoveLineGap(std::size_t offset);
+  void ReserveGap(std::size_t size);
+  // The text [from, to) as one view, moving the gap out of it if need be.
+  std::string_view Contiguous(std::size_t from, std::size_t to) const;
+  std::size_t Locate(TLspPosition pos) const;
+  void Replace(std::size_t start, std::size_t end, std::string_view with);
+  void SetWhole(std::string text);
+
   std::string uri_;
-  std::string text_;
+  mutable std::string text_;                 // the text, with the gap [gapStart_, gapEnd_) inside
+  mutable std::size_t gapStart_ = 0, gapEnd_ = 0;
+  std::vector<std::size_t> before_;          // starts of the lines in front of the line gap
+  std::vector<std::size_t> after_;           // the others: distance from the text's end, last line first
   int version_;
-  TLineIndex lines_;
   std::uint64_t revision_ = 0;
+  mutable std::optional<TLineIndex> lines_;  // the protocol's index of the text, built when asked for
 };
