@@ -202,7 +202,7 @@ struct TypeDecl {
   bool isPacked = false;    // packed or bitpacked
   bool isSealed = false;
   bool isAbstract = false;
-  bool isAdvanced = false;  // a record (or object) with methods, properties, sections, constants or nested types
+  bool isAdvanced = false;  // a record with methods, properties, sections, constants or nested types
   bool hasBody = false;     // has members and a closing `end` (`TFoo = class(TBar);` has none)
   std::vector<std::string> ancestors;  // as written: "TObject", "specialize TFPGList<TFoo>", "IFoo"
   std::string helperFor;               // the type after `for` of a helper
@@ -215,6 +215,7 @@ struct TypeDecl {
   std::optional<Range> endKeyword;  // the closing `end`
   Range semicolon;       // the ';' that ends the declaration
   int enclosing = -1;    // index into Unit::types of the type it is nested in, else -1
+  int section = 0;       // the enclosing type's section it is declared in
   UnitPart part = UnitPart::Interface;
 
   std::vector<Section> sections;

@@ -24,6 +24,11 @@ bool ModeNestsComments(std::string_view mode) {
            m == "extendedpascal");
 }
 
+Lexer::Lexer(std::string_view text) : text_(text) {
+  // A UTF-8 byte order mark is skipped (columns still count its bytes).
+  if (text_.starts_with("\xEF\xBB\xBF")) pos_ = 3;
+}
+
 void Lexer::Step() {
   const char c = text_[pos_++];
   if (c == '\n' || (c == '\r' && At(pos_) != '\n')) {

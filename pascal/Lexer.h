@@ -12,7 +12,7 @@ namespace pascal {
 
 class Lexer {
  public:
-  explicit Lexer(std::string_view text) : text_(text) {}
+  explicit Lexer(std::string_view text);
 
   /// The next token into `out`; false at the end of the text.
   bool Next(Token& out);

@@ -1,16 +1,26 @@
 #include "pascal/Reader.h"
 
+#include "pascal/Parser.h"
+#include "pascal/Preprocessor.h"
+
 namespace pascal {
 
 std::set<std::string> DefaultDefines() {
   return {"FPC", "VER3", "VER3_2", "VER3_2_2", "UNIX", "LINUX", "CPU64", "CPUX86_64", "CPUAMD64", "CPUX64",
           "ENDIAN_LITTLE", "FPC_LITTLE_ENDIAN", "CPUINTEL", "FPC_HAS_TYPE_EXTENDED", "FPC_HAS_TYPE_DOUBLE",
-          "FPC_HAS_TYPE_SINGLE", "FPC_HAS_TYPE_COMP"};
+          "FPC_HAS_TYPE_SINGLE", "FPC_HAS_TYPE_COMP", "FPC_LINK_DYNAMIC", "FPC_PIC"};
 }
 
-Unit ReadUnit(std::string_view text, const ReadOptions&) {
-  Tokenize(text);
-  throw ReadError(Position{}, "the reader is not complete yet");
+Unit ReadUnit(std::string_view text, const ReadOptions& options) {
+  ActiveText active = ReadActiveTokens(text, options);
+  Unit unit;
+  unit.mode = active.mode;
+  unit.modeName = std::move(active.modeName);
+  unit.modeDirective = active.modeDirective;
+  unit.modeSwitches = std::move(active.modeSwitches);
+  Parser parser(active.tokens, LineIndex(text).At(text.size()), unit);
+  parser.ReadUnit();
+  return unit;
 }
 
 }  // namespace pascal

@@ -12,6 +12,7 @@
 // line end; { } and (* *) nest in the FPC and ObjFPC modes (the default) and
 // not in the Delphi, TP and MacPas modes, switched by {$mode ...} as read.
 // Compiler directives {$...} and (*$...*) are tokens of their own kind.
+// A UTF-8 byte order mark at the start is skipped (columns count its bytes).
 // Any other character is a one-byte symbol; the tokenizer never refuses a
 // character, only an unterminated comment, directive or string.
 

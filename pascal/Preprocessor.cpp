@@ -1,0 +1,267 @@
+#include "pascal/Preprocessor.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "pascal/Lexer.h"
+#include "pascal/ReadError.h"
+
+namespace pascal {
+
+namespace {
+
+std::string Upper(std::string_view s) {
+  std::string u;
+  u.reserve(s.size());
+  for (char c : s) u += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return u;
+}
+
+// The first word of a directive argument: "FOO bar" -> "FOO".
+std::string_view FirstWord(std::string_view argument) {
+  std::size_t i = 0;
+  while (i < argument.size() && (IsLetter(argument[i]) || IsDigit(argument[i]))) ++i;
+  return argument.substr(0, i);
+}
+
+bool IsDefined(std::string_view name, const std::set<std::string>& defines, bool allFeatures) {
+  const std::string u = Upper(name);
+  if (allFeatures && u.starts_with("FPC_HAS_FEATURE_")) return true;
+  return defines.count(u) != 0;
+}
+
+std::optional<std::int64_t> NumericSymbol(const std::string& upper) {
+  if (upper == "FPC_VERSION") return 3;
+  if (upper == "FPC_RELEASE") return 2;
+  if (upper == "FPC_PATCH") return 2;
+  if (upper == "FPC_FULLVERSION") return 30202;
+  return std::nullopt;
+}
+
+// A small recursive-descent evaluator over the tokens of a {$if} expression.
+// Recursion depth is bounded by the directive's length, itself bounded by the
+// text; every step consumes a token or stops.
+class Condition {
+ public:
+  Condition(std::string_view expression, const std::set<std::string>& defines, bool allFeatures)
+      : tokens_(Tokenize(expression)), defines_(defines), allFeatures_(allFeatures) {}
+
+  bool Value() {
+    const std::optional<std::int64_t> v = Relation();
+    return v && *v != 0 && i_ == tokens_.size();
+  }
+
+ private:
+  bool At(std::string_view w) const { return i_ < tokens_.size() && tokens_[i_].Is(w); }
+
+  std::optional<std::int64_t> Relation() {
+    std::optional<std::int64_t> a = Sum();
+    for (std::string_view op : {"=", "<>", "<", ">", "<=", ">="}) {
+      if (!At(op)) continue;
+      ++i_;
+      const std::optional<std::int64_t> b = Sum();
+      if (!a || !b) return std::nullopt;
+      if (op == "=") return *a == *b;
+      if (op == "<>") return *a != *b;
+      if (op == "<") return *a < *b;
+      if (op == ">") return *a > *b;
+      if (op == "<=") return *a <= *b;
+      return *a >= *b;
+    }
+    return a;
+  }
+
+  std::optional<std::int64_t> Sum() {
+    std::optional<std::int64_t> a = Product();
+    while (a && (At("or") || At("+") || At("-") || At("xor"))) {
+      const std::string op(tokens_[i_++].text);
+      const std::optional<std::int64_t> b = Product();
+      if (!b) return std::nullopt;
+      if (SameName(op, "or")) a = (*a != 0 || *b != 0);
+      else if (SameName(op, "xor")) a = ((*a != 0) != (*b != 0));
+      else if (op == "+") a = *a + *b;
+      else a = *a - *b;
+    }
+    return a;
+  }
+
+  std::optional<std::int64_t> Product() {
+    std::optional<std::int64_t> a = Factor();
+    while (a && (At("and") || At("*"))) {
+      const bool isAnd = At("and");
+      ++i_;
+      const std::optional<std::int64_t> b = Factor();
+      if (!b) return std::nullopt;
+      a = isAnd ? static_cast<std::int64_t>(*a != 0 && *b != 0) : *a * *b;
+    }
+    return a;
+  }
+
+  std::optional<std::int64_t> Factor() {
+    if (i_ >= tokens_.size() || ++depth_ > 200) return std::nullopt;
+    struct Leave {
+      int& d;
+      ~Leave() { --d; }
+    } leave{depth_};
+    const Token& t = tokens_[i_];
+    if (t.Is("not")) {
+      ++i_;
+      const std::optional<std::int64_t> v = Factor();
+      if (!v) return std::nullopt;
+      return *v == 0;
+    }
+    if (t.Is("(")) {
+      ++i_;
+      const std::optional<std::int64_t> v = Relation();
+      if (!At(")")) return std::nullopt;
+      ++i_;
+      return v;
+    }
+    if (t.Is("-")) {
+      ++i_;
+      const std::optional<std::int64_t> v = Factor();
+      if (!v) return std::nullopt;
+      return -*v;
+    }
+    if (t.kind == TokenKind::Number) {
+      ++i_;
+      std::int64_t v = 0;
+      for (char c : t.text) {
+        if (!IsDigit(c)) return std::nullopt;
+        if (v > 1'000'000'000'000) return std::nullopt;
+        v = v * 10 + (c - '0');
+      }
+      return v;
+    }
+    if (t.kind != TokenKind::Identifier) return std::nullopt;
+    ++i_;
+    if (t.Is("defined") || t.Is("undefined")) {
+      const bool negate = t.Is("undefined");
+      if (!At("(")) return std::nullopt;
+      ++i_;
+      if (i_ >= tokens_.size() || tokens_[i_].kind != TokenKind::Identifier) return std::nullopt;
+      const bool d = IsDefined(tokens_[i_].Name(), defines_, allFeatures_);
+      ++i_;
+      if (!At(")")) return std::nullopt;
+      ++i_;
+      return negate ? !d : d;
+    }
+    if (t.Is("true")) return 1;
+    if (t.Is("false")) return 0;
+    if (const auto n = NumericSymbol(Upper(t.Name()))) return n;
+    return std::nullopt;  // declared(), sizeof(), unknown symbols
+  }
+
+  std::vector<Token> tokens_;
+  const std::set<std::string>& defines_;
+  bool allFeatures_;
+  std::size_t i_ = 0;
+  int depth_ = 0;
+};
+
+Mode ModeOf(std::string_view name) {
+  const std::string u = Upper(name);
+  if (u == "FPC") return Mode::Fpc;
+  if (u == "OBJFPC") return Mode::ObjFpc;
+  if (u == "DELPHI") return Mode::Delphi;
+  if (u == "DELPHIUNICODE") return Mode::DelphiUnicode;
+  if (u == "TP") return Mode::Tp;
+  if (u == "MACPAS") return Mode::MacPas;
+  if (u == "ISO") return Mode::Iso;
+  if (u == "EXTENDEDPASCAL") return Mode::ExtendedPascal;
+  return Mode::Unknown;
+}
+
+// One open {$if...} block.
+struct Frame {
+  bool parentActive;  // the text around the block is read
+  bool taken;         // a branch of this block was (or is being) read
+  bool active;        // the current branch is read
+  bool sawElse;
+  Position start;
+};
+
+}  // namespace
+
+bool EvaluateCondition(std::string_view expression, const std::set<std::string>& defines, bool allFeatures) {
+  try {
+    return Condition(expression, defines, allFeatures).Value();
+  } catch (const ReadError&) {
+    return false;  // e.g. an unterminated string inside the expression
+  }
+}
+
+ActiveText ReadActiveTokens(std::string_view text, const ReadOptions& options) {
+  ActiveText out;
+  std::set<std::string> defines = options.defines;
+  std::vector<Frame> frames;
+  Lexer lexer(text);
+  Token token;
+  bool active = true;
+  auto condition = [&](const std::string& name, std::string_view argument) {
+    if (name == "ifdef" || name == "elifdef") return IsDefined(FirstWord(argument), defines, options.allFeatures);
+    if (name == "ifndef" || name == "elifndef") return !IsDefined(FirstWord(argument), defines, options.allFeatures);
+    if (name == "ifopt") return false;
+    return EvaluateCondition(argument, defines, options.allFeatures);  // if, ifc, elseif, elifc
+  };
+  while (lexer.Next(token)) {
+    if (token.kind == TokenKind::Comment) continue;
+    if (token.kind != TokenKind::Directive) {
+      if (active) out.tokens.push_back(token);
+      continue;
+    }
+    const std::string name = DirectiveName(token);
+    const std::string_view argument = DirectiveArgument(token);
+    if (name == "ifdef" || name == "ifndef" || name == "if" || name == "ifopt" || name == "ifc") {
+      const bool value = active && condition(name, argument);
+      frames.push_back({active, value, value, false, token.range.begin});
+      active = value;
+    } else if (name == "elseif" || name == "elifdef" || name == "elifndef" || name == "elifc") {
+      if (frames.empty() || frames.back().sawElse) throw ReadError(token.range.begin, "{$" + name + "} without {$if}");
+      Frame& f = frames.back();
+      f.active = f.parentActive && !f.taken && condition(name, argument);
+      f.taken = f.taken || f.active;
+      active = f.active;
+    } else if (name == "else" || name == "elsec") {
+      if (frames.empty() || frames.back().sawElse) throw ReadError(token.range.begin, "{$else} without {$if}");
+      Frame& f = frames.back();
+      f.sawElse = true;
+      f.active = f.parentActive && !f.taken;
+      f.taken = true;
+      active = f.active;
+    } else if (name == "endif" || name == "ifend" || name == "endc") {
+      if (frames.empty()) throw ReadError(token.range.begin, "{$" + name + "} without {$if}");
+      active = frames.back().parentActive;
+      frames.pop_back();
+    } else if (!active) {
+      // directives of a skipped branch change nothing
+    } else if (name == "define") {
+      const std::string_view word = FirstWord(argument);
+      if (!word.empty()) defines.insert(Upper(word));
+    } else if (name == "undef") {
+      defines.erase(Upper(FirstWord(argument)));
+    } else if (name == "mode") {
+      const std::string_view word = FirstWord(argument);
+      out.mode = ModeOf(word);
+      out.modeName = std::string(word);
+      out.modeDirective = token.range;
+      defines.erase("FPC_OBJFPC");
+      defines.erase("FPC_DELPHI");
+      if (out.mode == Mode::ObjFpc) defines.insert("FPC_OBJFPC");
+      if (out.mode == Mode::Delphi || out.mode == Mode::DelphiUnicode) defines.insert("FPC_DELPHI");
+    } else if (name == "modeswitch") {
+      std::string_view word = FirstWord(argument);
+      const std::string_view rest = argument.substr(word.size());
+      ModeSwitch sw;
+      for (char c : word) sw.name += Lower(c);
+      sw.on = !rest.starts_with("-");
+      sw.range = token.range;
+      if (!sw.name.empty()) out.modeSwitches.push_back(sw);
+    }
+    lexer.SetSkipping(!active);
+  }
+  if (!frames.empty()) throw ReadError(frames.back().start, "{$if} without {$endif}");
+  return out;
+}
+
+}  // namespace pascal

@@ -1,0 +1,621 @@
+// Type sections: type declarations, class/record/interface bodies and their
+// members.
+#include <string>
+
+#include "pascal/Lexer.h"
+#include "pascal/Parser.h"
+#include "pascal/ReadError.h"
+
+namespace pascal {
+
+namespace {
+
+bool IsHintWord(const Token& t) {
+  return t.Is("deprecated") || t.Is("platform") || t.Is("experimental") || t.Is("library") || t.Is("unimplemented");
+}
+
+bool IsPropertySpecifier(const Token& t) {
+  static constexpr std::string_view kWords[] = {"read",    "write",      "stored",   "default",  "nodefault", "index",
+                                                "implements", "readonly", "writeonly", "dispid", "add",       "remove"};
+  for (std::string_view w : kWords)
+    if (t.Is(w)) return true;
+  return false;
+}
+
+bool IsVisibilityWord(const Token& t) {
+  return t.Is("private") || t.Is("protected") || t.Is("public") || t.Is("published") || t.Is("automated");
+}
+
+Visibility VisibilityOf(const Token& t, bool strict) {
+  if (t.Is("private")) return strict ? Visibility::StrictPrivate : Visibility::Private;
+  if (t.Is("protected")) return strict ? Visibility::StrictProtected : Visibility::Protected;
+  if (t.Is("published")) return Visibility::Published;
+  if (t.Is("automated")) return Visibility::Automated;
+  return Visibility::Public;
+}
+
+// Words after a field's ';' that still belong to it.
+bool IsFieldModifier(const Token& t) {
+  static constexpr std::string_view kWords[] = {"cdecl", "stdcall", "register", "pascal", "safecall", "cppdecl",
+                                                "mwpascal", "winapi", "static", "varargs"};
+  for (std::string_view w : kWords)
+    if (t.Is(w)) return true;
+  return IsHintWord(t);
+}
+
+bool IsOf(const Token& t) { return t.Is("of"); }
+
+}  // namespace
+
+void Parser::SkipHints() {
+  while (IsHintWord(Peek())) {
+    ++i_;
+    if (Peek().kind == TokenKind::String) ++i_;
+  }
+}
+
+void Parser::SkipType(bool stopAtEquals, bool (*stopWord)(const Token&)) {
+  int depth = 0;
+  bool first = true;
+  for (;;) {
+    if (AtEnd()) FailExpected("';'");
+    const Token& t = Peek();
+    if (depth == 0) {
+      const bool stop = t.Is(";") || t.Is(")") || t.Is("]") || (stopAtEquals && t.Is("=")) || t.Is("end") ||
+                        (!first && IsHintWord(t)) || (stopWord != nullptr && stopWord(t));
+      if (stop) {
+        if (first) FailExpected("a type");
+        return;
+      }
+    }
+    if (t.Is("(") || t.Is("[")) {
+      ++depth;
+    } else if (t.Is(")") || t.Is("]")) {
+      --depth;
+    } else if (t.Is("record")) {
+      SkipAnonymousRecord();
+      first = false;
+      continue;
+    } else if (depth == 0 && (t.Is("procedure") || t.Is("function"))) {
+      ReadRoutineHeading(HeadingContext::Procedural);
+      first = false;
+      continue;
+    }
+    ++i_;
+    first = false;
+  }
+}
+
+void Parser::SkipAnonymousRecord() {
+  const std::size_t keep = unit_.types.size();
+  unit_.types.emplace_back();
+  unit_.types[keep].kind = TypeKind::Record;
+  Expect("record");
+  unit_.types[keep].bodyBegin = EndOfPrevious();
+  ReadBody(keep);
+  unit_.types.resize(keep);
+}
+
+std::vector<GenericParam> Parser::ReadGenericParams(std::string& text, bool& equalsTaken) {
+  const std::size_t start = i_;
+  Expect("<");
+  std::vector<GenericParam> params;
+  equalsTaken = false;
+  for (;;) {
+    std::vector<std::string> names;
+    names.emplace_back(ExpectName().Name());
+    while (Accept(",")) names.emplace_back(ExpectName().Name());
+    std::string constraint;
+    if (Accept(":")) {
+      const std::size_t from = i_;
+      int depth = 0;
+      for (;;) {
+        if (AtEnd()) FailExpected("'>'");
+        if (depth == 0 && (At(";") || At(">") || At(">="))) break;
+        if (At("<")) ++depth;
+        if (At(">")) --depth;
+        ++i_;
+      }
+      constraint = Text(from, i_);
+    }
+    for (std::string& n : names) params.push_back({std::move(n), constraint});
+    if (Accept(";")) continue;
+    if (At(">=")) {
+      ++i_;
+      equalsTaken = true;
+      text = Text(start, i_);
+      text.pop_back();  // the '=' of ">=" belongs to the declaration
+      return params;
+    }
+    Expect(">");
+    text = Text(start, i_);
+    return params;
+  }
+}
+
+std::string Parser::ReadTypeReference() {
+  const std::size_t start = i_;
+  Accept("specialize");
+  ExpectName();
+  while (At(".") && Peek(1).kind == TokenKind::Identifier) i_ += 2;
+  if (At("<")) {
+    int depth = 0;
+    do {
+      if (AtEnd()) FailExpected("'>'");
+      if (At("<")) ++depth;
+      if (At(">")) --depth;
+      ++i_;
+    } while (depth > 0);
+  }
+  return Text(start, i_);
+}
+
+void Parser::ReadTypeSection(UnitPart part, int enclosing, int section) {
+  for (;;) {
+    const std::size_t name = At("generic") && IsName(Peek(1)) ? 1 : 0;
+    if (!IsName(Peek(name)) || !(AtAhead(name + 1, "=") || AtAhead(name + 1, "<") || AtAhead(name + 1, "<=")))
+      return;
+    ReadTypeDecl(part, enclosing, section);
+  }
+}
+
+void Parser::ReadTypeDecl(UnitPart part, int enclosing, int section) {
+  const std::size_t index = unit_.types.size();
+  unit_.types.emplace_back();
+  const std::size_t start = i_;
+  {
+    TypeDecl& t = unit_.types[index];
+    t.part = part;
+    t.enclosing = enclosing;
+    t.section = section;
+    t.isGeneric = Accept("generic");
+  }
+  if (enclosing >= 0) {
+    TypeDecl& outer = unit_.types[static_cast<std::size_t>(enclosing)];
+    outer.nestedTypes.push_back(index);
+    outer.members.push_back({MemberKind::Type, index});
+    if (outer.kind == TypeKind::Record) outer.isAdvanced = true;
+  }
+  const Token& name = ExpectName();
+  unit_.types[index].name = std::string(name.Name());
+  unit_.types[index].nameRange = name.range;
+  bool equalsTaken = false;
+  if (At("<")) {
+    std::string text;
+    unit_.types[index].genericParams = ReadGenericParams(text, equalsTaken);
+  }
+  if (!equalsTaken) Expect("=");
+  ReadTypeDefinition(index);
+  SkipHints();
+  TypeDecl& t = unit_.types[index];
+  t.semicolon = Expect(";").range;
+  t.range = Span(start, i_);
+  if (t.headerRange.Empty()) t.headerRange = Span(start, i_ - 1);
+}
+
+void Parser::ReadAncestors(std::size_t index) {
+  Expect("(");
+  for (;;) {
+    const std::size_t from = i_;
+    int depth = 0;
+    for (;;) {
+      if (AtEnd()) FailExpected("')'");
+      if (depth == 0 && (At(",") || At(")"))) break;
+      if (At("<") || At("(")) ++depth;
+      if (At(">") || At(")")) --depth;
+      ++i_;
+    }
+    if (from == i_) FailExpected("an ancestor");
+    unit_.types[index].ancestors.push_back(Text(from, i_));
+    if (!Accept(",")) break;
+  }
+  Expect(")");
+}
+
+void Parser::ReadTypeDefinition(std::size_t index) {
+  const std::size_t start = i_;
+  auto type = [&]() -> TypeDecl& { return unit_.types[index]; };
+  auto header = [&] {
+    type().headerRange = {type().nameRange.begin, EndOfPrevious()};
+    type().bodyBegin = EndOfPrevious();
+  };
+  auto other = [&] {
+    type().kind = TypeKind::Other;
+    SkipType(false);
+    type().definition = Text(start, i_);
+  };
+  if (At("type") && AtAhead(1, "helper")) {
+    i_ += 2;
+    type().kind = TypeKind::TypeHelper;
+    if (At("(")) ReadAncestors(index);
+    Expect("for");
+    type().helperFor = ReadTypeReference();
+    header();
+    ReadBody(index);
+    return;
+  }
+  if (At("type")) {
+    ++i_;
+    other();
+    return;
+  }
+  if (At("packed") || At("bitpacked")) {
+    ++i_;
+    type().isPacked = true;
+  }
+  if (At("class") && AtAhead(1, "of")) {
+    i_ += 2;
+    type().kind = TypeKind::ClassReference;
+    const std::size_t from = i_;
+    SkipType(false);
+    type().referencedType = Text(from, i_);
+    type().definition = Text(start, i_);
+    return;
+  }
+  const bool isClass = At("class");
+  const bool isForeign = At("objcclass") || At("objcprotocol") || At("objccategory") || At("cppclass");
+  if (isClass || isForeign) {
+    ++i_;
+    type().kind = isClass ? TypeKind::Class : TypeKind::Other;
+    if (At(";")) {
+      type().isForward = true;
+      header();
+      return;
+    }
+    if (isClass && At("helper")) {
+      ++i_;
+      type().kind = TypeKind::ClassHelper;
+      if (At("(")) ReadAncestors(index);
+      Expect("for");
+      type().helperFor = ReadTypeReference();
+      header();
+      ReadBody(index);
+      return;
+    }
+    for (;;) {
+      if (Accept("sealed")) {
+        type().isSealed = true;
+      } else if (Accept("abstract")) {
+        type().isAbstract = true;
+      } else if (isForeign && Accept("external")) {
+        if (Accept("name")) Take();
+      } else {
+        break;
+      }
+    }
+    if (At("(")) ReadAncestors(index);
+    header();
+    if (At(";") || IsHintWord(Peek())) return;  // `EFoo = class(Exception);`
+    ReadBody(index);
+    return;
+  }
+  if (At("object")) {
+    ++i_;
+    type().kind = TypeKind::Object;
+    while (Accept("sealed") || Accept("abstract")) {
+    }
+    if (At("(")) ReadAncestors(index);
+    header();
+    ReadBody(index);
+    return;
+  }
+  if (At("record")) {
+    ++i_;
+    type().kind = TypeKind::Record;
+    if (Accept("helper")) {
+      type().kind = TypeKind::RecordHelper;
+      if (At("(")) ReadAncestors(index);
+      Expect("for");
+      type().helperFor = ReadTypeReference();
+    }
+    header();
+    ReadBody(index);
+    return;
+  }
+  if (At("interface") || At("dispinterface")) {
+    type().kind = At("interface") ? TypeKind::Interface : TypeKind::DispInterface;
+    ++i_;
+    if (At(";")) {
+      type().isForward = true;
+      header();
+      return;
+    }
+    if (At("(")) ReadAncestors(index);
+    if (At("[")) {
+      const std::size_t from = ++i_;
+      while (!At("]")) {
+        if (AtEnd()) FailExpected("']'");
+        ++i_;
+      }
+      type().guid = Text(from, i_);
+      ++i_;
+    }
+    header();
+    ReadBody(index);
+    return;
+  }
+  if (At("procedure") || At("function") || (At("reference") && AtAhead(1, "to"))) {
+    if (Accept("reference")) Expect("to");
+    ReadRoutineHeading(HeadingContext::Procedural);
+    type().kind = TypeKind::Other;
+    type().definition = Text(start, i_);
+    return;
+  }
+  other();
+}
+
+void Parser::ReadBody(std::size_t index) {
+  DepthGuard guard(*this);
+  auto type = [&]() -> TypeDecl& { return unit_.types[index]; };
+  type().hasBody = true;
+  const bool isRecord = type().kind == TypeKind::Record;
+  {
+    Section implicit;
+    implicit.implicit = true;
+    implicit.range.begin = type().bodyBegin;
+    type().sections.push_back(implicit);
+  }
+  int section = 0;
+  bool classVar = false, threadVar = false;
+  auto newSection = [&](Visibility v, std::size_t from) {
+    Section s;
+    s.visibility = v;
+    s.keyword = Span(from, i_);
+    s.range.begin = s.keyword->begin;
+    type().sections.back().range.end = s.range.begin;
+    type().sections.push_back(s);
+    section = static_cast<int>(type().sections.size()) - 1;
+    classVar = threadVar = false;
+    if (isRecord) type().isAdvanced = true;
+  };
+  for (;;) {
+    if (AtEnd()) FailExpected("'end'");
+    const std::size_t before = i_;
+    const Token& t = Peek();
+    const bool namedLikeMember = AtAhead(1, ":") || AtAhead(1, ",");
+    if (t.Is("end")) {
+      type().endKeyword = Take().range;
+      type().sections.back().range.end = type().endKeyword->begin;
+      return;
+    }
+    if (t.Is("strict") && (AtAhead(1, "private") || AtAhead(1, "protected"))) {
+      const bool priv = AtAhead(1, "private");
+      i_ += 2;
+      newSection(priv ? Visibility::StrictPrivate : Visibility::StrictProtected, before);
+    } else if (IsVisibilityWord(t) && !namedLikeMember) {
+      ++i_;
+      newSection(VisibilityOf(t, false), before);
+    } else if (t.Is("case")) {
+      ReadVariantPart(index, section);
+    } else if (t.Is("var") || t.Is("threadvar")) {
+      threadVar = t.Is("threadvar");
+      classVar = false;
+      ++i_;
+    } else if (t.Is("class") && (AtAhead(1, "var") || AtAhead(1, "threadvar"))) {
+      threadVar = AtAhead(1, "threadvar");
+      classVar = true;
+      i_ += 2;
+      if (isRecord) type().isAdvanced = true;
+    } else if (t.Is("const")) {
+      ++i_;
+      classVar = threadVar = false;
+      if (isRecord) type().isAdvanced = true;
+      for (;;) {
+        if (!IsName(Peek())) break;
+        bool constant = AtAhead(1, "=");
+        if (!constant && AtAhead(1, ":")) {
+          // A typed constant has '=' before its ';' (a field after the block has none).
+          int depth = 0;
+          for (std::size_t k = 2; i_ + k < tokens_.size(); ++k) {
+            const Token& u = Peek(k);
+            if (u.Is("(") || u.Is("[")) ++depth;
+            if (u.Is(")") || u.Is("]")) --depth;
+            if (depth == 0 && (u.Is(";") || u.Is("end"))) break;
+            if (depth == 0 && u.Is("=")) {
+              constant = true;
+              break;
+            }
+          }
+        }
+        if (!constant) break;
+        ReadConstMember(index, section);
+      }
+    } else if (t.Is("type")) {
+      ++i_;
+      classVar = threadVar = false;
+      ReadTypeSection(type().part, static_cast<int>(index), section);
+    } else if (t.Is("property") || (t.Is("class") && AtAhead(1, "property"))) {
+      classVar = threadVar = false;
+      ReadProperty(index, section);
+      if (isRecord) type().isAdvanced = true;
+    } else if (AtRoutineStart()) {
+      classVar = threadVar = false;
+      RoutineHeading heading = ReadRoutineHeading(HeadingContext::Member);
+      if (heading.nameParts.size() == 1) {  // more parts: an interface method resolution `IFoo.Run = DoRun`
+        Method method;
+        method.section = section;
+        method.range = heading.range;
+        method.heading = std::move(heading);
+        type().members.push_back({MemberKind::Method, type().methods.size()});
+        type().methods.push_back(std::move(method));
+        if (isRecord) type().isAdvanced = true;
+      }
+    } else if (t.Is("[")) {
+      // An attribute list `[Weak]` (Delphi syntax) before a member.
+      int depth = 0;
+      do {
+        if (AtEnd()) FailExpected("']'");
+        if (At("[")) ++depth;
+        if (At("]")) --depth;
+        ++i_;
+      } while (depth > 0);
+    } else if (IsName(t) && namedLikeMember) {
+      ReadField(index, section, classVar, threadVar, -1);
+    } else {
+      Fail("unexpected " + (t.text.empty() ? std::string("end of text") : "'" + std::string(t.text) + "'") +
+           " in the declaration of " + type().name + ", expected 'end'");
+    }
+    if (i_ == before) Fail("the reader made no progress");  // a guard; every branch above consumes
+  }
+}
+
+void Parser::ReadField(std::size_t index, int section, bool classVar, bool threadVar, int variant) {
+  const std::size_t start = i_;
+  Field field;
+  field.isClassVar = classVar;
+  field.isThreadVar = threadVar;
+  field.variantPart = variant;
+  field.section = section;
+  for (;;) {
+    const Token& name = ExpectName();
+    field.names.emplace_back(name.Name());
+    field.nameRanges.push_back(name.range);
+    if (!Accept(",")) break;
+  }
+  Expect(":");
+  const std::size_t from = i_;
+  SkipType(false);
+  field.type = Text(from, i_);
+  SkipHints();
+  if (Accept(";")) {
+    while (IsFieldModifier(Peek()) && !AtAhead(1, ":") && !AtAhead(1, ",")) {
+      ++i_;
+      if (Peek().kind == TokenKind::String) ++i_;
+      Accept(";");
+    }
+  } else if (!At("end") && !At(")")) {
+    FailExpected("';'");
+  }
+  field.range = Span(start, i_);
+  TypeDecl& t = unit_.types[index];
+  t.members.push_back({MemberKind::Field, t.fields.size()});
+  t.fields.push_back(std::move(field));
+}
+
+void Parser::ReadProperty(std::size_t index, int section) {
+  const std::size_t start = i_;
+  Property p;
+  p.section = section;
+  p.isClass = Accept("class");
+  Expect("property");
+  const Token& name = ExpectName();
+  p.name = std::string(name.Name());
+  p.nameRange = name.range;
+  if (Accept("[")) ReadParams(p.indexParams, "]");
+  if (Accept(":")) {
+    const std::size_t from = i_;
+    SkipType(false, IsPropertySpecifier);
+    p.type = Text(from, i_);
+  }
+  while (IsPropertySpecifier(Peek())) {
+    const std::size_t from = i_;
+    PropertySpecifier s;
+    s.name = std::string(Take().text);
+    for (char& c : s.name) c = Lower(c);
+    const std::size_t argument = i_;
+    int depth = 0;
+    for (;;) {
+      if (AtEnd()) FailExpected("';'");
+      const Token& t = Peek();
+      if (depth == 0 && (t.Is(";") || t.Is("end") || IsPropertySpecifier(t) || IsHintWord(t))) break;
+      if (t.Is("(") || t.Is("[")) ++depth;
+      if (t.Is(")") || t.Is("]")) --depth;
+      ++i_;
+    }
+    s.argument = Text(argument, i_);
+    s.range = Span(from, i_);
+    p.specifiers.push_back(std::move(s));
+  }
+  auto hints = [&] {
+    while (IsHintWord(Peek()) && !AtAhead(1, ":") && !AtAhead(1, ",")) {
+      RoutineDirective h;
+      const std::size_t from = i_;
+      h.name = std::string(Take().text);
+      for (char& c : h.name) c = Lower(c);
+      if (Peek().kind == TokenKind::String) h.argument = std::string(Take().text);
+      h.range = Span(from, i_);
+      p.hints.push_back(std::move(h));
+      Accept(";");
+    }
+  };
+  hints();
+  if (!Accept(";") && !At("end")) FailExpected("';'");
+  if (At("default") && AtAhead(1, ";")) {
+    i_ += 2;
+    p.isDefaultArray = true;
+  }
+  hints();
+  p.range = Span(start, i_);
+  TypeDecl& t = unit_.types[index];
+  t.members.push_back({MemberKind::Property, t.properties.size()});
+  t.properties.push_back(std::move(p));
+}
+
+void Parser::ReadConstMember(std::size_t index, int section) {
+  const std::size_t start = i_;
+  Constant c;
+  c.section = section;
+  c.name = std::string(ExpectName().Name());
+  if (Accept(":")) {
+    const std::size_t from = i_;
+    SkipType(true);
+    c.type = Text(from, i_);
+  }
+  Expect("=");
+  const std::size_t from = i_;
+  SkipExpression();
+  c.value = Text(from, i_);
+  Expect(";");
+  c.range = Span(start, i_);
+  TypeDecl& t = unit_.types[index];
+  t.members.push_back({MemberKind::Constant, t.constants.size()});
+  t.constants.push_back(std::move(c));
+}
+
+void Parser::ReadVariantPart(std::size_t index, int section) {
+  DepthGuard guard(*this);
+  const std::size_t start = i_;
+  Expect("case");
+  VariantPart part;
+  if (IsName(Peek()) && AtAhead(1, ":")) {
+    part.tagName = std::string(Take().Name());
+    ++i_;
+  }
+  const std::size_t from = i_;
+  SkipType(false, IsOf);
+  part.tagType = Text(from, i_);
+  Expect("of");
+  const std::size_t vp = unit_.types[index].variantParts.size();
+  unit_.types[index].members.push_back({MemberKind::VariantPart, vp});
+  unit_.types[index].variantParts.push_back(std::move(part));
+  while (!At("end") && !At(")")) {
+    // The case labels: constants up to ':' at depth 0.
+    int depth = 0;
+    const std::size_t labels = i_;
+    for (;;) {
+      if (AtEnd()) FailExpected("':'");
+      if (depth == 0 && At(":")) break;
+      if (At("(") || At("[")) ++depth;
+      if (At(")") || At("]")) --depth;
+      if (depth < 0) FailExpected("':'");
+      ++i_;
+    }
+    if (labels == i_) FailExpected("a case label");
+    Expect(":");
+    Expect("(");
+    while (!At(")")) {
+      if (At("case")) {
+        ReadVariantPart(index, section);
+      } else if (IsName(Peek()) && (AtAhead(1, ":") || AtAhead(1, ","))) {
+        ReadField(index, section, false, false, static_cast<int>(vp));
+      } else {
+        FailExpected("a field or ')'");
+      }
+    }
+    Expect(")");
+    Accept(";");
+  }
+  unit_.types[index].variantParts[vp].range = Span(start, i_);
+}
+
+}  // namespace pascal
