@@ -20,6 +20,13 @@ bool Contains(std::string_view line, std::string_view text) {
   return !text.empty() && line.find(text) != std::string_view::npos;
 }
 
+// Pos on a view: the 1-based position of the first `text` in `line`, 0 when absent.
+int PosIn(std::string_view line, std::string_view text) {
+  if (text.empty()) return 0;
+  const size_t at = line.find(text);
+  return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+}
+
 const std::string& Separator() {
   static const std::string separator = "\r\n\r\n//" + std::string(77, '-') + "\r\n";
   return separator;
@@ -44,29 +51,31 @@ class InsertionLog {
   InsertionLog& operator=(const InsertionLog&) = delete;
   ~InsertionLog() {
     if (committed_) return;
-    for (auto it = inserted_.rbegin(); it != inserted_.rend(); ++it) lines_.Delete(*it);
+    for (auto it = inserted_.rbegin(); it != inserted_.rend(); ++it) lines_.DeleteLines(it->Index, it->Count);
   }
 
   void Insert(int index, std::string line) {
     lines_.Insert(index, std::move(line));
-    inserted_.push_back(index);
+    inserted_.push_back({index, 1});
   }
 
-  // Inserts a planned method text after its insertion line; answers how many
-  // lines went in (0 for an empty text).
+  // Inserts a planned method text after its insertion line, in one move of
+  // the lines behind it; answers how many lines went in (0 for an empty text).
   int InsertMethod(const TNewMethod& method) {
     if (method.Text.empty()) return 0;
-    TStringList parts;
-    parts.SetText(method.Text);
-    for (int j = 0; j < parts.Count(); ++j) Insert(method.InsertLine + 1 + j, parts[j]);
-    return parts.Count();
+    const int count = lines_.InsertLines(method.InsertLine + 1, method.Text);
+    inserted_.push_back({method.InsertLine + 1, count});
+    return count;
   }
 
   void Commit() { committed_ = true; }
 
  private:
   TStrings& lines_;
-  std::vector<int> inserted_;
+  struct TInsertion {
+    int Index, Count;
+  };
+  std::vector<TInsertion> inserted_;
   bool committed_ = false;
 };
 
@@ -80,16 +89,16 @@ int FindClassLine(const TStrings& lines, int start) {
   if (start < 0) return -1;
   int n = start;
   for (;;) {
-    const std::string& line = lines[n];
+    const std::string_view line = lines.View(n);
     // A head is any line whose first "class" lies behind its first "=".
-    const int a = Pos("class", line);
+    const int a = PosIn(line, "class");
     if (a != 0) {
-      const int b = Pos("=", line);
+      const int b = PosIn(line, "=");
       if (b > 0 && b < a) return n;
     }
     if (--n < 0) return -1;
     // The start line is never tested for "end;", every line above it is.
-    if (Contains(lines[n], kEndMarker)) return -1;
+    if (Contains(lines.View(n), kEndMarker)) return -1;
   }
 }
 
@@ -98,10 +107,10 @@ int FindLastPosFor(const TStrings& lines) {
   int i = lines.Count() - 1;
   int r = -1;
   for (;;) {
-    if (lines[i].starts_with(kEndMarker)) return i;
+    if (lines.View(i).starts_with(kEndMarker)) return i;
     if (--i < 0) return r;
     r = i;
-    const std::string& line = lines[i];
+    const std::string_view line = lines.View(i);
     if (Contains(line, "implementation") || Contains(line, "{$R *.DFM}")) return i;
   }
 }
@@ -112,7 +121,7 @@ int FindLine(const TStrings& lines, const std::string& heading) {
   text = Trim(text);
   if (text.empty()) return -1;
   for (int i = lines.Count() - 1; i >= 0; --i)
-    if (Contains(lines[i], text)) return i;
+    if (Contains(lines.View(i), text)) return i;
   return -1;
 }
 
@@ -137,7 +146,7 @@ int FindInClass(const TStrings& lines, int start, const std::string& text) {
   const int last = lines.Count() - 1;
   if (start > last) return -1;
   for (int i = start; i <= last; ++i) {
-    const std::string& line = lines[i];
+    const std::string_view line = lines.View(i);
     if (Contains(line, text) || Contains(line, kEndMarker)) return i;
   }
   return -1;
