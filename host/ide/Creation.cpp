@@ -95,7 +95,6 @@ TIModuleInterface* CreateModule(const std::shared_ptr<TWorkspace>& workspace, TI
   if (existing) {
     if (givenFile.empty()) return nullptr;
     std::string fileName = TWorkspace::FullName(givenFile);
-    if (ws.Faults().NoModuleCreated) return nullptr;
     module = ws.OpenFile(fileName);
     if (!module) return nullptr;
     if (!givenForm.empty() && !module->Form) module->Form = TFormData{givenForm, ReplaceExtension(fileName, ".dfm")};
@@ -107,7 +106,6 @@ TIModuleInterface* CreateModule(const std::shared_ptr<TWorkspace>& workspace, TI
     const std::string formIdent = withForm ? (givenForm.empty() ? ws.FreeFormName() : givenForm) : std::string();
     const std::string ancestorIdent = givenAncestor.empty() ? "Form" : givenAncestor;
     std::string source = creator->NewModuleSource(unitIdent, formIdent, ancestorIdent);
-    if (ws.Faults().NoModuleCreated) return nullptr;
 
     module = NewModule(fileName, TModuleKind::Unit, source);
     if (withForm) module->Form = TFormData{formIdent, ReplaceExtension(fileName, ".dfm")};
@@ -141,7 +139,7 @@ TIModuleInterface* CreateProject(const std::shared_ptr<TWorkspace>& workspace, T
     const std::string givenFile = creator->GetFileName();
     creator->GetFileSystem();
     if (existing) {
-      if (givenFile.empty() || ws.Faults().NoProjectCreated) return nullptr;
+      if (givenFile.empty()) return nullptr;
       project = ws.OpenFile(TWorkspace::FullName(givenFile));
       if (!project) return nullptr;
       project->Kind = TModuleKind::Project;
@@ -150,14 +148,12 @@ TIModuleInterface* CreateProject(const std::shared_ptr<TWorkspace>& workspace, T
       std::string fileName = NewFileName(ws, givenFile, "Project", ".dpr");
       if (ws.Find(fileName)) return nullptr;
       std::string source = creator->NewProjectSource(Stem(fileName));
-      if (ws.Faults().NoProjectCreated) return nullptr;
       project = NewModule(fileName, TModuleKind::Project, source);
       project->Buffer->MarkModified();
       ws.Add(project, true);
       callBack = true;
     }
   } else {
-    if (ws.Faults().NoProjectCreated) return nullptr;
     std::string name = ws.FreeModuleName("Project", ".dpr");
     std::string fileName = ws.InWorkDirectory(name + ".dpr");
     const bool application = flags.Contains(cpApplication) ||

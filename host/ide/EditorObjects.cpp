@@ -12,7 +12,6 @@ class TModuleLink {
   TModuleLink(TWorkspacePtr workspace, TModulePtr module)
       : workspace_(std::move(workspace)), module_(std::move(module)) {}
   TEditBuffer* Buffer() const { return module_->Open ? module_->Buffer.get() : nullptr; }
-  const THostFaults& Faults() const { return workspace_->Faults(); }
   const TWorkspacePtr& Workspace() const { return workspace_; }
   const TModulePtr& Module() const { return module_; }
 
@@ -31,8 +30,7 @@ class TIdeEditReader : public TIEditReader, private TModuleLink {
   int GetText(int offset, char* buffer, int count) override {
     TEditBuffer* b = Buffer();
     if (!b || !buffer || offset < 0 || count <= 0 || offset >= b->Size()) return 0;
-    int n = std::min(count, b->Size() - offset);
-    if (Faults().ReaderLimit >= 0) n = std::min(n, Faults().ReaderLimit);
+    const int n = std::min(count, b->Size() - offset);
     std::memcpy(buffer, b->Text().data() + offset, static_cast<std::size_t>(n));
     return n;
   }
@@ -79,12 +77,10 @@ class TIdeEditWriter : public TIEditWriter, private TModuleLink {
     return false;
   }
   // One more operation that moves to `offset`: fails for a move backward or
-  // past the end, on a buffer changed meanwhile, or by the injected fault.
+  // past the end, or on a buffer changed meanwhile.
   bool Step(int offset) {
-    int number = operations_++;
     TEditBuffer* b = Buffer();
     if (failed_ || !b || b->Version() != version_) return Fail();
-    if (number == Faults().WriterFailAt) return Fail();
     if (offset < pos_ || offset > b->Size()) return Fail();
     return true;
   }
@@ -101,7 +97,6 @@ class TIdeEditWriter : public TIEditWriter, private TModuleLink {
   int pos_ = 0;
   int firstChange_ = -1;
   std::string out_;
-  int operations_ = 0;
   bool failed_ = false;
   bool completed_ = false;
 };
@@ -154,7 +149,7 @@ class TIdeEditor : public TIEditorInterface, private TModuleLink {
   }
   int GetViewCount() override { return Buffer() ? 1 : 0; }
   TIEditView* GetView(int index) override {
-    if (!Buffer() || index != 0 || Faults().NoView) return nullptr;
+    if (!Buffer() || index != 0) return nullptr;
     return new TIdeEditView(Workspace(), Module());
   }
   TCharPos GetBlockStart() override {
@@ -166,15 +161,15 @@ class TIdeEditor : public TIEditorInterface, private TModuleLink {
     return b ? b->BlockAfter : TCharPos{0, 0};
   }
   TIEditReader* CreateReader() override {
-    if (!Buffer() || Faults().NoReader) return nullptr;
+    if (!Buffer()) return nullptr;
     return new TIdeEditReader(Workspace(), Module());
   }
   TIEditWriter* CreateWriter() override {
-    if (!Buffer() || Faults().NoWriter) return nullptr;
+    if (!Buffer()) return nullptr;
     return new TIdeEditWriter(Workspace(), Module(), false);
   }
   TIEditWriter* CreateUndoableWriter() override {
-    if (!Buffer() || Faults().NoUndoableWriter) return nullptr;
+    if (!Buffer()) return nullptr;
     return new TIdeEditWriter(Workspace(), Module(), true);
   }
 };
@@ -190,7 +185,7 @@ class TIdeModule : public TIModuleInterface, private TModuleLink {
  public:
   using TModuleLink::TModuleLink;
   TIEditorInterface* GetEditorInterface() override {
-    if (!Buffer() || Faults().NoEditor) return nullptr;
+    if (!Buffer()) return nullptr;
     return new TIdeEditor(Workspace(), Module());
   }
   TIFormInterface* GetFormInterface() override {

@@ -10,17 +10,17 @@ class TIdeToolServices : public TIToolServices {
   explicit TIdeToolServices(std::shared_ptr<TWorkspace> workspace) : workspace_(std::move(workspace)) {}
 
   std::string GetCurrentFile() override {
-    if (!workspace_->Running() || workspace_->Faults().NoCurrentFile) return {};
+    if (!workspace_->Running()) return {};
     auto current = workspace_->Current();
     return current ? current->FileName : std::string();
   }
   TIModuleInterface* GetModuleInterface(const std::string& fileName) override {
-    if (!workspace_->Running() || workspace_->Faults().NoModule) return nullptr;
+    if (!workspace_->Running()) return nullptr;
     auto module = workspace_->Find(fileName);
     return module ? NewModuleInterface(workspace_, module) : nullptr;
   }
   TIMainMenuIntf* GetMainMenu() override {
-    if (!workspace_->Running() || workspace_->Faults().NoMainMenu) return nullptr;
+    if (!workspace_->Running()) return nullptr;
     return NewMainMenuInterface(workspace_);
   }
   TIModuleInterface* ModuleCreate(TIModuleCreator* creator, TCreateModuleFlags flags) override {

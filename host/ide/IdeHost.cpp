@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 // are gone and before the workspace closes.
 class TIdeHost::TState {
  public:
-  TState(std::shared_ptr<THostFaults> faults, const THostOptions& options)
-      : workspace(std::make_shared<TWorkspace>(std::move(faults), options.WorkDirectory)),
+  explicit TState(const THostOptions& options)
+      : workspace(std::make_shared<TWorkspace>(options.WorkDirectory)),
         experts(workspace->Menu()),
         commands(workspace->Menu()),
         packages(experts, workspace->Menu(), commands) {}
@@ -36,14 +36,14 @@ namespace {
 TIdeHost* runningHost = nullptr;
 }  // namespace
 
-TIdeHost::TIdeHost() : faults_(std::make_shared<THostFaults>()) {}
+TIdeHost::TIdeHost() = default;
 
 TIdeHost::~TIdeHost() { Stop(); }
 
 void TIdeHost::Start(const THostOptions& options) {
   if (state_) throw EIdeError("The host is running already");
   if (runningHost || ToolServices) throw EIdeError("Another host is running");
-  auto state = std::make_unique<TState>(faults_, options);
+  auto state = std::make_unique<TState>(options);
   state->services = Ref<TIToolServices>::Adopt(NewToolServices(state->workspace));
   TState* s = state.get();
   state_ = std::move(state);
@@ -71,8 +71,6 @@ void TIdeHost::Stop() {
 }
 
 bool TIdeHost::Running() const { return state_ != nullptr; }
-
-THostFaults& TIdeHost::Faults() { return *faults_; }
 
 TIdeHost::TState& TIdeHost::Need() const {
   if (!state_) throw EIdeError("The host is not running");

@@ -10,13 +10,13 @@
 //   host.LoadDefaultPackages(libDir);              // the packages libDir/wex-packages names
 //   host.OpenFile("demo.pas");                     // now the current file
 //   host.SetCursor("demo.pas", 12, 5);
-//   TClickResult r = host.Click("CopyMethodItem");
+//   TClickResult r = host.Click("Tools/Format Unit");    // a package's item, by caption path
 //   if (r.Raised) show(r.Message);
 //   host.Save("demo.pas");
 //   host.Stop();                                   // experts released, packages unloaded
 //
 // Only one host runs at a time (ToolServices is a global). Every operation
-// below except Start, Running, Faults and the static lookups of the default
+// below except Start, Running and the static lookups of the default
 // packages needs a running host and raises EIdeError otherwise. File names given to the host are made
 // absolute and normal (lexically) first; the host reports them that way.
 
@@ -35,6 +35,10 @@ WEX_DECLARE_EXCEPTION(EPackageError, Exception);  // a package refused; the mess
 
 /// The line-end style of a file as it was opened; used when it is saved.
 enum class TLineEndStyle { CRLF, LF, CR };
+
+/// A caption as the menu shows it: each & marker dropped, "&&" read as "&".
+/// Example: "Save && &Close" -> "Save & Close"
+std::string CaptionWithoutMarkers(std::string_view caption);
 
 /// One item of the main menu, with its submenu.
 struct TMenuNodeInfo {
@@ -86,29 +90,6 @@ struct TPackageSummary {
   std::string Name, Description, Path;
   TPackageKind Kind = TPackageKind::RunOnly;
   std::vector<std::string> Requires;
-};
-
-/// Faults that tests switch on to drive the error paths of callers. All off
-/// by default; they act on the interfaces only, never on the facade's own calls.
-struct THostFaults {
-  // The snapshot chain: each of these host calls answers none.
-  bool NoCurrentFile = false;       // GetCurrentFile answers ""
-  bool NoModule = false;            // GetModuleInterface
-  bool NoEditor = false;            // GetEditorInterface
-  bool NoView = false;              // GetView
-  bool NoReader = false;            // CreateReader
-  bool NoWriter = false;            // CreateWriter
-  bool NoUndoableWriter = false;    // CreateUndoableWriter
-  bool NoMainMenu = false;          // GetMainMenu
-  bool NoModuleCreated = false;     // ModuleCreate answers none (after asking the creator)
-  bool NoProjectCreated = false;    // ProjectCreate answers none (after asking the creator)
-  // A reader copies at most this many characters per GetText (and answers that); -1: no limit.
-  int ReaderLimit = -1;
-  // A writer's operation with this number (0 = its first CopyTo/DeleteTo/Insert) fails; -1: none.
-  int WriterFailAt = -1;
-  bool InsertItemFails = false;     // InsertItem answers none
-  bool FindMenuItemFails = false;   // FindMenuItem answers none
-  bool MenuSettersFail = false;     // SetCaption/SetFlags/SetHint/SetShortCut/SetGroupIndex answer false, change nothing
 };
 
 struct THostOptions {
@@ -212,12 +193,16 @@ class TIdeHost {
   void Close(const std::string& path);
 
   // --- Main menu ------------------------------------------------------------
-  /// The menu bar (name "MainMenu") with its top menus and their items.
+  /// The menu bar (name "MainMenu1") with its top menus (FileMenu ...
+  /// HelpMenu, and those that packages inserted) and their items.
   TMenuNodeInfo MainMenu() const;
-  /// Clicks the item of that name (any depth); else, when `spec` holds '|',
-  /// follows captions from the menu bar ("Help|S&tavik|&Copy Method"; a caption
-  /// matches with or without its & markers); else the first item, depth first,
-  /// whose caption matches. A handler's exception is caught here.
+  /// Finds the one item that `spec` names (ide/MenuLookup.h: a name, a caption
+  /// with or without its & markers, or a path of them from a top menu joined by
+  /// '/' or '|': "FileSaveItem", "Save", "&Save", "File/Save", "File|Save";
+  /// case counts only while something matches exactly) and clicks
+  /// that item. Nothing is clicked, and Message says why, for a spec that
+  /// names no item or several, or an item that is disabled or hidden. A
+  /// handler's exception is caught here.
   TClickResult Click(const std::string& spec);
 
   // --- Experts --------------------------------------------------------------
@@ -234,14 +219,9 @@ class TIdeHost {
   /// `itemName` is no declared command.
   TEditorCommandCheck CheckEditorCommand(const std::string& itemName, const TStrings& lines, int line) const;
 
-  // --- Tests ----------------------------------------------------------------
-  /// Faults acting on the interfaces; may be changed at any time.
-  THostFaults& Faults();
-
   class TState;   // the running host's state (host/ide internals)
 
  private:
-  std::shared_ptr<THostFaults> faults_;   // shared with the interface objects
   std::unique_ptr<TState> state_;
   TState& Need() const;   // the running state, or raises EIdeError
 };

@@ -2,10 +2,10 @@
 #include <exception>
 
 #include "ide/IdeHost.h"
+#include "ide/MenuLookup.h"
 #include "ide/MenuObjects.h"
 #include "ide/Workspace.h"
 #include "vcl/Forms.h"
-
 
 namespace {
 
@@ -20,49 +20,6 @@ TMenuNodeInfo Describe(const TMenuNode& node) {
   info.FromPackage = node.FromPackage;
   for (const auto& child : node.Children) info.Children.push_back(Describe(*child));
   return info;
-}
-
-std::string WithoutMarkers(const std::string& caption) {
-  std::string out;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&') {
-      if (i + 1 < caption.size() && caption[i + 1] == '&') out += caption[++i];   // "&&" is a plain "&"
-      continue;
-    }
-    out += caption[i];
-  }
-  return out;
-}
-
-bool CaptionMatches(const TMenuNode& node, const std::string& caption) {
-  return node.Caption == caption || WithoutMarkers(node.Caption) == WithoutMarkers(caption);
-}
-
-std::shared_ptr<TMenuNode> FindByCaption(const std::shared_ptr<TMenuNode>& node, const std::string& caption) {
-  for (const auto& child : node->Children) {
-    if (CaptionMatches(*child, caption)) return child;
-    if (auto found = FindByCaption(child, caption)) return found;
-  }
-  return nullptr;
-}
-
-std::shared_ptr<TMenuNode> FindByCaptionPath(const std::shared_ptr<TMenuNode>& bar, const std::string& path) {
-  std::shared_ptr<TMenuNode> node = bar;
-  std::size_t start = 0;
-  while (node) {
-    std::size_t bar_ = path.find('|', start);
-    std::string caption = path.substr(start, bar_ == std::string::npos ? std::string::npos : bar_ - start);
-    std::shared_ptr<TMenuNode> next;
-    for (const auto& child : node->Children)
-      if (CaptionMatches(*child, caption)) {
-        next = child;
-        break;
-      }
-    node = next;
-    if (bar_ == std::string::npos) break;
-    start = bar_ + 1;
-  }
-  return node;
 }
 
 }  // namespace
@@ -83,15 +40,18 @@ TClickResult TIdeHost::Click(const std::string& spec) {
     result.Message = "There is no main menu";
     return result;
   }
-  std::shared_ptr<TMenuNode> node = ws->Menu().Find(spec);
-  if (!node) node = spec.find('|') != std::string::npos ? FindByCaptionPath(bar, spec) : FindByCaption(bar, spec);
-  if (!node || node == bar) {
-    result.Message = "No menu item " + spec;
+  const TMenuLookup found = FindMenuItem(bar, spec);
+  if (!found.Item) {
+    result.Message = found.Problem;
     return result;
   }
-  if (!node->Flags.Contains(mfEnabled)) {
-    result.Message = "Menu item " + spec + " is disabled";
-    return result;
+  const std::shared_ptr<TMenuNode>& node = found.Item;
+  // A user can choose neither a disabled nor a hidden item.
+  for (auto [flag, state] : {std::pair{mfEnabled, "disabled"}, std::pair{mfVisible, "hidden"}}) {
+    if (!node->Flags.Contains(flag)) {
+      result.Message = "menu item '" + CaptionPath(*node) + "' is " + state;
+      return result;
+    }
   }
   result.Found = true;
   // The handler is copied and the item held for the click, so that the

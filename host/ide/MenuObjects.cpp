@@ -40,7 +40,7 @@ class TIdeMenuItem : public TIMenuItemIntf {
   TIMenuItemIntf* InsertItem(int index, const std::string& caption, const std::string& name, const std::string& hint,
                              int shortCut, int context, int groupIndex, TIMenuFlags flags,
                              TIMenuClickEvent onClick) override {
-    if (!workspace_->Running() || workspace_->Faults().InsertItemFails) return nullptr;
+    if (!workspace_->Running()) return nullptr;
     TMenuNode item;
     item.Name = name;
     item.Caption = caption;
@@ -69,7 +69,7 @@ class TIdeMenuItem : public TIMenuItemIntf {
   bool Usable() const { return workspace_->Running(); }
   template <class F>
   bool Set(F change) {
-    if (!Usable() || workspace_->Faults().MenuSettersFail) return false;
+    if (!Usable()) return false;
     change();
     return true;
   }
@@ -96,7 +96,6 @@ class TIdeMainMenu : public TIMainMenuIntf {
     return bar ? MenuItemInterface(workspace_, bar) : nullptr;
   }
   TIMenuItemIntf* FindMenuItem(const std::string& name) override {
-    if (workspace_->Faults().FindMenuItemFails) return nullptr;
     auto node = workspace_->Menu().Find(name);
     return node ? MenuItemInterface(workspace_, node) : nullptr;
   }

@@ -9,8 +9,7 @@
 
 namespace fs = std::filesystem;
 
-TWorkspace::TWorkspace(std::shared_ptr<THostFaults> faults, std::string workDirectory)
-    : faults_(std::move(faults)), workDirectory_(std::move(workDirectory)) {
+TWorkspace::TWorkspace(std::string workDirectory) : workDirectory_(std::move(workDirectory)) {
   menu_.BuildStandardMenu();
   BindStandardCommands();
 }

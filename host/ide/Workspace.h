@@ -36,9 +36,8 @@ struct TModuleData {
 
 class TWorkspace {
  public:
-  TWorkspace(std::shared_ptr<THostFaults> faults, std::string workDirectory);
+  explicit TWorkspace(std::string workDirectory);
 
-  const THostFaults& Faults() const { return *faults_; }
   bool Running() const { return running_; }
   /// Closes every module and empties the menu; interface objects answer none from then on.
   void Shutdown();
@@ -80,7 +79,6 @@ class TWorkspace {
   void BindStandardCommands();
   std::shared_ptr<TModuleData> AddOpened(const std::string& fullName, TNormalizedText text);
 
-  std::shared_ptr<THostFaults> faults_;
   std::string workDirectory_;
   bool running_ = true;
   std::vector<std::shared_ptr<TModuleData>> modules_;

@@ -8,27 +8,10 @@
 #include "vcl/Registry.h"
 #include "wexhost/Errors.h"
 #include "wexhost/LineEnds.h"
-#include "wexhost/MenuTarget.h"
 #include "wexhost/PackagePaths.h"
 #include "wexhost/TextFile.h"
 
 namespace {
-
-int CountNamed(const TMenuNodeInfo& node, const std::string& name) {
-  int n = node.Name == name ? 1 : 0;
-  for (const TMenuNodeInfo& child : node.Children) n += CountNamed(child, name);
-  return n;
-}
-
-// What TIdeHost::Click finds exactly this item by: its name when no other
-// item has it, else the path of its captions.
-std::string ClickSpec(const TMenuNodeInfo& menuBar, const TMenuTarget& target) {
-  const std::string& name = target.Item().Name;
-  if (!name.empty() && CountNamed(menuBar, name) == 1) return name;
-  std::string spec;
-  for (const TMenuNodeInfo* node : target.Path) spec += (spec.empty() ? "" : "|") + node->Caption;
-  return spec;
-}
 
 // Whether two paths name one existing file.
 bool SameFile(const std::string& a, const std::string& b) {
@@ -100,13 +83,8 @@ void THostSession::SetCursor(int line, int column) {
 }
 
 TClickResult THostSession::Click(const std::string& spec) {
-  const TMenuNodeInfo menuBar = host_.MainMenu();
-  const TMenuTarget target = FindMenuTarget(menuBar, spec);
-  const TMenuNodeInfo& item = target.Item();
-  if (!item.Flags.Contains(mfEnabled)) throw EUserError("menu item '" + target.CaptionPath() + "' is disabled");
-  if (!item.Flags.Contains(mfVisible)) throw EUserError("menu item '" + target.CaptionPath() + "' is hidden");
-  TClickResult result = host_.Click(ClickSpec(menuBar, target));
-  if (!result.Found) throw EUserError("cannot click '" + target.CaptionPath() + "': " + result.Message);
+  TClickResult result = host_.Click(spec);
+  if (!result.Found) throw EUserError(result.Message);
   return result;
 }
 

@@ -33,7 +33,7 @@ class THostSession {
   /// Puts the current file's cursor on `line` (from 1, at most the buffer's
   /// last line) and screen column `column` (from 1).
   void SetCursor(int line, int column);
-  /// Clicks the item that `spec` names (FindMenuTarget). Raises for an
+  /// Clicks the item that `spec` names (TIdeHost::Click). Raises for an
   /// unknown, ambiguous, disabled or hidden item; a handler that raises is
   /// answered as Raised (Application->HandleException has shown its message).
   TClickResult Click(const std::string& spec);

@@ -61,9 +61,9 @@ TEST_F(TStavikTest, AFailedWriteRaisesAndLeavesTheBufferAsItWas) {
     const std::string text = ExampleText(row.Unit);
     const std::string path = Open(row.Unit, text);
     Cursor(path, row.Line);
-    host.Faults().WriterFailAt = row.FailAt;
+    Faults().WriterFailAt = row.FailAt;
     const TClickResult r = Click(row.Item);
-    host.Faults() = THostFaults{};
+    Faults() = THostFaults{};
     EXPECT_TRUE(r.Raised);
     EXPECT_EQ(r.Message.rfind(row.Message, 0), 0u) << r.Message;
     EXPECT_EQ(host.BufferText(path), text);

@@ -125,8 +125,8 @@ TEST_F(TStavikTest, EveryCommandDoesNothingWhenAChainStepAnswersNone) {
       {"no undoable writer", &THostFaults::NoUndoableWriter},
   };
   for (const Fault& fault : faults) {
-    host.Faults() = THostFaults{};
-    host.Faults().*fault.Flag = true;
+    Faults() = THostFaults{};
+    Faults().*fault.Flag = true;
     for (const std::string& item : kAllItems) {
       SCOPED_TRACE(std::string(fault.Name) + ", " + item);
       const TClickResult r = Click(item);
@@ -135,6 +135,6 @@ TEST_F(TStavikTest, EveryCommandDoesNothingWhenAChainStepAnswersNone) {
       EXPECT_EQ(host.BufferText(path), text);
     }
   }
-  host.Faults() = THostFaults{};
+  Faults() = THostFaults{};
   EXPECT_FALSE(host.CanUndo(path));
 }

@@ -217,8 +217,8 @@ TEST_F(TStavikTest, AReaderThatCopiesAtMost30000CharactersStillGivesTheWholeBuff
   const std::string text = unit + "//" + std::string(30001 - unit.size() - 4, '-') + "\r\n";
   const std::string path = Open("Counters.pas", text);
   Cursor(path, kFieldLine);
-  host.Faults().ReaderLimit = 30000;
+  Faults().ReaderLimit = 30000;
   ASSERT_FALSE(Click("PropertyRead").Raised);
-  host.Faults() = THostFaults{};
+  Faults() = THostFaults{};
   EXPECT_TRUE(SameText(EngineResult(text, kFieldLine - 1, {ProRead}), host.BufferText(path)));
 }

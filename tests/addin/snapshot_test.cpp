@@ -62,8 +62,8 @@ TEST_F(TSnapshotTest, EachChainStepAnsweringNoneStopsTheChainThere) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
-    host.Faults() = THostFaults{};
-    if (row.Fault) host.Faults().*row.Fault = true;
+    Faults() = THostFaults{};
+    if (row.Fault) Faults().*row.Fault = true;
     const auto before = LiveHostObjectsByKind();
     {
       TEditorItems items(true);
@@ -85,11 +85,11 @@ TEST_F(TSnapshotTest, EachChainStepAnsweringNoneStopsTheChainThere) {
     }
     EXPECT_EQ(LiveHostObjectsByKind(), before) << "the snapshot kept a reference";
   }
-  host.Faults() = THostFaults{};
+  Faults() = THostFaults{};
 }
 
 TEST_F(TSnapshotTest, CreateNReturnsNoneBelowItsLevelAfterReleasingEverything) {
-  host.Faults().NoUndoableWriter = true;
+  Faults().NoUndoableWriter = true;
   const auto before = LiveHostObjectsByKind();
   EXPECT_EQ(TEditorItems::CreateN(4, true), nullptr);
   EXPECT_EQ(LiveHostObjectsByKind(), before);
@@ -99,7 +99,7 @@ TEST_F(TSnapshotTest, CreateNReturnsNoneBelowItsLevelAfterReleasingEverything) {
 }
 
 TEST_F(TSnapshotTest, NoReaderLeavesTheTextEmptyAndStillTakesTheWriter) {
-  host.Faults().NoReader = true;
+  Faults().NoReader = true;
   TEditorItems items(true);
   ExpectHeldUpTo(items, 4);
   EXPECT_EQ(items.Text, "");
@@ -201,6 +201,7 @@ TEST_F(TSnapshotTest, AnExceptionDuringConstructionReleasesWhatWasAcquired) {
 }
 
 TEST_F(TSnapshotTest, GetReaderCompletesTheWritersEditAndGetWriterSwitchesBack) {
+  THostFaults& faults = Faults();   // the editor is taken through the decorator
   TEditorItems items(false);
   ASSERT_EQ(items.Level, 4);
   ASSERT_TRUE(items.Writer->Insert("{x}"));
@@ -217,14 +218,14 @@ TEST_F(TSnapshotTest, GetReaderCompletesTheWritersEditAndGetWriterSwitchesBack) 
   EXPECT_TRUE(items.Writer);
   EXPECT_EQ(items.Level, 4);
 
-  host.Faults().NoReader = true;
+  faults.NoReader = true;
   EXPECT_FALSE(items.GetReader());  // the writer went first all the same
   EXPECT_FALSE(items.Writer);
   EXPECT_FALSE(items.Reader);
 }
 
 TEST_F(TSnapshotTest, GetReaderAndGetWriterNeedAnEditor) {
-  host.Faults().NoEditor = true;
+  Faults().NoEditor = true;
   TEditorItems items(true);
   ASSERT_EQ(items.Level, 1);
   EXPECT_FALSE(items.GetReader());

@@ -81,9 +81,9 @@ TEST_F(PackageFaults, AMenuThatRefusesEndsTheLoadWithNothingLeftHalfDone) {
                        {"menu setters fail", &THostFaults::MenuSettersFail}};
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Name);
-    host.Faults().*row.Flag = true;
+    Faults().*row.Flag = true;
     const std::string message = TryLoad();
-    host.Faults() = THostFaults{};
+    Faults() = THostFaults{};
     if (!message.empty()) {
       ExpectNothingLoaded();
     } else {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/host_faults.h"
 #include "FuzzCheck.h"
 #include "ide/IdeHost.h"
 #include "ota/ToolsAPI.h"
@@ -30,6 +31,7 @@ namespace {
 
 std::string gFolder;
 TIdeHost* gHost = nullptr;
+THostFaultInjection* gFaults = nullptr;   // the reader and writer faults
 int gBaseObjects = 0;
 
 // --- The model --------------------------------------------------------------
@@ -168,8 +170,8 @@ void Run(FuzzedDataProvider& in, const std::string& bytes) {
   const int readerLimit = in.ConsumeBool() ? in.ConsumeIntegralInRange<int>(0, 7) : -1;
   model.WriterFailAt = in.ConsumeIntegralInRange<int>(-4, 4);
   if (model.WriterFailAt < 0) model.WriterFailAt = -1;
-  gHost->Faults().ReaderLimit = readerLimit;
-  gHost->Faults().WriterFailAt = model.WriterFailAt;
+  gFaults->Faults().ReaderLimit = readerLimit;
+  gFaults->Faults().WriterFailAt = model.WriterFailAt;
   FUZZ_CHECK(gHost->LineEndStyle(path) == model.Style, "the file's line-end style was taken wrongly");
 
   {
@@ -273,7 +275,7 @@ void Run(FuzzedDataProvider& in, const std::string& bytes) {
       }
     CheckBuffer(model, path, *editor);
   }
-  gHost->Faults() = THostFaults{};
+  gFaults->Faults() = THostFaults{};
   gHost->Close(path);
   FUZZ_CHECK(LiveHostObjects() == gBaseObjects, "host objects left alive after the edits");
   FUZZ_CHECK(HostReferenceErrors() == 0, "a host reference was released wrongly");
@@ -290,8 +292,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetRegistryFile(gFolder + "/registry.ini");
   gHost = new TIdeHost();   // stays for the whole run, like the IDE
   gHost->Start(THostOptions{gFolder});
+  gFaults = new THostFaultInjection();
   gBaseObjects = LiveHostObjects();
   std::atexit([] {
+    delete gFaults;
     gHost->Stop();
     delete gHost;
     std::error_code ec;

@@ -139,7 +139,7 @@ TEST_F(TCreationTest, ACreatorsExceptionLeavesNoModuleAndFaultsAnswerNone) {
   EXPECT_THROW(ToolServices->ModuleCreate(raising.get(), kStandardModule), Exception);
   EXPECT_TRUE(host.OpenFiles().empty());
 
-  host.Faults().NoModuleCreated = true;
+  Faults().NoModuleCreated = true;
   Ref<TTestModuleCreator> creator = Ref<TTestModuleCreator>::Adopt(new TTestModuleCreator(log));
   EXPECT_FALSE(Ref<TIModuleInterface>::Adopt(ToolServices->ModuleCreate(creator.get(), kStandardModule)));
   EXPECT_TRUE(host.OpenFiles().empty());
@@ -208,7 +208,7 @@ TEST_F(TCreationTest, ACustomProjectCanBeWrittenThroughItsEditor) {
     EXPECT_TRUE(writer->Insert("program Project1;\r\nend.\r\n"));
   }
   EXPECT_EQ(TextOf(*project), "program Project1;\r\nend.\r\n");
-  host.Faults().NoProjectCreated = true;
+  Faults().NoProjectCreated = true;
   EXPECT_FALSE(Ref<TIModuleInterface>::Adopt(ToolServices->ProjectCreate(nullptr, {cpCustom})));
 }
 

@@ -98,6 +98,7 @@ TEST_F(TEditorTest, PositionsConvertBothWays) {
 }
 
 TEST_F(TEditorTest, ReadersCopyWhatIsThereAndAnswerTheCount) {
+  THostFaults& faults = Faults();   // the reader is taken through the decorator
   std::string text;
   for (int i = 0; i < 500; ++i) text += "line " + std::to_string(i) + "\r\n";
   OpenText("a.pas", text);
@@ -113,7 +114,7 @@ TEST_F(TEditorTest, ReadersCopyWhatIsThereAndAnswerTheCount) {
   EXPECT_EQ(reader->GetText(static_cast<int>(text.size()), buffer, 8), 0);
   EXPECT_EQ(reader->GetText(-1, buffer, 8), 0);
 
-  host.Faults().ReaderLimit = 5;
+  faults.ReaderLimit = 5;
   EXPECT_EQ(reader->GetText(0, buffer, 8), 5);
   EXPECT_EQ(ReadThroughReader(*chain.Editor, 8), text);   // a caller that advances by the answer still gets it all
 }
@@ -132,13 +133,13 @@ TEST_F(TEditorTest, EachLinkOfTheChainCanAnswerNone) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    host.Faults() = {};
-    host.Faults().*row.fault = true;
+    Faults() = {};
+    Faults().*row.fault = true;
     TEditorChain chain = CurrentEditorChain();
     EXPECT_EQ(bool(chain.Module) + bool(chain.Editor) + bool(chain.View), row.links);
   }
-  host.Faults() = {};
-  host.Faults().NoReader = host.Faults().NoWriter = host.Faults().NoUndoableWriter = true;
+  Faults() = {};
+  Faults().NoReader = Faults().NoWriter = Faults().NoUndoableWriter = true;
   TEditorChain chain = CurrentEditorChain();
   ASSERT_TRUE(chain.Editor);
   EXPECT_FALSE(Ref<TIEditReader>::Adopt(chain.Editor->CreateReader()));

@@ -102,6 +102,7 @@ TEST_F(TMenuTest, AnInsertedItemLeavesTheMenuWithItsLastReference) {
 }
 
 TEST_F(TMenuTest, SettersChangeTheItemAndSetFlagsTouchesOnlyTheMask) {
+  THostFaults& faults = Faults();   // the item is taken through the decorator
   Ref<TIMenuItemIntf> item = InsertAt(TWhere::Child, "ToolsMenu", "Tool");
   EXPECT_TRUE(item->SetCaption("T&ool"));
   EXPECT_TRUE(item->SetHint("does things"));
@@ -114,7 +115,7 @@ TEST_F(TMenuTest, SettersChangeTheItemAndSetFlagsTouchesOnlyTheMask) {
   EXPECT_EQ(item->GetGroupIndex(), 3);
   EXPECT_EQ(item->GetFlags(), (TIMenuFlags{mfVisible, mfChecked}));   // mfBreak was not in the mask
 
-  host.Faults().MenuSettersFail = true;
+  faults.MenuSettersFail = true;
   EXPECT_FALSE(item->SetCaption("other"));
   EXPECT_EQ(item->GetCaption(), "T&ool");
 }
@@ -177,15 +178,15 @@ TEST_F(TMenuTest, AHandlerMayReleaseItsOwnItemDuringTheClick) {
 }
 
 TEST_F(TMenuTest, FaultsMakeTheMenuAnswerNone) {
-  host.Faults().NoMainMenu = true;
+  Faults().NoMainMenu = true;
   EXPECT_FALSE(Menu());
-  host.Faults() = {};
-  host.Faults().FindMenuItemFails = true;
+  Faults() = {};
+  Faults().FindMenuItemFails = true;
   EXPECT_FALSE(Find("HelpMenu"));
-  host.Faults() = {};
-  host.Faults().InsertItemFails = true;
+  Faults() = {};
+  Faults().InsertItemFails = true;
   EXPECT_FALSE(InsertAt(TWhere::Child, "HelpMenu", "Refused"));
-  host.Faults() = {};
+  Faults() = {};
   Ref<TIMenuItemIntf> first = InsertAt(TWhere::Child, "HelpMenu", "Twice");
   EXPECT_THROW(InsertAt(TWhere::Child, "HelpMenu", "Twice"), EComponentError);
 }

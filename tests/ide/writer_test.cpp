@@ -78,9 +78,11 @@ TEST_F(TWriterTest, EditsApplyWhenTheWriterIsReleasedAndFailuresChangeNothing) {
 }
 
 TEST_F(TWriterTest, AnInjectedFailureAbandonsTheWholeEdit) {
+  THostFaults& faults = Faults();
+  chain = CurrentEditorChain();   // taken again, through the decorator
   for (int failAt = 0; failAt < 3; ++failAt) {
     SCOPED_TRACE(failAt);
-    host.Faults().WriterFailAt = failAt;
+    faults.WriterFailAt = failAt;
     {
       Ref<TIEditWriter> w = Undoable();
       w->CopyTo(5);

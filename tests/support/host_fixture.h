@@ -19,8 +19,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
+#include "host_faults.h"
 #include "ide/IdeHost.h"
 #include "ota/ToolsAPI.h"
 #include "vcl/Registry.h"
@@ -61,6 +63,7 @@ class THostFixture : public testing::Test {
   }
 
   void TearDown() override {
+    faults_.reset();   // the packages unload through the host's own ToolServices
     host.Stop();
     EXPECT_EQ(ToolServices, nullptr);
     EXPECT_EQ(LiveHostObjects(), 0) << "live host objects: " << DescribeLiveHostObjects();
@@ -72,6 +75,14 @@ class THostFixture : public testing::Test {
 
   /// The test's folder (also the host's work directory).
   const std::string& Folder() const { return folder_; }
+
+  /// The faults of the decorator (host_faults.h) that stands in for
+  /// ToolServices from the first call to the end of the test: ask for them
+  /// before taking the objects that are to meet them.
+  THostFaults& Faults() {
+    if (!faults_) faults_ = std::make_unique<THostFaultInjection>();
+    return faults_->Faults();
+  }
 
   /// Writes `bytes` as file `name` of the test's folder; answers its full name.
   std::string WriteFile(const std::string& name, const std::string& bytes) {
@@ -90,4 +101,5 @@ class THostFixture : public testing::Test {
  private:
   std::string folder_;
   int referenceErrors_ = 0;
+  std::unique_ptr<THostFaultInjection> faults_;
 };

@@ -161,8 +161,8 @@ TEST_F(WexHostTest, HostFaultsEndTheConstructionWithNothingRegistered) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    host.Faults() = THostFaults{};
-    row.fault(host.Faults());
+    Faults() = THostFaults{};
+    row.fault(Faults());
     RegisterTestForm("TTESTEXPERT", MenuForm());
     TTestExpert* module = nullptr;
     try {
@@ -176,11 +176,11 @@ TEST_F(WexHostTest, HostFaultsEndTheConstructionWithNothingRegistered) {
     EXPECT_EQ(LiveHostObjects("TIExpert"), 0);
     EXPECT_EQ(LiveHostObjects("TIMenuItemIntf"), 0);
   }
-  host.Faults() = THostFaults{};
+  Faults() = THostFaults{};
 }
 
 TEST_F(WexHostTest, AnItemTheHostDidNotInsertLeavesTheComponentWithoutOne) {
-  host.Faults().InsertItemFails = true;
+  Faults().InsertItemFails = true;
   TTestExpert* module = Register(FormText({"object TestExpert: TTestExpert", "  object TopItem: TWexMenuItem",
                                            "    InsertAction = iaAfter", "    InsertName = 'HelpMenu'", "  end",
                                            "end"}));

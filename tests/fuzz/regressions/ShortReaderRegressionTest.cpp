@@ -31,9 +31,9 @@ TEST_F(StavikFinding, CopyMethodWithAReaderAnsweringFewerCharactersWritesNothing
   const std::string original = Source("examples/Stacks.pas");
   const std::string path = OpenText("Stacks.pas", original);
   host.SetCursor(path, 12, 1);   // constructor Create;
-  host.Faults().ReaderLimit = static_cast<int>(original.size()) - 30;
+  Faults().ReaderLimit = static_cast<int>(original.size()) - 30;
   const TClickResult r = host.Click("CopyMethod");
-  host.Faults() = THostFaults{};
+  Faults() = THostFaults{};
   EXPECT_TRUE(r.Found);
   const std::string after = host.BufferText(path);
   const bool unchanged = after == original;
@@ -53,9 +53,9 @@ TEST_F(StavikFinding, ACommandWhoseReaderGivesNothingReportsItAndWritesNothing) 
   const std::string original = Source("examples/Stacks.pas");
   const std::string path = OpenText("Stacks.pas", original);
   host.SetCursor(path, 12, 1);
-  host.Faults().ReaderLimit = 0;
+  Faults().ReaderLimit = 0;
   const TClickResult r = host.Click("CopyMethod");
-  host.Faults() = THostFaults{};
+  Faults() = THostFaults{};
   EXPECT_TRUE(r.Raised);
   EXPECT_NE(r.Message.find("Cannot read the editor buffer"), std::string::npos) << r.Message;
   EXPECT_EQ(host.BufferText(path), original);

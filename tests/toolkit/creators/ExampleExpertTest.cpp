@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host_faults.h"
 #include "ide/IdeHost.h"
 #include "ota/Interface.h"
 #include "vcl/Registry.h"
@@ -50,6 +52,7 @@ class ExampleExpertTest : public ::testing::Test {
     host.LoadPackage(PackageDir() + "/libWexExample.so");
   }
   void TearDown() override {
+    faults_.reset();
     host.Stop();
     SetRegistryFile("");
     std::filesystem::remove_all(folder);
@@ -69,8 +72,15 @@ class ExampleExpertTest : public ::testing::Test {
     return std::find(files.begin(), files.end(), InFolder(name)) != files.end();
   }
 
+  /// The faults of a decorator over ToolServices, from the first call on.
+  THostFaults& Faults() {
+    if (!faults_) faults_ = std::make_unique<THostFaultInjection>();
+    return faults_->Faults();
+  }
+
   TIdeHost host;
   std::string folder;
+  std::unique_ptr<THostFaultInjection> faults_;
 };
 
 TEST_F(ExampleExpertTest, PutsItsTwoItemsAfterFileNew) {
@@ -108,13 +118,13 @@ TEST_F(ExampleExpertTest, NewWexProjectCreatesACustomProjectFromTheProgramTempla
 }
 
 TEST_F(ExampleExpertTest, ProjectWithoutWhatCustomSourceNeedsGetsNoText) {
-  host.Faults().NoWriter = true;
+  Faults().NoWriter = true;
   Click("NewWexProject");
   ASSERT_TRUE(IsOpen("Project1.dpr"));
   EXPECT_EQ(host.BufferText(InFolder("Project1.dpr")), "");
 
-  host.Faults().NoWriter = false;
-  host.Faults().NoProjectCreated = true;
+  Faults().NoWriter = false;
+  Faults().NoProjectCreated = true;
   Click("NewWexProject");
   EXPECT_FALSE(IsOpen("Project2.dpr"));
 }

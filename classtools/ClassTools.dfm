@@ -1,0 +1,94 @@
+object ClassTools: TClassToolsModule
+  Comment = 'Class completion for Object Pascal units'
+  ExpertName = 'ClassTools'
+  IDString = 'vantrel.ClassTools'
+  MenuState = [esEnabled]
+  Style = esAddIn
+  object ClassToolsMenu: TWexMenuItem
+    Break = mbNone
+    Caption = 'C&lass'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaAfter
+    InsertName = 'StavikMenu'
+    RadioItem = False
+    ShortCut = 0
+  end
+  object PropertyFieldReadOnly: TWexMenuItem
+    Break = mbNone
+    Caption = 'Property on the Field, Read &Only'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaChild
+    InsertName = 'ClassToolsMenu'
+    RadioItem = False
+    ShortCut = 0
+    OnClick = PropertyFieldReadOnlyClick
+  end
+  object PropertyField: TWexMenuItem
+    Break = mbNone
+    Caption = 'Property on the &Field'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaChild
+    InsertName = 'ClassToolsMenu'
+    RadioItem = False
+    ShortCut = 0
+    OnClick = PropertyFieldClick
+  end
+  object PropertyGetter: TWexMenuItem
+    Break = mbNone
+    Caption = 'Property with Getter, &Read Only'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaChild
+    InsertName = 'ClassToolsMenu'
+    RadioItem = False
+    ShortCut = 0
+    OnClick = PropertyGetterClick
+  end
+  object PropertyFieldSetter: TWexMenuItem
+    Break = mbNone
+    Caption = 'Property with &Setter'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaChild
+    InsertName = 'ClassToolsMenu'
+    RadioItem = False
+    ShortCut = 0
+    OnClick = PropertyFieldSetterClick
+  end
+  object PropertyGetSet: TWexMenuItem
+    Break = mbNone
+    Caption = 'Property with &Getter and Setter'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaChild
+    InsertName = 'ClassToolsMenu'
+    RadioItem = False
+    ShortCut = 0
+    OnClick = PropertyGetSetClick
+  end
+  object CompleteClass: TWexMenuItem
+    Break = mbNone
+    Caption = 'Complete &Class'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaChild
+    InsertName = 'ClassToolsMenu'
+    RadioItem = False
+    ShortCut = 0
+    OnClick = CompleteClassClick
+  end
+  object CompleteMethod: TWexMenuItem
+    Break = mbNone
+    Caption = 'Complete &Method'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaChild
+    InsertName = 'ClassToolsMenu'
+    RadioItem = False
+    ShortCut = 0
+    OnClick = CompleteMethodClick
+  end
+end

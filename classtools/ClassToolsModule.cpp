@@ -1,0 +1,43 @@
+#include "classtools/ClassToolsModule.h"
+
+#include "classtools/EditorCommand.h"
+
+WEX_DEFINE_CLASS(TClassToolsModule, TWexModule) {
+  cls.Field("ClassToolsMenu", &TClassToolsModule::ClassToolsMenu);
+  cls.Field("CompleteMethod", &TClassToolsModule::CompleteMethod);
+  cls.Field("CompleteClass", &TClassToolsModule::CompleteClass);
+  cls.Field("PropertyGetSet", &TClassToolsModule::PropertyGetSet);
+  cls.Field("PropertyFieldSetter", &TClassToolsModule::PropertyFieldSetter);
+  cls.Field("PropertyGetter", &TClassToolsModule::PropertyGetter);
+  cls.Field("PropertyField", &TClassToolsModule::PropertyField);
+  cls.Field("PropertyFieldReadOnly", &TClassToolsModule::PropertyFieldReadOnly);
+
+  cls.Method("CompleteMethodClick", &TClassToolsModule::CompleteMethodClick);
+  cls.Method("CompleteClassClick", &TClassToolsModule::CompleteClassClick);
+  cls.Method("PropertyGetSetClick", &TClassToolsModule::PropertyGetSetClick);
+  cls.Method("PropertyFieldSetterClick", &TClassToolsModule::PropertyFieldSetterClick);
+  cls.Method("PropertyGetterClick", &TClassToolsModule::PropertyGetterClick);
+  cls.Method("PropertyFieldClick", &TClassToolsModule::PropertyFieldClick);
+  cls.Method("PropertyFieldReadOnlyClick", &TClassToolsModule::PropertyFieldReadOnlyClick);
+}
+
+TClassToolsModule* ClassTools = nullptr;
+
+TClassToolsModule::TClassToolsModule(TComponent* AOwner) : TWexModule(AOwner) {}
+
+TClassToolsModule::~TClassToolsModule() {
+  // The module is destroyed by the expert's adapter; the global must not dangle.
+  if (ClassTools == this) ClassTools = nullptr;
+}
+
+using classtools::TCommand;
+
+void TClassToolsModule::CompleteMethodClick(TObject*) { RunEditorCommand(TCommand::CompleteMethod); }
+void TClassToolsModule::CompleteClassClick(TObject*) { RunEditorCommand(TCommand::CompleteClass); }
+void TClassToolsModule::PropertyGetSetClick(TObject*) { RunEditorCommand(TCommand::PropertyGetSet); }
+void TClassToolsModule::PropertyFieldSetterClick(TObject*) { RunEditorCommand(TCommand::PropertyFieldSetter); }
+void TClassToolsModule::PropertyGetterClick(TObject*) { RunEditorCommand(TCommand::PropertyGetter); }
+void TClassToolsModule::PropertyFieldClick(TObject*) { RunEditorCommand(TCommand::PropertyField); }
+void TClassToolsModule::PropertyFieldReadOnlyClick(TObject*) { RunEditorCommand(TCommand::PropertyFieldReadOnly); }
+
+void Register() { TWexModule::CreateAndRegister(ClassTools); }

@@ -1,0 +1,54 @@
+#pragma once
+// The ClassTools expert: class completion and field-to-property commands that
+// read the unit as Object Pascal (through the pascal reader) rather than as
+// lines of text.
+//
+// TClassToolsModule is the expert module. Its stored form (the resource
+// "TCLASSTOOLSMODULE") names it ClassTools, holds its expert properties and
+// eight menu items: "C&lass" right after Stavik's menu, and seven commands
+// under it, from top to bottom:
+//
+//   Complete &Method, Complete &Class, Property with &Getter and Setter,
+//   Property with &Setter, Property with Getter, &Read Only,
+//   Property on the &Field, Property on the Field, Read &Only
+//
+// Each command reads the active editor buffer, lets the engine
+// (classtools/engine) compute an edit of the lines it changes, and writes that
+// edit through one undoable writer. A refusal or a failed write raises
+// Exception with its message; the buffer then keeps its text.
+
+#include "toolkit/Wex.h"
+
+class TClassToolsModule : public TWexModule {
+  WEX_CLASS(TClassToolsModule, TWexModule)
+
+  explicit TClassToolsModule(TComponent* AOwner);
+  /// Clears the global ClassTools when it refers to this module.
+  ~TClassToolsModule() override;
+
+  // Published fields; created from the stored form and owned by the module.
+  TWexMenuItem* ClassToolsMenu = nullptr;
+  TWexMenuItem* CompleteMethod = nullptr;
+  TWexMenuItem* CompleteClass = nullptr;
+  TWexMenuItem* PropertyGetSet = nullptr;
+  TWexMenuItem* PropertyFieldSetter = nullptr;
+  TWexMenuItem* PropertyGetter = nullptr;
+  TWexMenuItem* PropertyField = nullptr;
+  TWexMenuItem* PropertyFieldReadOnly = nullptr;
+
+  // Published click handlers. Each ignores its sender.
+  void CompleteMethodClick(TObject* Sender);
+  void CompleteClassClick(TObject* Sender);
+  void PropertyGetSetClick(TObject* Sender);
+  void PropertyFieldSetterClick(TObject* Sender);
+  void PropertyGetterClick(TObject* Sender);
+  void PropertyFieldClick(TObject* Sender);
+  void PropertyFieldReadOnlyClick(TObject* Sender);
+};
+
+/// The one module, set by Register; its life ends with the registered expert.
+extern TClassToolsModule* ClassTools;
+
+/// Called by the host once the package is loaded: creates TClassToolsModule
+/// from its stored form into ClassTools and registers it as an expert.
+void Register();

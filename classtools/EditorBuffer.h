@@ -1,0 +1,41 @@
+#pragma once
+// The active editor buffer as a ClassTools command sees it: its text, the
+// cursor line, and one undoable writer for the edit. Every host object is
+// held through Ref, so each is released exactly once on every way out;
+// releasing the writer (at destruction) completes the edit as one undo step.
+//
+//   std::optional<TEditorBuffer> buffer = TEditorBuffer::OfActiveEditor();
+//   if (!buffer) return;                                  // no editor open
+//   buffer->Write(edit);                                  // raises on a failed write
+
+#include <optional>
+#include <string>
+
+#include "classtools/engine/LineEdit.h"
+#include "ota/EditIntf.h"
+#include "ota/Interface.h"
+
+class TEditorBuffer {
+ public:
+  /// The current file's editor with its first view and the buffer read in
+  /// full; none when the host has no current module, editor, view or reader.
+  static std::optional<TEditorBuffer> OfActiveEditor();
+
+  const std::string& Text() const { return text_; }
+  /// The cursor's line, from 0; -1 when the view reports none.
+  int CursorLine() const { return cursorLine_; }
+
+  /// Writes `edit` through one undoable writer and releases it, completing
+  /// the edit. Raises Exception when the host gives no writer or an
+  /// operation fails; the host then keeps the buffer as it was.
+  void Write(const classtools::TLineEdit& edit);
+
+ private:
+  TEditorBuffer() = default;
+
+  Ref<TIModuleInterface> module_;
+  Ref<TIEditorInterface> editor_;
+  Ref<TIEditView> view_;
+  std::string text_;
+  int cursorLine_ = -1;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Runs one ClassTools command on the active editor buffer.
+//
+// The buffer is read through the host's reader, the engine computes the
+// changed lines, and they are written through one undoable writer in
+// ascending order: copy up to each changed line, delete its old lines, insert
+// the new ones. The edit is then one undo step of only those lines. Without
+// an active editor the command does nothing. A refusal of the engine or a
+// failed write raises Exception with the message, and the buffer keeps its
+// text: the host applies nothing of a writer after a failed operation, and a
+// refusal is known before the writer is asked for.
+
+#include "classtools/engine/Commands.h"
+
+void RunEditorCommand(classtools::TCommand command);

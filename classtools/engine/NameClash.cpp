@@ -1,0 +1,68 @@
+#include "classtools/engine/NameClash.h"
+
+#include "classtools/engine/TypeLookup.h"
+
+namespace classtools {
+
+namespace {
+
+std::optional<TNameClash> MemberOf(const pascal::Unit& unit, std::size_t typeIndex, const std::string& name) {
+  const pascal::TypeDecl& type = unit.types[typeIndex];
+  const std::string of = " of " + type.name;
+  for (const pascal::Field& f : type.fields)
+    for (std::size_t i = 0; i < f.names.size(); ++i)
+      if (pascal::SameName(f.names[i], name)) return TNameClash{"the field " + f.names[i] + of, f.range.begin.line};
+  for (const pascal::Method& m : type.methods)
+    if (pascal::SameName(m.heading.Name(), name)) return TNameClash{"the method " + m.heading.Name() + of, m.range.begin.line};
+  for (const pascal::Property& p : type.properties)
+    if (pascal::SameName(p.name, name)) return TNameClash{"the property " + p.name + of, p.range.begin.line};
+  for (const pascal::Constant& c : type.constants)
+    if (pascal::SameName(c.name, name)) return TNameClash{"the constant " + c.name + of, c.range.begin.line};
+  for (std::size_t nested : type.nestedTypes)
+    if (pascal::SameName(unit.types[nested].name, name))
+      return TNameClash{"the type " + unit.types[nested].name + of, unit.types[nested].range.begin.line};
+  for (const pascal::GenericParam& g : type.genericParams)
+    if (pascal::SameName(g.name, name)) return TNameClash{"the type parameter " + g.name + of, type.range.begin.line};
+  return std::nullopt;
+}
+
+std::optional<TNameClash> UseInType(const TUnitSource& source, const TBodyIndex& bodies, std::size_t typeIndex,
+                                    const std::string& name) {
+  const pascal::Unit& unit = source.Model();
+  const pascal::TypeDecl& type = unit.types[typeIndex];
+  for (const pascal::Method& m : type.methods) {
+    const std::string method = type.name + "." + m.heading.Name();
+    for (const pascal::ParameterGroup& g : m.heading.params)
+      for (const std::string& p : g.names)
+        if (pascal::SameName(p, name)) return TNameClash{"the parameter " + p + " of " + method, m.range.begin.line};
+    const pascal::Routine* body = bodies.Find(typeIndex, m.heading);
+    if (!body) continue;
+    const std::vector<const pascal::Token*> tokens = source.CodeTokensIn(body->range);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      const pascal::Token& t = *tokens[i];
+      if (t.kind != pascal::TokenKind::Identifier || !pascal::SameName(t.Name(), name)) continue;
+      if (i > 0 && tokens[i - 1]->text == ".") continue;
+      return TNameClash{"the name " + std::string(t.Name()) + " in " + method, t.range.begin.line};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TNameClash> FindMember(const pascal::Unit& unit, std::size_t typeIndex, const std::string& name) {
+  if (auto own = MemberOf(unit, typeIndex, name)) return own;
+  for (std::size_t ancestor : AncestorsInUnit(unit, typeIndex))
+    if (auto inherited = MemberOf(unit, ancestor, name)) return inherited;
+  return std::nullopt;
+}
+
+std::optional<TNameClash> FindUseInMethods(const TUnitSource& source, const TBodyIndex& bodies, std::size_t typeIndex,
+                                           const std::string& name) {
+  if (auto own = UseInType(source, bodies, typeIndex, name)) return own;
+  for (std::size_t descendant : DescendantsInUnit(source.Model(), typeIndex))
+    if (auto use = UseInType(source, bodies, descendant, name)) return use;
+  return std::nullopt;
+}
+
+}  // namespace classtools

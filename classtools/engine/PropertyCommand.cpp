@@ -1,0 +1,256 @@
+#include "classtools/engine/PropertyCommand.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "classtools/engine/AccessorConvention.h"
+#include "classtools/engine/BodyHeading.h"
+#include "classtools/engine/BodyIndex.h"
+#include "classtools/engine/BodyPlacement.h"
+#include "classtools/engine/NameClash.h"
+#include "classtools/engine/PropertyType.h"
+#include "classtools/engine/TypeLookup.h"
+
+namespace classtools {
+
+namespace {
+
+// A refusal travels as an exception inside this file only.
+struct TRefusal {
+  std::string Message;
+};
+
+[[noreturn]] void Refuse(std::string message) { throw TRefusal{std::move(message)}; }
+
+struct TFieldAt {
+  std::size_t Type = 0;
+  const pascal::Field* Field = nullptr;
+};
+
+TFieldAt FieldAtLine(const pascal::Unit& unit, int line) {
+  for (std::size_t t = 0; t < unit.types.size(); ++t)
+    for (const pascal::Field& f : unit.types[t].fields)
+      if (f.range.CoversLine(line)) return {t, &f};
+  Refuse("No field is declared on " + LineName(line) +
+         " (the property commands need the cursor on a field of a class, object or record)");
+}
+
+bool IsPrivate(const pascal::Section& s) {
+  return !s.implicit && (s.visibility == pascal::Visibility::Private || s.visibility == pascal::Visibility::StrictPrivate);
+}
+
+// The line after a section's last member (its keyword's line + 1 when empty).
+int AfterMembers(const TUnitSource& source, const pascal::TypeDecl& type, int sectionIndex) {
+  const pascal::Section& section = type.sections[static_cast<std::size_t>(sectionIndex)];
+  int last = section.keyword ? section.keyword->end.line : section.range.begin.line;
+  for (const pascal::Field& f : type.fields)
+    if (f.section == sectionIndex) last = std::max(last, f.range.end.line);
+  for (const pascal::Method& m : type.methods)
+    if (m.section == sectionIndex) last = std::max(last, m.range.end.line);
+  for (const pascal::Property& p : type.properties)
+    if (p.section == sectionIndex) last = std::max(last, p.range.end.line);
+  for (const pascal::Constant& c : type.constants)
+    if (c.section == sectionIndex) last = std::max(last, c.range.end.line);
+  for (std::size_t nested : type.nestedTypes) {
+    const pascal::Range& r = source.Model().types[nested].range;
+    if (section.range.Contains(r.begin)) last = std::max(last, r.end.line);
+  }
+  return last + 1;
+}
+
+// The line after the last field of a section (after its keyword when it has none).
+int AfterFields(const pascal::TypeDecl& type, int sectionIndex) {
+  const pascal::Section& section = type.sections[static_cast<std::size_t>(sectionIndex)];
+  int last = section.keyword ? section.keyword->end.line : section.range.begin.line;
+  for (const pascal::Field& f : type.fields)
+    if (f.section == sectionIndex) last = std::max(last, f.range.end.line);
+  return last + 1;
+}
+
+struct TNames {
+  std::string Property, Field, Getter, Setter, Param;
+};
+
+class TPropertyBuilder {
+ public:
+  TPropertyBuilder(const TUnitSource& source, int line, TReadAccess read, TWriteAccess write)
+      : source_(source), unit_(source.Model()), read_(read), write_(write), bodies_(unit_) {
+    const TFieldAt at = FieldAtLine(unit_, line);
+    typeIndex_ = at.Type;
+    field_ = at.Field;
+  }
+
+  TCommandResult Build() {
+    const pascal::TypeDecl& type = unit_.types[typeIndex_];
+    CheckType(type);
+    const TAccessorConvention convention = TAccessorConvention::Of(unit_, typeIndex_);
+    std::vector<TNames> names;
+    for (const std::string& fieldName : field_->names) names.push_back(NamesFor(fieldName, convention));
+
+    const std::string memberIndent = source_.Indent(field_->range.begin.line);
+    const std::string keywordIndent = KeywordIndent(type, memberIndent);
+
+    std::vector<std::string> declarations, properties;
+    for (const TNames& n : names) {
+      if (Getter()) declarations.push_back(memberIndent + "function " + n.Getter + ": " + field_->type + ";");
+      if (Setter())
+        declarations.push_back(memberIndent + "procedure " + n.Setter + "(" + (convention.ConstParam ? "const " : "") +
+                               n.Param + ": " + field_->type + ");");
+      std::string property = memberIndent + "property " + n.Property + ": " + field_->type + " read " +
+                             (Getter() ? n.Getter : n.Field);
+      if (write_ == TWriteAccess::Field) property += " write " + n.Field;
+      if (Setter()) property += " write " + n.Setter;
+      properties.push_back(property + ";");
+    }
+
+    // Where the accessors go: after the fields of the private part.
+    std::optional<int> privateSection;
+    for (std::size_t s = 0; s < type.sections.size() && !privateSection; ++s)
+      if (IsPrivate(type.sections[s])) privateSection = static_cast<int>(s);
+    const bool accessors = !declarations.empty();
+    std::optional<int> accessorLine;
+    if (accessors && privateSection) accessorLine = AfterFields(type, *privateSection);
+
+    // Where the property goes: the end of a public part after the field and
+    // the accessors, else a new public part before the type's `end`.
+    const int notBefore = std::max(field_->range.end.line + 1, accessorLine.value_or(0));
+    std::optional<int> propertyLine;
+    for (std::size_t s = 0; s < type.sections.size() && !propertyLine; ++s) {
+      const pascal::Section& section = type.sections[s];
+      if (section.implicit || section.visibility != pascal::Visibility::Public) continue;
+      const int line = AfterMembers(source_, type, static_cast<int>(s));
+      if (line >= notBefore) propertyLine = line;
+    }
+    std::vector<std::string> propertyLines;
+    if (accessors && !privateSection) {
+      propertyLines.push_back(keywordIndent + "private");
+      propertyLines.insert(propertyLines.end(), declarations.begin(), declarations.end());
+    }
+    if (!propertyLine || (accessors && !privateSection)) {
+      if (!propertyLine) propertyLine = EndLine(type);
+      propertyLines.push_back(keywordIndent + "public");
+    }
+    propertyLines.insert(propertyLines.end(), properties.begin(), properties.end());
+    if (*propertyLine > EndLine(type)) Refuse("The declaration of " + type.name + " ends on a line with other members");
+
+    TInsertions out;
+    if (accessorLine) {
+      if (*accessorLine > EndLine(type)) Refuse("The declaration of " + type.name + " ends on a line with its fields");
+      out.Add(*accessorLine, declarations);
+    }
+    out.Add(*propertyLine, propertyLines);
+    if (accessors) PlaceAccessorBodies(names, accessorLine.value_or(*propertyLine), out);
+    return {"", out.Edit()};
+  }
+
+ private:
+  bool Getter() const { return read_ == TReadAccess::Getter; }
+  bool Setter() const { return write_ == TWriteAccess::Setter; }
+
+  void CheckType(const pascal::TypeDecl& type) {
+    using pascal::TypeKind;
+    const std::string where = type.name + " (" + LineName(type.range.begin.line) + ")";
+    if (type.kind != TypeKind::Class && type.kind != TypeKind::Object && type.kind != TypeKind::Record)
+      Refuse(where + " cannot have properties");
+    if (type.kind == TypeKind::Record && !source_.AdvancedRecords())
+      Refuse("The record " + where + " can have properties only with {$modeswitch advancedrecords}");
+    if (type.kind == TypeKind::Record && !type.variantParts.empty())
+      Refuse("The record " + where + " has a variant part, after which nothing can be declared");
+    if (field_->isClassVar || field_->isThreadVar)
+      Refuse("The field " + field_->names.front() + " (" + LineName(field_->range.begin.line) +
+             ") is a class variable; a property of it would be a class property");
+    if (!CanBePropertyType(field_->type))
+      Refuse("The type " + field_->type + " of " + field_->names.front() + " (" + LineName(field_->range.begin.line) +
+             ") cannot be a property's type; declare a named type for it first");
+    if (!type.endKeyword || !source_.StartsLine(*type.endKeyword))
+      Refuse("The end of " + where + " shares its line with other text");
+  }
+
+  TNames NamesFor(const std::string& fieldName, const TAccessorConvention& convention) {
+    TNames n;
+    n.Field = fieldName;
+    if (fieldName.size() < 2 || (fieldName[0] != 'F' && fieldName[0] != 'f'))
+      Refuse("The field " + fieldName + " (" + LineName(field_->range.begin.line) +
+             ") does not start with F, so it gives no property name");
+    n.Property = fieldName.substr(1);
+    if (IsReservedWord(n.Property)) Refuse("The property " + n.Property + " would be named by a reserved word");
+    n.Getter = convention.Getter(n.Property);
+    n.Setter = convention.Setter(n.Property);
+    CheckFree(n.Property, true);
+    if (Getter()) CheckFree(n.Getter, false);
+    if (Setter()) CheckFree(n.Setter, false);
+    n.Param = convention.Param(n.Property);
+    // The setter's parameter may not repeat a member's name either.
+    for (const std::string& candidate : {n.Param, std::string("AValue"), std::string("NewValue")}) {
+      if (!FindMember(unit_, typeIndex_, candidate) && !pascal::SameName(candidate, n.Property)) {
+        n.Param = candidate;
+        break;
+      }
+    }
+    return n;
+  }
+
+  void CheckFree(const std::string& name, bool alsoUses) {
+    std::optional<TNameClash> clash = FindMember(unit_, typeIndex_, name);
+    if (!clash && alsoUses) clash = FindUseInMethods(source_, bodies_, typeIndex_, name);
+    if (clash) Refuse("Cannot add " + name + ": " + clash->What + " (" + LineName(clash->Line) + ") has that name");
+  }
+
+  std::string KeywordIndent(const pascal::TypeDecl& type, const std::string& memberIndent) const {
+    for (const pascal::Section& s : type.sections)
+      if (s.keyword && source_.StartsLine(*s.keyword)) return source_.Indent(s.keyword->begin.line);
+    if (type.endKeyword && source_.StartsLine(*type.endKeyword)) return source_.Indent(type.endKeyword->begin.line);
+    return memberIndent.size() >= 2 ? memberIndent.substr(2) : "";
+  }
+
+  int EndLine(const pascal::TypeDecl& type) const { return type.endKeyword->begin.line; }
+
+  void PlaceAccessorBodies(const std::vector<TNames>& names, int declaredAt, TInsertions& out) {
+    const TUnitStyle style = TUnitStyle::Of(source_);
+    const std::string typeName = QualifiedTypeName(unit_, typeIndex_);
+    std::vector<TPlannedBody> plan;
+    bool placed = false;
+    auto addAccessors = [&] {
+      for (const TNames& n : names) {
+        if (Getter()) {
+          const std::string result = source_.HasResult() ? "Result" : n.Getter;
+          plan.push_back({nullptr, BodyLines(style, "function " + typeName + "." + n.Getter + ": " + field_->type + ";",
+                                             {result + " := " + n.Field + ";"})});
+        }
+        if (Setter()) {
+          const std::string heading = "procedure " + typeName + "." + n.Setter + "(" +
+                                      (TAccessorConvention::Of(unit_, typeIndex_).ConstParam ? "const " : "") + n.Param +
+                                      ": " + field_->type + ");";
+          plan.push_back({nullptr, BodyLines(style, heading, {n.Field + " := " + n.Param + ";"})});
+        }
+      }
+      placed = true;
+    };
+    for (const pascal::Method* m : MethodsInOrder(unit_.types[typeIndex_])) {
+      if (!placed && m->range.begin.line >= declaredAt) addAccessors();
+      plan.push_back({bodies_.Find(typeIndex_, m->heading), {}});
+    }
+    if (!placed) addAccessors();
+    PlaceBodies(source_, style, plan, FirstBodyLine(unit_, typeIndex_), out);
+  }
+
+  const TUnitSource& source_;
+  const pascal::Unit& unit_;
+  TReadAccess read_;
+  TWriteAccess write_;
+  TBodyIndex bodies_;
+  std::size_t typeIndex_ = 0;
+  const pascal::Field* field_ = nullptr;
+};
+
+}  // namespace
+
+TCommandResult AddProperty(const TUnitSource& source, int line, TReadAccess read, TWriteAccess write) {
+  try {
+    return TPropertyBuilder(source, line, read, write).Build();
+  } catch (const TRefusal& refusal) {
+    return {refusal.Message, {}};
+  }
+}
+
+}  // namespace classtools

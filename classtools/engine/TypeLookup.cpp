@@ -1,0 +1,92 @@
+#include "classtools/engine/TypeLookup.h"
+
+#include <algorithm>
+
+namespace classtools {
+
+namespace {
+
+// The type name an ancestor text names: "specialize TList<T>" -> "TList",
+// "Classes.TComponent" -> "TComponent".
+std::string AncestorName(std::string text) {
+  if (text.rfind("specialize ", 0) == 0) text = text.substr(11);
+  text = text.substr(0, text.find('<'));
+  const std::size_t dot = text.rfind('.');
+  if (dot != std::string::npos) text = text.substr(dot + 1);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::optional<std::size_t> DirectAncestor(const pascal::Unit& unit, std::size_t typeIndex) {
+  const pascal::TypeDecl& type = unit.types[typeIndex];
+  if (type.ancestors.empty()) return std::nullopt;
+  for (std::size_t candidate : unit.FindTypes(AncestorName(type.ancestors.front()))) {
+    const pascal::TypeDecl& t = unit.types[candidate];
+    if (candidate != typeIndex && t.hasBody && !t.isForward && t.kind == type.kind) return candidate;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool HasMethodBodies(pascal::TypeKind kind) {
+  using pascal::TypeKind;
+  return kind == TypeKind::Class || kind == TypeKind::Object || kind == TypeKind::Record ||
+         kind == TypeKind::ClassHelper || kind == TypeKind::RecordHelper || kind == TypeKind::TypeHelper;
+}
+
+std::optional<std::size_t> TypeAtLine(const pascal::Unit& unit, int line) {
+  std::optional<std::size_t> found;
+  for (std::size_t i = 0; i < unit.types.size(); ++i) {
+    const pascal::TypeDecl& t = unit.types[i];
+    if (!t.IsStructured() || !t.hasBody || !t.range.CoversLine(line)) continue;
+    // Nested types come after their enclosing type, so the last match is the innermost.
+    found = i;
+  }
+  return found;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> MethodAtLine(const pascal::Unit& unit, int line) {
+  for (std::size_t t = 0; t < unit.types.size(); ++t)
+    for (std::size_t m = 0; m < unit.types[t].methods.size(); ++m)
+      if (unit.types[t].methods[m].range.CoversLine(line)) return std::make_pair(t, m);
+  return std::nullopt;
+}
+
+int FirstBodyLine(const pascal::Unit& unit, std::size_t typeIndex) {
+  std::size_t outer = typeIndex;
+  while (unit.types[outer].enclosing >= 0) outer = static_cast<std::size_t>(unit.types[outer].enclosing);
+  const pascal::TypeDecl& type = unit.types[outer];
+  return type.part == pascal::UnitPart::Interface ? 0 : type.range.end.line + 1;
+}
+
+std::vector<const pascal::Method*> MethodsInOrder(const pascal::TypeDecl& type) {
+  std::vector<const pascal::Method*> out;
+  for (const pascal::Member& m : type.members)
+    if (m.kind == pascal::MemberKind::Method) out.push_back(&type.methods[m.index]);
+  return out;
+}
+
+std::vector<std::size_t> AncestorsInUnit(const pascal::Unit& unit, std::size_t typeIndex) {
+  std::vector<std::size_t> chain;
+  std::optional<std::size_t> next = DirectAncestor(unit, typeIndex);
+  while (next && std::find(chain.begin(), chain.end(), *next) == chain.end() && *next != typeIndex) {
+    chain.push_back(*next);
+    next = DirectAncestor(unit, *next);
+  }
+  return chain;
+}
+
+std::vector<std::size_t> DescendantsInUnit(const pascal::Unit& unit, std::size_t typeIndex) {
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < unit.types.size(); ++i) {
+    if (i == typeIndex || !unit.types[i].hasBody) continue;
+    const std::vector<std::size_t> chain = AncestorsInUnit(unit, i);
+    if (std::find(chain.begin(), chain.end(), typeIndex) != chain.end()) out.push_back(i);
+  }
+  return out;
+}
+
+std::string LineName(int line) { return "line " + std::to_string(line + 1); }
+
+}  // namespace classtools

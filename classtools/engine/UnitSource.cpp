@@ -1,0 +1,130 @@
+#include "classtools/engine/UnitSource.h"
+
+#include <algorithm>
+
+#include "pascal/Reader.h"
+
+namespace classtools {
+
+namespace {
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::string LowerCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+TUnitSource::TUnitSource(std::string_view text) : text_(text), unit_(pascal::ReadUnit(text)), lines_(SplitLines(text)) {}
+
+std::string_view TUnitSource::Line(int line) const {
+  if (line < 0 || line >= LineCount()) return {};
+  return lines_[static_cast<std::size_t>(line)];
+}
+
+std::string TUnitSource::Indent(int line) const {
+  const std::string_view s = Line(line);
+  std::size_t n = 0;
+  while (n < s.size() && IsBlankChar(s[n])) ++n;
+  return std::string(s.substr(0, n));
+}
+
+bool TUnitSource::IsBlank(int line) const {
+  const std::string_view s = Line(line);
+  return std::all_of(s.begin(), s.end(), IsBlankChar);
+}
+
+bool TUnitSource::IsCommentOnly(int line) const {
+  std::string_view s = Line(line);
+  while (!s.empty() && IsBlankChar(s.front())) s.remove_prefix(1);
+  if (s.starts_with("{$") || s.starts_with("(*$")) return false;
+  return s.starts_with("//") || s.starts_with("{") || s.starts_with("(*");
+}
+
+bool TUnitSource::StartsLine(const pascal::Range& range) const {
+  const std::string_view s = Line(range.begin.line);
+  const std::size_t column = std::min<std::size_t>(static_cast<std::size_t>(range.begin.column), s.size());
+  return std::all_of(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(column), IsBlankChar);
+}
+
+bool TUnitSource::EndsLine(const pascal::Range& range) const {
+  // The tokens after the range on the same line must be comments only.
+  const std::vector<pascal::Token>& tokens = Tokens();
+  auto it = std::lower_bound(tokens.begin(), tokens.end(), range.end.offset,
+                             [](const pascal::Token& t, std::size_t offset) { return t.range.begin.offset < offset; });
+  for (; it != tokens.end() && it->range.begin.line == range.end.line; ++it)
+    if (it->kind != pascal::TokenKind::Comment) return false;
+  return true;
+}
+
+const std::vector<pascal::Token>& TUnitSource::Tokens() const {
+  if (!tokenized_) {
+    tokens_ = pascal::Tokenize(text_);
+    tokenized_ = true;
+  }
+  return tokens_;
+}
+
+std::vector<const pascal::Token*> TUnitSource::CodeTokensIn(const pascal::Range& range) const {
+  const std::vector<pascal::Token>& tokens = Tokens();
+  auto it = std::lower_bound(tokens.begin(), tokens.end(), range.begin.offset,
+                             [](const pascal::Token& t, std::size_t offset) { return t.range.begin.offset < offset; });
+  std::vector<const pascal::Token*> out;
+  for (; it != tokens.end() && it->range.begin.offset < range.end.offset; ++it)
+    if (it->kind != pascal::TokenKind::Comment && it->kind != pascal::TokenKind::Directive) out.push_back(&*it);
+  return out;
+}
+
+bool TUnitSource::DelphiMode() const {
+  return unit_.mode == pascal::Mode::Delphi || unit_.mode == pascal::Mode::DelphiUnicode;
+}
+
+bool TUnitSource::HasResult() const {
+  using pascal::Mode;
+  switch (unit_.mode) {
+    case Mode::Fpc:
+    case Mode::Tp:
+    case Mode::Iso:
+    case Mode::ExtendedPascal:
+      return false;
+    case Mode::ObjFpc:
+    case Mode::Delphi:
+    case Mode::DelphiUnicode:
+    case Mode::MacPas:
+      return true;
+    case Mode::Default:
+    case Mode::Unknown:
+      break;
+  }
+  // No mode named here (it may come from an include file or the command
+  // line): Result is safe when the unit's own code already uses it.
+  for (const pascal::Token& t : Tokens())
+    if (t.kind == pascal::TokenKind::Identifier && t.Is("result")) return true;
+  return false;
+}
+
+bool TUnitSource::AdvancedRecords() const {
+  bool on = DelphiMode();
+  for (const pascal::ModeSwitch& s : unit_.modeSwitches)
+    if (s.name == "advancedrecords") on = s.on;
+  return on;
+}
+
+}  // namespace classtools

@@ -1,0 +1,61 @@
+#pragma once
+// A unit as the commands read it: its text, its lines and the reader's model,
+// with the small lookups every command needs.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pascal/Declarations.h"
+#include "pascal/Tokens.h"
+
+namespace classtools {
+
+class TUnitSource {
+ public:
+  /// Reads `text`; raises pascal::ReadError when the reader cannot follow it.
+  explicit TUnitSource(std::string_view text);
+
+  const pascal::Unit& Model() const { return unit_; }
+  std::string_view Text() const { return text_; }
+  int LineCount() const { return static_cast<int>(lines_.size()); }
+  /// Line `line` without its line end; empty outside the text.
+  std::string_view Line(int line) const;
+  /// The leading blanks and tabs of line `line`.
+  std::string Indent(int line) const;
+  bool IsBlank(int line) const;
+  /// True when the line holds a comment and nothing else (no directive).
+  bool IsCommentOnly(int line) const;
+  /// True when `range` starts the text of its line (only blanks before it).
+  bool StartsLine(const pascal::Range& range) const;
+  /// True when nothing but blanks and comments follow `range` on its last line.
+  bool EndsLine(const pascal::Range& range) const;
+
+  /// Every token of the text (computed on first use).
+  const std::vector<pascal::Token>& Tokens() const;
+  /// The tokens that start inside `range`, comments and directives left out.
+  std::vector<const pascal::Token*> CodeTokensIn(const pascal::Range& range) const;
+
+  /// Whether the unit's syntax is Delphi's (mode delphi or delphiunicode).
+  bool DelphiMode() const;
+  /// Whether `Result` names a function's result: every mode but FPC, TP and
+  /// ISO; an unnamed mode counts as ObjFPC when the unit's bodies use Result.
+  bool HasResult() const;
+  /// Whether a record may have methods and properties here.
+  bool AdvancedRecords() const;
+  /// Whether a method's parameters and locals may not repeat a member's name
+  /// (every mode but Delphi's).
+  bool MembersHideLocals() const { return !DelphiMode(); }
+
+ private:
+  std::string_view text_;
+  pascal::Unit unit_;
+  std::vector<std::string_view> lines_;
+  mutable std::vector<pascal::Token> tokens_;
+  mutable bool tokenized_ = false;
+};
+
+/// Lower-case ASCII copy.
+std::string LowerCase(std::string_view s);
+
+}  // namespace classtools
