@@ -48,9 +48,9 @@ class CommandFaults : public TPackagesFixture {
     const std::string original = SourceFile(std::string("examples/") + command.Unit);
     const std::string path = OpenText(command.Unit, original);
     host.SetCursor(path, command.Line, 1);
-    if (fault != nullptr) fault->Set(host.Faults(), static_cast<int>(host.BufferText(path).size()));
+    if (fault != nullptr) fault->Set(Faults(), static_cast<int>(host.BufferText(path).size()));
     TOutcome outcome{host.Click(command.Item), {}};
-    host.Faults() = THostFaults{};
+    Faults() = THostFaults{};
     outcome.Buffer = host.BufferText(path);
     EXPECT_EQ(ReadBytes(path), original) << "the file on disk changed";
     if (outcome.Buffer == original) {
@@ -68,6 +68,7 @@ class CommandFaults : public TPackagesFixture {
 
   void SetUp() override {
     TPackagesFixture::SetUp();
+    Faults();   // the decorator is in place before the objects are counted
     baseObjects_ = LiveHostObjects();
   }
 
