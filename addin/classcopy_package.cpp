@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "addin/classcopy.h"
+#include "addin/classcopy_editor_commands.h"
 #include "ota/Package.h"
 
 // The stored form of TWexAddClass, embedded from classcopy.dfm by the build.
@@ -16,6 +16,6 @@ WEX_PACKAGE(Stavik) {
   };
   static const TPackageInfo kInfo = {kPackageAbiVersion, "Stavik",          "Luokka avustajia",
                                      TPackageKind::DesignOnly, kRequires,   kResources,
-                                     std::size(kResources),    &Register};
+                                     std::size(kResources),    &RegisterWithEditorCommands};
   return &kInfo;
 }

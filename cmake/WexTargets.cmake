@@ -60,3 +60,28 @@ function(wex_embed target symbol file)
     COMMENT "Embedding ${file}")
   target_sources(${target} PRIVATE ${out})
 endfunction()
+
+# wex_default_package(<target>): the package library <target> is one that the
+# host loads by default, after those declared before it (so call it in load
+# order: the toolkit first, then each add-in). The build writes the list, one
+# library file name per line, as lib/wex-packages beside the packages and
+# installs it with them; the target wex_default_packages builds them all.
+function(wex_default_package target)
+  if(NOT TARGET wex_default_packages)
+    add_custom_target(wex_default_packages)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _wex_write_default_package_list)
+  endif()
+  add_dependencies(wex_default_packages ${target})
+  set_property(GLOBAL APPEND PROPERTY WEX_DEFAULT_PACKAGES ${target})
+endfunction()
+
+function(_wex_write_default_package_list)
+  get_property(packages GLOBAL PROPERTY WEX_DEFAULT_PACKAGES)
+  set(content "# The packages the host loads by default, in load order (written by the build).\n")
+  foreach(package IN LISTS packages)
+    string(APPEND content "$<TARGET_FILE_NAME:${package}>\n")
+  endforeach()
+  set(list ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/wex-packages)
+  file(GENERATE OUTPUT ${list} CONTENT "${content}")
+  install(FILES ${list} DESTINATION ${CMAKE_INSTALL_LIBDIR}/wex)
+endfunction()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ide/EditorCommands.h"
 #include "ide/Experts.h"
 #include "ide/IdeHost.h"
 #include "ide/MainMenu.h"
@@ -15,7 +16,8 @@
 
 class TPackageLoader {
  public:
-  TPackageLoader(TExpertRegistry& experts, TMainMenu& menu) : experts_(experts), menu_(menu) {}
+  TPackageLoader(TExpertRegistry& experts, TMainMenu& menu, TEditorCommandRegistry& commands)
+      : experts_(experts), menu_(menu), commands_(commands) {}
   ~TPackageLoader() { UnloadAll(); }
   TPackageLoader(const TPackageLoader&) = delete;
   TPackageLoader& operator=(const TPackageLoader&) = delete;
@@ -29,7 +31,7 @@ class TPackageLoader {
   std::vector<TPackageSummary> List() const;
 
   /// The package whose Register runs now ("" otherwise): experts registered
-  /// meanwhile belong to it.
+  /// and editor commands declared meanwhile belong to it.
   const std::string& Registering() const { return registering_; }
 
   /// "libStavik.so" -> "Stavik"; "Stavik.so" -> "Stavik".
@@ -47,6 +49,7 @@ class TPackageLoader {
 
   TExpertRegistry& experts_;
   TMainMenu& menu_;
+  TEditorCommandRegistry& commands_;
   std::vector<TLoaded> loaded_;      // in load order
   std::set<std::string> loading_;    // under way, to refuse circular requirements
   std::string registering_;

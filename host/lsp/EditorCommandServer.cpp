@@ -1,15 +1,15 @@
-#include "lsp/StavikServer.h"
+#include "lsp/EditorCommandServer.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "ide/LineEnds.h"
-#include "lsp/StavikCommands.h"
+#include "lsp/Captions.h"
 
-struct TStavikServer::TOpenDocument {
+struct TEditorCommandServer::TOpenDocument {
   explicit TOpenDocument(TTextDocument text) : Text(std::move(text)) {}
   TTextDocument Text;
-  std::string File;              // the host's buffer
+  std::string File;              // the host's buffer; "" until a command first runs
   bool BufferCurrent = false;    // the buffer holds the document's text
   std::uint64_t LinesRevision = ~std::uint64_t{0};
   TStringList Lines;             // the text's line list, for the engine's checks
@@ -47,7 +47,7 @@ std::string UriBaseName(std::string_view uri) {
   return PercentDecode(slash == std::string_view::npos ? uri : uri.substr(slash + 1));
 }
 
-bool TStavikServer::IsObjectPascalUri(std::string_view uri) {
+bool TEditorCommandServer::IsObjectPascalUri(std::string_view uri) {
   std::string name = UriBaseName(uri);
   const std::size_t dot = name.find_last_of('.');
   if (dot == std::string::npos) return false;
@@ -59,20 +59,18 @@ bool TStavikServer::IsObjectPascalUri(std::string_view uri) {
   return false;
 }
 
-TStavikServer::TStavikServer(const std::vector<std::string>& packages) : host_(packages) {}
+TEditorCommandServer::TEditorCommandServer(const std::vector<std::string>& packages) : host_(packages) {}
 
-TStavikServer::~TStavikServer() = default;
+TEditorCommandServer::~TEditorCommandServer() = default;
 
-bool TStavikServer::Open(const std::string& uri, std::string text, int version) {
+bool TEditorCommandServer::Open(const std::string& uri, std::string text, int version) {
   if (!IsObjectPascalUri(uri)) return false;
   Close(uri);
-  auto document = std::make_unique<TOpenDocument>(TTextDocument{uri, std::move(text), version});
-  document->File = host_.OpenBuffer(UriBaseName(uri));
-  documents_.emplace(uri, std::move(document));
+  documents_.emplace(uri, std::make_unique<TOpenDocument>(TTextDocument{uri, std::move(text), version}));
   return true;
 }
 
-bool TStavikServer::Change(const std::string& uri, int version, const std::vector<TDocumentChange>& changes) {
+bool TEditorCommandServer::Change(const std::string& uri, int version, const std::vector<TDocumentChange>& changes) {
   TOpenDocument* document = Find(uri);
   if (!document) return false;
   for (const TDocumentChange& change : changes) document->Text.Apply(change);
@@ -82,24 +80,24 @@ bool TStavikServer::Change(const std::string& uri, int version, const std::vecto
   return true;
 }
 
-void TStavikServer::Close(const std::string& uri) {
+void TEditorCommandServer::Close(const std::string& uri) {
   auto it = documents_.find(uri);
   if (it == documents_.end()) return;
-  host_.CloseBuffer(it->second->File);
+  if (!it->second->File.empty()) host_.CloseBuffer(it->second->File);
   documents_.erase(it);
 }
 
-const TTextDocument* TStavikServer::Document(const std::string& uri) const {
+const TTextDocument* TEditorCommandServer::Document(const std::string& uri) const {
   auto it = documents_.find(uri);
   return it == documents_.end() ? nullptr : &it->second->Text;
 }
 
-TStavikServer::TOpenDocument* TStavikServer::Find(const std::string& uri) {
+TEditorCommandServer::TOpenDocument* TEditorCommandServer::Find(const std::string& uri) {
   auto it = documents_.find(uri);
   return it == documents_.end() ? nullptr : it->second.get();
 }
 
-const TStringList& TStavikServer::LinesOf(TOpenDocument& document) {
+const TStringList& TEditorCommandServer::LinesOf(TOpenDocument& document) {
   if (document.LinesRevision != document.Text.Revision()) {
     document.Lines.SetText(document.Text.Text());
     document.LinesRevision = document.Text.Revision();
@@ -107,23 +105,33 @@ const TStringList& TStavikServer::LinesOf(TOpenDocument& document) {
   return document.Lines;
 }
 
-std::vector<TCodeActionOffer> TStavikServer::CodeActions(const std::string& uri, int line) {
+std::vector<TCodeActionOffer> TEditorCommandServer::CodeActions(const std::string& uri, int line) {
   std::vector<TCodeActionOffer> offers;
   TOpenDocument* document = Find(uri);
   if (!document) return offers;
   const TStringList& lines = LinesOf(*document);
-  for (const TStavikMenuItem& item : host_.StavikMenu()) {
-    const TStavikCommand* command = FindStavikCommand(item.Name);
-    if (!command || !item.Enabled) continue;
-    const TCommandCheck check = CheckStavikCommand(*command, lines, line);
-    if (check.Outlook == TCommandOutlook::NoChange) continue;
-    offers.push_back({item.Name, DisplayCaption(item.Caption), check.Outlook == TCommandOutlook::Changes,
-                      check.Message});
+  for (const TEditorCommandInfo& command : host_.Commands()) {
+    if (!command.Enabled) continue;
+    const TEditorCommandCheck check = host_.Check(command.ItemName, lines, line);
+    if (check.Outlook == coNoChange) continue;
+    offers.push_back({command.ItemName, DisplayCaption(command.Caption), check.Outlook == coChanges, check.Message});
   }
   return offers;
 }
 
-TCommandOutcome TStavikServer::Run(const std::string& uri, int line, const std::string& itemName) {
+bool TEditorCommandServer::IsCommand(const std::string& itemName) const {
+  const std::vector<TEditorCommandInfo> commands = host_.Commands();
+  return std::any_of(commands.begin(), commands.end(),
+                     [&](const TEditorCommandInfo& command) { return command.ItemName == itemName; });
+}
+
+std::string TEditorCommandServer::Title(const std::string& itemName) const {
+  for (const TEditorCommandInfo& command : host_.Commands())
+    if (command.ItemName == itemName) return DisplayCaption(command.Caption);
+  return itemName;
+}
+
+TCommandOutcome TEditorCommandServer::Run(const std::string& uri, int line, const std::string& itemName) {
   TCommandOutcome outcome;
   TOpenDocument* document = Find(uri);
   if (!document) {
@@ -133,7 +141,10 @@ TCommandOutcome TStavikServer::Run(const std::string& uri, int line, const std::
   }
   const TNormalizedText normalized = NormalizeLineEnds(document->Text.Text());
   try {
-    if (!document->BufferCurrent) {
+    if (document->File.empty()) {
+      document->File = host_.OpenBuffer(UriBaseName(uri), normalized.Text);
+      document->BufferCurrent = true;
+    } else if (!document->BufferCurrent) {
       host_.SetBufferText(document->File, normalized.Text);
       document->BufferCurrent = true;
     }
@@ -143,7 +154,7 @@ TCommandOutcome TStavikServer::Run(const std::string& uri, int line, const std::
     return outcome;
   }
   bool restored = true;
-  const TStavikRun run = host_.Run(document->File, line, itemName, restored);
+  const TCommandRun run = host_.Run(document->File, line, itemName, restored);
   if (!restored) document->BufferCurrent = false;
   if (run.Raised) {
     outcome.Raised = true;

@@ -1,10 +1,11 @@
 #pragma once
 // The language server's work, without the protocol: the open documents, the
-// code actions a line offers, and running a command into minimal edits.
-// The protocol layer (LspSession) turns requests into these calls and their
-// answers into messages.
+// code actions a line offers (the editor commands that the loaded packages
+// declare), and running a command into minimal edits. The protocol layer
+// (LspSession) turns requests into these calls and their answers into
+// messages. Nothing here knows any package or command by name.
 //
-//   TStavikServer server(packages);
+//   TEditorCommandServer server(packages);
 //   server.Open("file:///src/Stacks.pas", text, 1);
 //   for (const TCodeActionOffer& offer : server.CodeActions(uri, 12)) ...
 //   TCommandOutcome outcome = server.Run(uri, 12, "CopyMethod");
@@ -16,14 +17,14 @@
 #include <string_view>
 #include <vector>
 
-#include "lsp/StavikHost.h"
+#include "lsp/CommandHost.h"
 #include "lsp/TextDocument.h"
 #include "lsp/TextEdits.h"
 #include "vcl/Strings.h"
 
 /// One command offered at a line.
 struct TCodeActionOffer {
-  std::string ItemName;  ///< the menu item, e.g. "CopyMethod"
+  std::string ItemName;  ///< the command's menu item, e.g. "CopyMethod"
   std::string Title;     ///< its caption without the & markers, e.g. "Copy Method"
   bool Enabled = true;   ///< false: the command would raise; Reason is its message
   std::string Reason;
@@ -36,11 +37,11 @@ struct TCommandOutcome {
   std::vector<TTextEdit> Edits;   ///< on the document's text; none when it changed nothing
 };
 
-class TStavikServer {
+class TEditorCommandServer {
  public:
-  /// Starts the host with the packages (see TStavikHost); raises when one cannot be loaded.
-  explicit TStavikServer(const std::vector<std::string>& packages);
-  ~TStavikServer();
+  /// Starts the host with the packages (see TCommandHost); raises when one cannot be loaded.
+  explicit TEditorCommandServer(const std::vector<std::string>& packages);
+  ~TEditorCommandServer();
 
   /// True for the Object Pascal sources the server keeps: .pas .pp .dpr .lpr .inc (any case).
   static bool IsObjectPascalUri(std::string_view uri);
@@ -49,18 +50,24 @@ class TStavikServer {
   /// source. Opening an open document replaces it.
   bool Open(const std::string& uri, std::string text, int version);
   /// Applies the changes in order; false when the document is not open. The
-  /// host's buffer is brought up to the new text only when a command runs, so
-  /// typing costs no host edit.
+  /// host's buffer is opened, or brought up to the new text, only when a
+  /// command runs, so typing costs no host edit.
   bool Change(const std::string& uri, int version, const std::vector<TDocumentChange>& changes);
   void Close(const std::string& uri);
   /// The open document, or nullptr.
   const TTextDocument* Document(const std::string& uri) const;
 
-  /// The commands of the Stavik menu that are enabled and would change the
-  /// document with the cursor on `line` (from 0); the ones that would raise
-  /// come as disabled offers with the message. Commands that would change
-  /// nothing are left out. In menu order.
+  /// The editor commands that the packages declare, whose items are enabled,
+  /// and which would change the document with the cursor on `line` (from 0),
+  /// as their packages' checks say; the ones that would raise come as
+  /// disabled offers with the message. Commands that would change nothing are
+  /// left out. In menu order.
   std::vector<TCodeActionOffer> CodeActions(const std::string& uri, int line);
+
+  /// True when `itemName` is an editor command that a loaded package declares.
+  bool IsCommand(const std::string& itemName) const;
+  /// The command's caption without its & markers; `itemName` when it is none.
+  std::string Title(const std::string& itemName) const;
 
   /// Runs the command of `itemName` as a click does, with the cursor at the
   /// start of `line`, and gives the edits that turn the document into the
@@ -69,14 +76,14 @@ class TStavikServer {
   /// applies the edits and reports them as a change.
   TCommandOutcome Run(const std::string& uri, int line, const std::string& itemName);
 
-  TStavikHost& Host() { return host_; }
+  TCommandHost& Host() { return host_; }
 
  private:
   struct TOpenDocument;
   TOpenDocument* Find(const std::string& uri);
   const TStringList& LinesOf(TOpenDocument& document);
 
-  TStavikHost host_;
+  TCommandHost host_;
   std::map<std::string, std::unique_ptr<TOpenDocument>, std::less<>> documents_;
 };
 

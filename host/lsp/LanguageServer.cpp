@@ -46,6 +46,6 @@ int RunLanguageServer(std::istream& in, std::ostream& out, const LanguageServerO
   std::ostream protocol(out.rdbuf());
   TSessionScope scope(log, options.RegistryFile);
   const std::vector<std::string> packages = options.Packages;
-  TLspSession session(in, protocol, log, [packages] { return std::make_unique<TStavikServer>(packages); });
+  TLspSession session(in, protocol, log, [packages] { return std::make_unique<TEditorCommandServer>(packages); });
   return session.Serve();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The language server of `wexhost lsp`: the Stavik commands as code actions
-// on the cursor line of Object Pascal sources (.pas .pp .dpr .lpr .inc),
-// served over the Language Server Protocol on a pair of streams.
+// The language server of `wexhost lsp`: the editor commands that the loaded
+// packages declare, as code actions on the cursor line of Object Pascal
+// sources (.pas .pp .dpr .lpr .inc), served over the Language Server Protocol
+// on a pair of streams.
 //
 //   LanguageServerOptions options;
 //   options.Packages = TIdeHost::FindDefaultPackages(libDir);
@@ -17,7 +18,7 @@
 
 struct LanguageServerOptions {
   /// Package libraries, loaded in this order when the client initializes
-  /// (WexRun10 before Stavik). None loaded: the server offers no command.
+  /// (a package after those it requires). None loaded: the server offers no command.
   std::vector<std::string> Packages;
   /// The settings store for this run; "" keeps the current one.
   std::string RegistryFile;

@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "lsp/JsonRpc.h"
-#include "lsp/StavikCommands.h"
 #include "vcl/SysUtils.h"
 
 using nlohmann::json;
@@ -295,7 +294,7 @@ json TLspSession::WorkspaceEdit(const std::string& uri, const TCommandOutcome& o
 
 std::optional<TCommandOutcome> TLspSession::RunShowingErrors(const std::string& uri, int line, const std::string& item) {
   if (!server_->Document(uri)) throw ERpcError(rpcInvalidParams, "The document is not open: " + uri);
-  if (!FindStavikCommand(item)) throw ERpcError(rpcInvalidParams, "Not a Stavik command: " + item);
+  if (!server_->IsCommand(item)) throw ERpcError(rpcInvalidParams, "Not an editor command: " + item);
   TCommandOutcome outcome = server_->Run(uri, line, item);
   if (outcome.Raised) {
     ShowError(outcome.Message);
@@ -356,7 +355,8 @@ json TLspSession::ResolveCodeAction(const json& params) {
 
 json TLspSession::ExecuteCommand(const json& params) {
   const std::string command = StringMember(params, "command");
-  if (command != kRunCommand) throw ERpcError(rpcInvalidParams, "Unknown command: " + command);
+  if (command != kRunCommand && command != kFormerRunCommand)
+    throw ERpcError(rpcInvalidParams, "Unknown command: " + command);
   const json& arguments = Member(params, "arguments");
   if (!arguments.is_array() || arguments.size() < 3 || !arguments[0].is_string() || !arguments[2].is_string())
     throw ERpcError(rpcInvalidParams, std::string(kRunCommand) + " takes [uri, line, item]");
@@ -369,9 +369,6 @@ json TLspSession::ExecuteCommand(const json& params) {
   }
   std::optional<TCommandOutcome> outcome = RunShowingErrors(uri, line, item);
   if (!outcome || outcome->Edits.empty()) return nullptr;
-  std::string label = item;
-  for (const TStavikMenuItem& menuItem : server_->Host().StavikMenu())
-    if (menuItem.Name == item) label = DisplayCaption(menuItem.Caption);
-  SendRequest("workspace/applyEdit", {{"label", label}, {"edit", WorkspaceEdit(uri, *outcome)}});
+  SendRequest("workspace/applyEdit", {{"label", server_->Title(item)}, {"edit", WorkspaceEdit(uri, *outcome)}});
   return nullptr;
 }

@@ -10,7 +10,7 @@
 //   - resolve support for "edit": actions carry `data` {uri, line, item,
 //     version}; codeAction/resolve runs the command and fills in `edit`;
 //   - otherwise, with workspace/applyEdit: actions carry the command
-//     "stavik.run" [uri, line, item]; workspace/executeCommand runs it and
+//     "wexhost.run" [uri, line, item]; workspace/executeCommand runs it and
 //     sends the edit with workspace/applyEdit;
 //   - otherwise: the edit is computed at once and carried by the action;
 //   - a client without code action literals gets the commands alone.
@@ -29,14 +29,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "lsp/StavikServer.h"
+#include "lsp/EditorCommandServer.h"
 #include "lsp/Transport.h"
 
 class TLspSession {
  public:
   /// The server is made at initialize, from `makeServer`; its exception
   /// becomes initialize's error answer.
-  using TServerFactory = std::function<std::unique_ptr<TStavikServer>()>;
+  using TServerFactory = std::function<std::unique_ptr<TEditorCommandServer>()>;
 
   TLspSession(std::istream& in, std::ostream& out, std::ostream& log, TServerFactory makeServer);
   ~TLspSession();
@@ -46,7 +46,10 @@ class TLspSession {
   int Serve();
 
   /// The command that clients without resolve support execute.
-  static constexpr const char* kRunCommand = "stavik.run";
+  static constexpr const char* kRunCommand = "wexhost.run";
+  /// The same command's name in earlier versions, still executed for clients
+  /// and scripts that kept it.
+  static constexpr const char* kFormerRunCommand = "stavik.run";
   static constexpr const char* kActionKind = "refactor.rewrite";
 
  private:
@@ -91,7 +94,7 @@ class TLspSession {
   TMessageWriter writer_;
   std::ostream& log_;
   TServerFactory makeServer_;
-  std::unique_ptr<TStavikServer> server_;
+  std::unique_ptr<TEditorCommandServer> server_;
   TState state_ = TState::Uninitialized;
   bool exited_ = false;
   TClientSupport client_;

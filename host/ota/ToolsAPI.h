@@ -2,6 +2,7 @@
 // Everything a package sees of the IDE.
 #include "ota/CreatorIntf.h"
 #include "ota/EditIntf.h"
+#include "ota/EditorCommandIntf.h"
 #include "ota/ExptIntf.h"
 #include "ota/Interface.h"
 #include "ota/MenuIntf.h"

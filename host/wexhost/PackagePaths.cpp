@@ -33,9 +33,9 @@ std::vector<std::string> DefaultPackageFolders() {
 std::string FindDefaultPackageFolder() {
   std::string searched;
   for (const std::string& folder : DefaultPackageFolders()) {
-    if (TIdeHost::FindDefaultPackages(folder).size() == 2) return folder;
+    if (TIdeHost::HasDefaultPackages(folder)) return folder;
     searched += (searched.empty() ? "" : ", ") + folder;
   }
-  throw EUserError("cannot find the packages WexRun10 and Stavik (libWexRun10.so, libStavik.so); looked in " +
-                   searched);
+  throw EUserError(std::string("cannot find the default packages (a folder with the list ") +
+                   TIdeHost::kDefaultPackageList + " and every package it names); looked in " + searched);
 }

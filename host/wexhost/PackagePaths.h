@@ -1,5 +1,6 @@
 #pragma once
-// Where wexhost finds the default packages, WexRun10 and Stavik.
+// Where wexhost finds the default packages: a folder whose list wex-packages
+// (TIdeHost::DefaultPackages) names them.
 
 #include <string>
 #include <vector>
@@ -13,6 +14,6 @@ std::string ProgramFolder();
 /// <program folder>/../lib/wex.
 std::vector<std::string> DefaultPackageFolders();
 
-/// The first of DefaultPackageFolders() holding both default packages.
-/// Raises EUserError naming the packages and every folder searched.
+/// The first of DefaultPackageFolders() with a list of default packages that
+/// are all there. Raises EUserError naming the list and every folder searched.
 std::string FindDefaultPackageFolder();

@@ -29,7 +29,12 @@ constexpr const char* kFooter = R"(Exit status:
      a package that cannot be loaded
 
 Settings (the default author) live in the file given by --registry, else
-$WEX_REGISTRY, else $XDG_CONFIG_HOME/wex/registry.ini, else ~/.config/wex/registry.ini.)";
+$WEX_REGISTRY, else $XDG_CONFIG_HOME/wex/registry.ini, else ~/.config/wex/registry.ini.
+
+Default packages: the libraries that the file wex-packages lists (one per line, in
+load order), in the first of <wexhost's folder>/../lib (a build tree) and
+<wexhost's folder>/../<libdir>/wex (an install) that holds the list and every package
+it names; --package loads more after them.)";
 
 std::string ReadScript(const std::string& name) {
   if (name != "-") {
@@ -84,7 +89,7 @@ int main(int argc, char** argv) {
   std::string scriptName;
   CLI::App* scriptCmd = app.add_subcommand("script", "Run a session of commands from FILE ('-': standard input)");
   scriptCmd->add_option("FILE", scriptName, "The script; one command a line")->required()->type_name("");
-  CLI::App* lspCmd = app.add_subcommand("lsp", "Serve the Stavik commands as code actions over the Language Server Protocol (standard input and output)");
+  CLI::App* lspCmd = app.add_subcommand("lsp", "Serve the editor commands of the loaded packages as code actions over the Language Server Protocol (standard input and output)");
 
   try {
     app.parse(argc, argv);

@@ -131,7 +131,7 @@ TEST_F(TPackageTest, StoppingUnloadsEveryPackageAfterReleasingTheExperts) {
   host.Start(THostOptions{Folder()});
 }
 
-TEST_F(TPackageTest, TheDefaultPackagesAreFoundByName) {
+TEST_F(TPackageTest, AFolderWithoutAListHasNoDefaultPackages) {
   EXPECT_TRUE(TIdeHost::FindDefaultPackages(FixturePackageDir()).empty());
   try {
     host.LoadDefaultPackages(FixturePackageDir());

@@ -40,10 +40,23 @@ inline std::string Frame(const std::string& body) {
 }
 inline std::string Frame(const json& message) { return Frame(message.dump()); }
 
-/// The package libraries of the build, WexRun10 then Stavik.
-inline std::vector<std::string> BuiltPackages() {
+inline std::filesystem::path BuildDir() {
   const char* build = std::getenv("WEX_BUILD_DIR");
-  return TIdeHost::FindDefaultPackages((std::filesystem::path(build ? build : ".") / "lib").string());
+  return build ? build : ".";
+}
+
+/// The packages these tests are written for, as the build made them: WexRun10
+/// then Stavik (whatever else the default list names), when both are built.
+inline std::vector<std::string> BuiltPackages() {
+  std::vector<std::string> packages;
+  for (const char* name : {"libWexRun10.so", "libStavik.so"})
+    if (std::filesystem::exists(BuildDir() / "lib" / name)) packages.push_back((BuildDir() / "lib" / name).string());
+  return packages.size() == 2 ? packages : std::vector<std::string>{};
+}
+
+/// A fixture package of the build (tests/fixtures/packages), lib<name>.so.
+inline std::string FixturePackagePath(const std::string& name) {
+  return (BuildDir() / "fixtures" / "packages" / ("lib" + name + ".so")).string();
 }
 
 inline std::string ReadFileBytes(const std::string& path) {

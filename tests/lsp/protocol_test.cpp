@@ -1,5 +1,5 @@
 // The language server driven through its streams, with the real host and
-// the Stavik packages: the life cycle, code actions, running commands into
+// the default packages: the life cycle, code actions, running commands into
 // edits that give the host's own result, errors, positions and bad input.
 
 #include <limits>
@@ -86,7 +86,7 @@ TEST_F(LspProtocolTest, FollowsTheLifeCycle) {
   const json& capabilities = script.ResultOf(init)["capabilities"];
   EXPECT_EQ(capabilities["textDocumentSync"]["change"], 2);
   EXPECT_EQ(capabilities["codeActionProvider"]["resolveProvider"], true);
-  EXPECT_EQ(capabilities["executeCommandProvider"]["commands"], json::array({"stavik.run"}));
+  EXPECT_EQ(capabilities["executeCommandProvider"]["commands"], json::array({"wexhost.run"}));
   EXPECT_EQ(script.ErrorCodeOf(again), -32600);
   EXPECT_EQ(script.ErrorCodeOf(unknown), -32601);
   EXPECT_TRUE(script.ResultOf(shutdown).is_null());
@@ -120,7 +120,7 @@ TEST_F(LspProtocolTest, AnswersOrDropsMalformedInputAndGoesOn) {
   script.SendRaw(Frame(std::string("\"\xFF\"")));                                    // not UTF-8
   const int badParams = script.Request("textDocument/codeAction", {{"textDocument", 3}});
   const int badLine = script.Request("workspace/executeCommand",
-                                     {{"command", "stavik.run"}, {"arguments", {kUri, -4, "CopyMethod"}}});
+                                     {{"command", "wexhost.run"}, {"arguments", {kUri, -4, "CopyMethod"}}});
   const int alive = script.Request("textDocument/codeAction", CodeActionParams(kUri, 0));
   script.ShutdownAndExit();
 
@@ -250,6 +250,55 @@ TEST_F(LspProtocolTest, OffersNothingForOtherFilesOtherKindsOrAMethodAlreadyImpl
   EXPECT_EQ(script.ResultOf(done), json::array());
 }
 
+// A package the server has never heard of: what it declares is offered with
+// its caption, where its check says so, and runs as a click on its item.
+TEST_F(LspProtocolTest, OffersAndRunsTheEditorCommandsOfAnyLoadedPackage) {
+  const std::string unit = "unit Loud;\n\nINTERFACE\nend.\n";
+  json capabilities = TLspScript::NeovimCapabilities();
+  capabilities["textDocument"]["codeAction"]["disabledSupport"] = true;
+  TLspScript alone, withDefaults;
+  int lower = 0, blank = 0, upper = 0, resolved = 0, shapesField = 0;
+  for (TLspScript* script : {&alone, &withDefaults}) {
+    script->Initialize(capabilities);
+    script->Open(kUri, script == &alone ? unit : kShapes);
+    if (script == &alone) {
+      lower = script->Request("textDocument/codeAction", CodeActionParams(kUri, 0));
+      blank = script->Request("textDocument/codeAction", CodeActionParams(kUri, 1));
+      upper = script->Request("textDocument/codeAction", CodeActionParams(kUri, 2));
+      const json action = {{"title", "Upper Case Line"},
+                           {"kind", "refactor.rewrite"},
+                           {"data", {{"uri", kUri}, {"line", 0}, {"item", "FixtureUpperItem"}, {"version", 1}}}};
+      resolved = script->Request("codeAction/resolve", action);
+    } else {
+      shapesField = script->Request("textDocument/codeAction", CodeActionParams(kUri, LineOf(kShapes, "FName")));
+    }
+    script->ShutdownAndExit();
+  }
+  LanguageServerOptions fixtureOnly = Options();
+  fixtureOnly.Packages = {FixturePackagePath("FixtureEditorCommand")};
+  ASSERT_EQ(alone.Run(fixtureOnly), 0);
+  LanguageServerOptions both = Options();
+  both.Packages.push_back(FixturePackagePath("FixtureEditorCommand"));
+  ASSERT_EQ(withDefaults.Run(both), 0);
+
+  const json& offered = alone.ResultOf(lower);
+  ASSERT_EQ(Titles(offered), std::vector<std::string>{"Upper Case Line"});
+  EXPECT_EQ(offered[0]["data"]["item"], "FixtureUpperItem");
+  EXPECT_FALSE(offered[0].contains("disabled"));
+  const json& refused = alone.ResultOf(blank);
+  ASSERT_EQ(Titles(refused), std::vector<std::string>{"Upper Case Line"});
+  EXPECT_EQ(refused[0]["disabled"]["reason"], "Nothing to upper-case on a blank line");
+  EXPECT_EQ(alone.ResultOf(upper), json::array()) << "its check says the line would not change";
+  EXPECT_EQ(ApplyLspEdits(unit, EditsFor(alone.ResultOf(resolved)["edit"], kUri)), "UNIT LOUD;\n\nINTERFACE\nend.\n");
+
+  // Beside the default packages: Stavik's offers stay as they are, the fixture's join them.
+  std::vector<std::string> titles;
+  for (const json& action : withDefaults.ResultOf(shapesField))
+    if (!action.contains("disabled")) titles.push_back(action["title"]);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Upper Case Line", "Property Read Write", "Property read Write",
+                                              "Property Read", "Property read write", "Property read"}));
+}
+
 // --- Running commands -------------------------------------------------------------
 
 TEST_F(LspProtocolTest, ResolvedEditsGiveTheHostsOwnResult) {
@@ -331,7 +380,7 @@ TEST_F(LspProtocolTest, ExecutedCommandsSendTheEditAndIncrementalChangesAreFollo
   int execute = 0;
   script.Then([&](TLspScript& s) {
     const json action = ActionTitled(s.ResultOf(actions), "Copy Method");
-    EXPECT_EQ(action["command"]["command"], "stavik.run");
+    EXPECT_EQ(action["command"]["command"], "wexhost.run");
     return s.RequestText("workspace/executeCommand",
                          {{"command", action["command"]["command"]}, {"arguments", action["command"]["arguments"]}}, &execute);
   });
@@ -377,7 +426,7 @@ TEST_F(LspProtocolTest, ClientsWithoutResolveOrApplyEditGetTheEditOrTheCommand) 
       EXPECT_EQ(ApplyLspEdits(kShapes, EditsFor(actions[0]["edit"], kUri)),
                 HostResult("Shapes.pas", kShapes, line + 1, "CopyMethod"));
     } else {
-      EXPECT_EQ(actions[0], (json{{"title", "Copy Method"}, {"command", "stavik.run"}, {"arguments", {kUri, line, "CopyMethod"}}}));
+      EXPECT_EQ(actions[0], (json{{"title", "Copy Method"}, {"command", "wexhost.run"}, {"arguments", {kUri, line, "CopyMethod"}}}));
     }
   }
 }
@@ -387,6 +436,7 @@ TEST_F(LspProtocolTest, ACommandThatRaisesIsShownAndChangesNothing) {
   TLspScript script;
   script.Initialize(TLspScript::NeovimCapabilities());
   script.Open(kUri, kShapes);
+  // The command under its name of earlier versions runs as well.
   const int executed = script.Request("workspace/executeCommand",
                                       {{"command", "stavik.run"}, {"arguments", {kUri, fieldLine, "CopyMethod"}}});
   const json stale = {{"title", "Copy Method"},
@@ -396,16 +446,16 @@ TEST_F(LspProtocolTest, ACommandThatRaisesIsShownAndChangesNothing) {
   script.Notify("textDocument/didChange",
                 {{"textDocument", {{"uri", kUri}, {"version", 2}}}, {"contentChanges", {{{"text", kShapes + "\n"}}}}});
   const int outdated = script.Request("codeAction/resolve", stale);
-  const int unknown = script.Request("workspace/executeCommand", {{"command", "stavik.other"}, {"arguments", json::array()}});
+  const int unknown = script.Request("workspace/executeCommand", {{"command", "wexhost.other"}, {"arguments", json::array()}});
   const int notACommand = script.Request("workspace/executeCommand",
-                                         {{"command", "stavik.run"}, {"arguments", {kUri, fieldLine, "Rename"}}});
+                                         {{"command", "wexhost.run"}, {"arguments", {kUri, fieldLine, "Rename"}}});
   // A NUL character cannot pass through the host's writer: refused, not cut short.
   const std::string nulUri = "file:///work/src/Nul.pas";
   std::string withNul = kShapes;
   withNul[withNul.find("a unit")] = '\0';
   script.Open(nulUri, withNul);
   script.Request("workspace/executeCommand",
-                 {{"command", "stavik.run"}, {"arguments", {nulUri, LineOf(kShapes, "function Area"), "CopyMethod"}}});
+                 {{"command", "wexhost.run"}, {"arguments", {nulUri, LineOf(kShapes, "function Area"), "CopyMethod"}}});
   script.ShutdownAndExit();
   ASSERT_EQ(script.Run(Options()), 0);
 
@@ -431,7 +481,7 @@ TEST_F(LspProtocolTest, TheLastIntLineIsPastTheDocumentLikeAnyOther) {
   script.Initialize(TLspScript::NeovimCapabilities());
   script.Open(kUri, kShapes);
   for (const int line : {1000, std::numeric_limits<int>::max()})
-    script.Request("workspace/executeCommand", {{"command", "stavik.run"}, {"arguments", {kUri, line, "CopyMethod"}}});
+    script.Request("workspace/executeCommand", {{"command", "wexhost.run"}, {"arguments", {kUri, line, "CopyMethod"}}});
   script.ShutdownAndExit();
   ASSERT_EQ(script.Run(Options()), 0);
   const std::vector<json> shown = script.Messages("window/showMessage");

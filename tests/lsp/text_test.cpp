@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "lsp/Positions.h"
-#include "lsp/StavikCommands.h"
+#include "lsp/Captions.h"
 #include "lsp/TextDocument.h"
 #include "lsp/TextEdits.h"
 #include "lsp/Transport.h"
@@ -166,7 +166,7 @@ TEST(TextEditsTest, OneEditForTheMiddleWhenTheVersionsHardlyShareALine) {
 
 // --- Commands -------------------------------------------------------------------
 
-TEST(StavikCommandsTest, CaptionsLoseTheirAcceleratorMarkers) {
+TEST(CaptionsTest, CaptionsLoseTheirAcceleratorMarkers) {
   EXPECT_EQ(DisplayCaption("&Copy Method"), "Copy Method");
   EXPECT_EQ(DisplayCaption("Property read wri&te"), "Property read write");
   EXPECT_EQ(DisplayCaption("Save && &Close"), "Save & Close");

@@ -3,7 +3,7 @@
 //
 //   wexlsp_stdio [--package PATH]... [--registry FILE]
 //
-// Without --package it loads WexRun10 and Stavik from the build's lib folder
+// Without --package it loads the default packages of the build's lib folder
 // (../lib beside this program).
 
 #include <filesystem>

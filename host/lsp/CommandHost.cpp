@@ -1,0 +1,71 @@
+#include "lsp/CommandHost.h"
+
+#include <climits>
+
+#include "ota/ToolsAPI.h"
+
+namespace {
+// The folder part of buffer names; it never exists, nothing is written there.
+constexpr const char* kBufferFolder = "/wexlsp-documents/";
+}  // namespace
+
+TCommandHost::TCommandHost(const std::vector<std::string>& packages) {
+  try {
+    host_.Start();
+    for (const std::string& package : packages) host_.LoadPackage(package);
+  } catch (...) {
+    host_.Stop();
+    throw;
+  }
+}
+
+TCommandHost::~TCommandHost() { host_.Stop(); }
+
+std::string TCommandHost::OpenBuffer(std::string_view baseName, std::string_view text) {
+  // A folder number per buffer, so that documents with the same name never share one.
+  std::string name(baseName);
+  if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+    name = "Unit.pas";
+  return host_.OpenText(kBufferFolder + std::to_string(++buffers_) + "/" + name, text);
+}
+
+void TCommandHost::CloseBuffer(const std::string& file) { host_.Close(file); }
+
+void TCommandHost::SetBufferText(const std::string& file, std::string_view text) {
+  if (text.find('\0') != std::string_view::npos)
+    throw Exception("The document holds a NUL character; editor commands cannot edit it");
+  const std::size_t size = host_.BufferView(file).size();
+  Ref<TIModuleInterface> module = Ref<TIModuleInterface>::Adopt(ToolServices->GetModuleInterface(file));
+  Ref<TIEditorInterface> editor;
+  if (module) editor = Ref<TIEditorInterface>::Adopt(module->GetEditorInterface());
+  Ref<TIEditWriter> writer;
+  if (editor) writer = Ref<TIEditWriter>::Adopt(editor->CreateWriter());
+  if (!writer) throw Exception("The host gives no writer for " + file);
+  const std::string copy(text);  // the writer takes a zero-terminated text
+  if (!writer->DeleteTo(static_cast<int>(size)) || !writer->Insert(copy.c_str()))
+    throw Exception("The host refused to write " + file);
+  writer.Reset();  // completes the edit
+}
+
+std::string TCommandHost::BufferText(const std::string& file) const { return host_.BufferText(file); }
+
+TCommandRun TCommandHost::Run(const std::string& file, int line, const std::string& itemName, bool& restored) {
+  restored = true;
+  host_.SetCurrentFile(file);
+  // The host counts lines from 1; the last int line is past any buffer's end
+  // either way, and stays representable.
+  host_.SetCursor(file, line < INT_MAX ? line + 1 : INT_MAX, 1);
+  const std::string before = host_.BufferText(file);
+  const TClickResult click = host_.Click(itemName);
+  TCommandRun run;
+  run.Text = host_.BufferText(file);
+  if (!click.Found) {
+    run.Raised = true;
+    run.Message = click.Message.empty() ? "Cannot find menu item: " + itemName : click.Message;
+  } else if (click.Raised) {
+    run.Raised = true;
+    run.Message = click.Message;
+  }
+  if (run.Text != before) restored = host_.Undo(file) && host_.BufferText(file) == before;
+  return run;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The in-process IDE host as the language server uses it: the packages
+// loaded, one editor buffer per open document, the editor commands that the
+// packages declare (ota/EditorCommandIntf.h), and a command run exactly as a
+// click on its menu item runs it.
+//
+// A buffer is opened from the document's text and never touches the disk: its
+// name (a numbered folder that does not exist, then the document's own file
+// name) only keeps buffers apart.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ide/IdeHost.h"
+#include "vcl/Strings.h"
+
+/// What running a command gave.
+struct TCommandRun {
+  bool Raised = false;   ///< the command raised, or could not be run; the buffer keeps its text
+  std::string Message;   ///< what the user is shown when Raised
+  std::string Text;      ///< the buffer afterwards (CR LF line ends)
+};
+
+class TCommandHost {
+ public:
+  /// Starts the host and loads the package libraries in order. Raises
+  /// EPackageError or EIdeError with the host's message; nothing stays running.
+  explicit TCommandHost(const std::vector<std::string>& packages);
+  ~TCommandHost();   // closes the buffers and stops the host
+  TCommandHost(const TCommandHost&) = delete;
+  TCommandHost& operator=(const TCommandHost&) = delete;
+
+  /// A new buffer holding `text` (any line ends), whose file name ends in
+  /// `baseName`; answers the host's name for it. Raises EIdeError when the
+  /// text holds a NUL character, which no buffer can carry.
+  std::string OpenBuffer(std::string_view baseName, std::string_view text);
+  void CloseBuffer(const std::string& file);
+  /// Replaces the buffer's text with `text` (already in CR LF line ends) in one
+  /// plain write. Raises Exception when the host refuses the write or the text
+  /// holds a NUL character, which the writer cannot carry.
+  void SetBufferText(const std::string& file, std::string_view text);
+  std::string BufferText(const std::string& file) const;
+
+  /// The editor commands that the loaded packages declare, in menu order.
+  std::vector<TEditorCommandInfo> Commands() const { return host_.EditorCommands(); }
+  /// The declaring package's check of `itemName` on `lines` at line-list index `line`.
+  TEditorCommandCheck Check(const std::string& itemName, const TStrings& lines, int line) const {
+    return host_.CheckEditorCommand(itemName, lines, line);
+  }
+
+  /// Makes the buffer current, puts the cursor at the start of `line` (from
+  /// 0), clicks the menu item `itemName` and answers the buffer's text after
+  /// it. The change is then undone, so the buffer keeps the document's text;
+  /// answers false in `restored` when undo could not give it back exactly.
+  TCommandRun Run(const std::string& file, int line, const std::string& itemName, bool& restored);
+
+  TIdeHost& Host() { return host_; }
+
+ private:
+  TIdeHost host_;
+  int buffers_ = 0;
+};

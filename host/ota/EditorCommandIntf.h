@@ -1,0 +1,51 @@
+#pragma once
+// Editor commands: menu items that a package declares to work on the editor's
+// cursor line, each with a check that says what a click would do there
+// without touching any buffer. Tools beside the IDE (the language server)
+// offer exactly the declared commands, titled by their items' captions, and
+// run one by clicking its item.
+//
+// A package declares its commands while it registers, after its items are in
+// the menu:
+//
+//   class TCopyCheck : public TIEditorCommand {
+//     TEditorCommandOutlook Check(const TStrings& lines, int line, std::string& message) override { ... }
+//   };
+//   RegisterEditorCommand("CopyMethod", new TCopyCheck);
+//
+// (toolkit/WexEditorCommand.h wraps a function into such an object.)
+
+#include <functional>
+#include <string>
+
+#include "ota/Interface.h"
+#include "vcl/Strings.h"
+
+/// What a click on an editor command's item would do at a line.
+enum TEditorCommandOutlook {
+  coChanges,    ///< it would change the buffer
+  coNoChange,   ///< it would succeed and change nothing
+  coFails,      ///< it would raise; the check's message is what the user would be shown
+};
+
+class TIEditorCommand : public TInterface {
+ public:
+  TIEditorCommand() : TInterface("TIEditorCommand") {}
+  /// What clicking the item would do with the cursor at the start of line-list
+  /// index `line` (from 0) of `lines`, a buffer's lines without their line
+  /// ends. Must not change `lines` (work on a copy). Fills `message` when it
+  /// answers coFails. Called by the host only; may raise, which counts as
+  /// coFails with the exception's message.
+  virtual TEditorCommandOutlook Check(const TStrings& lines, int line, std::string& message) = 0;
+};
+
+/// Declares the menu item named `menuItemName` (exact, case-sensitive) an
+/// editor command checked by `command`, and hands `command`'s reference to the
+/// running host, which keeps it until the declaring package unloads or the
+/// host stops. A name declared already is refused. Without a host, or when
+/// refused, `command` is released and false answered.
+bool RegisterEditorCommand(const std::string& menuItemName, TIEditorCommand* command);
+
+/// Host side: installs (or with nullptr clears) what RegisterEditorCommand calls.
+/// The registrar takes over the command's reference, whatever it answers.
+void SetEditorCommandRegistrar(std::function<bool(const std::string&, TIEditorCommand*)> registrar);
