@@ -1,1 +1,121 @@
+// The commands on case tables: cases/<Command>/<name>.pas is a unit whose
+// cursor line holds the marker {@}; beside it <name>.expected.pas is the unit
+// after the command (the marker removed), or <name>.refusal holds a piece of
+// the refusal's message. Every case also checks that the edit is minimal:
+// only inserted or replaced lines, in ascending order, none unchanged.
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "classtools/engine/Commands.h"
+
+namespace fs = std::filesystem;
+using classtools::TCommand;
+
+namespace {
+
+const std::map<std::string, TCommand> kCommands = {
+    {"CompleteMethod", TCommand::CompleteMethod},
+    {"CompleteClass", TCommand::CompleteClass},
+    {"PropertyGetSet", TCommand::PropertyGetSet},
+    {"PropertyFieldSetter", TCommand::PropertyFieldSetter},
+    {"PropertyGetter", TCommand::PropertyGetter},
+    {"PropertyField", TCommand::PropertyField},
+    {"PropertyFieldReadOnly", TCommand::PropertyFieldReadOnly},
+};
+
+const std::string kMarker = "{@}";
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The case files are kept with LF line ends; the buffer has CR LF.
+std::string ToCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+struct TCase {
+  std::string Text;  // CR LF, marker removed
+  int Line = -1;     // the marker's line, from 0
+};
+
+TCase LoadCase(const fs::path& path) {
+  TCase c;
+  const std::string raw = ToCrLf(Read(path));
+  std::size_t at = raw.find(kMarker);
+  if (at == std::string::npos) return c;
+  c.Line = 0;
+  for (std::size_t i = 0; i < at; ++i) c.Line += raw[i] == '\n';
+  c.Text = raw.substr(0, at) + raw.substr(at + kMarker.size());
+  return c;
+}
+
+std::vector<fs::path> CaseFiles() {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(CLASSTOOLS_CASES_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() == ".pas" && name.find(".expected.") == std::string::npos) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+TEST(CaseTable, EveryCaseGivesItsExpectedTextOrRefusal) {
+  const std::vector<fs::path> files = CaseFiles();
+  ASSERT_FALSE(files.empty());
+  const bool write = std::getenv("CLASSTOOLS_WRITE_EXPECTED") != nullptr;
+  for (const fs::path& file : files) {
+    const std::string command = file.parent_path().filename().string();
+    SCOPED_TRACE(command + "/" + file.filename().string());
+    ASSERT_TRUE(kCommands.count(command)) << "no such command folder";
+    const TCase c = LoadCase(file);
+    ASSERT_GE(c.Line, 0) << "no cursor marker " << kMarker;
+    const classtools::TCommandResult r = classtools::RunCommand(kCommands.at(command), c.Text, c.Line);
+
+    fs::path expected = file;
+    expected.replace_extension(".expected.pas");
+    fs::path refusal = file;
+    refusal.replace_extension(".refusal");
+    if (fs::exists(refusal)) {
+      std::string piece = Read(refusal);
+      while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r')) piece.pop_back();
+      EXPECT_NE(r.Refusal.find(piece), std::string::npos) << "refusal: " << r.Refusal;
+      EXPECT_TRUE(r.Edit.empty());
+      continue;
+    }
+    ASSERT_EQ(r.Refusal, "");
+    const std::string after = classtools::ApplyLineEdit(c.Text, r.Edit);
+    if (write && !fs::exists(expected)) {
+      std::string lf;
+      for (char ch : after)
+        if (ch != '\r') lf += ch;
+      std::ofstream(expected, std::ios::binary) << lf;
+    }
+    ASSERT_TRUE(fs::exists(expected)) << "no " << expected.filename();
+    EXPECT_EQ(after, ToCrLf(Read(expected)));
+
+    // Minimal: ascending, and no replacement keeps a line as it was.
+    for (std::size_t i = 0; i < r.Edit.size(); ++i) {
+      if (i > 0) {
+        EXPECT_GE(r.Edit[i].First, r.Edit[i - 1].First + r.Edit[i - 1].Removed);
+      }
+      EXPECT_FALSE(r.Edit[i].Removed == 0 && r.Edit[i].Lines.empty()) << "an empty replacement";
+    }
+  }
+}

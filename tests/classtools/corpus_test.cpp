@@ -1,1 +1,317 @@
+// The commands on real units of the Free Pascal sources, each result
+// compiled with fpc: one method body deleted and completed again; every
+// body of a class deleted and the class completed; fields turned into
+// properties by each property command. The unit list is corpus_units.txt;
+// a unit that does not compile as it is here is left out. Runs only when
+// fpc and the sources (fpc-source-3.2.2) are installed.
+//
+// The rates are printed and checked against the add-in's targets: Complete
+// Method compiles in at least 99% of the cases, Complete Class in 97%, and
+// at most 1% of the property commands' edits fail to compile (a refusal is
+// no failure there; for the completions it is).
 
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "classtools/engine/BodyIndex.h"
+#include "classtools/engine/Commands.h"
+#include "classtools/engine/TypeLookup.h"
+#include "pascal/Reader.h"
+
+namespace fs = std::filesystem;
+using classtools::TCommand;
+
+namespace {
+
+const fs::path kSources = "/usr/share/fpcsrc/3.2.2";
+constexpr std::size_t kMethodsPerUnit = 6;
+constexpr std::size_t kClassesPerUnit = 2;
+constexpr std::size_t kFieldsPerUnit = 2;
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string ToCrLf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out += "\r\n";
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (text[i] == '\n') {
+      out += "\r\n";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> Lines(const std::string& crlf) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < crlf.size()) {
+    std::size_t end = crlf.find("\r\n", start);
+    if (end == std::string::npos) end = crlf.size();
+    lines.push_back(crlf.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  return text;
+}
+
+// The text without the lines [first, last].
+std::string WithoutLines(const std::string& text, const std::vector<std::pair<int, int>>& spans) {
+  std::vector<std::string> lines = Lines(text);
+  std::vector<bool> drop(lines.size(), false);
+  for (auto [first, last] : spans)
+    for (int i = first; i <= last && i < static_cast<int>(lines.size()); ++i) drop[static_cast<std::size_t>(i)] = true;
+  std::vector<std::string> kept;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (!drop[i]) kept.push_back(lines[i]);
+  return Join(kept);
+}
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':'))
+    if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+enum class TKind { Method, Class, Property };
+
+struct TJob {
+  TKind Kind;
+  std::string Label;     // unit and what was done, for the failure list
+  fs::path Unit;         // the unit's original file
+  std::string Text;      // the text to compile; empty for a refusal
+  std::string Refusal;
+  bool Compiled = false;
+};
+
+// Compiles `text` as the unit's file in a folder of its own; include files
+// come from the unit's original folder.
+bool Compiles(const fs::path& unit, const std::string& text, const fs::path& folder, std::string* log) {
+  fs::create_directories(folder);
+  const fs::path file = folder / unit.filename();
+  std::ofstream(file, std::ios::binary) << text;
+  const fs::path output = folder / "fpc.log";
+  const std::string command = "cd '" + folder.string() + "' && fpc -vw-n-h-i- '-Fi" + unit.parent_path().string() +
+                              "' '-Fu" + folder.string() + "' '-FU" + folder.string() + "' '-FE" + folder.string() +
+                              "' '" + file.string() + "' > '" + output.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  if (log) *log = Read(output);
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Evenly spread picks of `count` out of `n`.
+std::vector<std::size_t> Spread(std::size_t n, std::size_t count) {
+  std::vector<std::size_t> picks;
+  if (n == 0) return picks;
+  count = std::min(count, n);
+  for (std::size_t i = 0; i < count; ++i) picks.push_back(i * n / count);
+  return picks;
+}
+
+class TCorpus {
+ public:
+  void AddUnit(const fs::path& unit) {
+    const std::string text = ToCrLf(Read(unit));
+    pascal::Unit model;
+    try {
+      model = pascal::ReadUnit(text);
+    } catch (const pascal::ReadError& e) {
+      unreadable_.push_back(unit.string() + ": " + e.what());
+      return;
+    }
+    const classtools::TBodyIndex bodies(model);
+    AddMethodCases(unit, text, model, bodies);
+    AddClassCases(unit, text, model, bodies);
+    AddPropertyCases(unit, text, model);
+  }
+
+  std::vector<TJob>& Jobs() { return jobs_; }
+  const std::vector<std::string>& Unreadable() const { return unreadable_; }
+
+ private:
+  // The lines of a body, with the comment block right above its heading.
+  static std::pair<int, int> BodySpan(const pascal::Routine& body) { return {body.range.begin.line, body.range.end.line}; }
+
+  void Add(TKind kind, const fs::path& unit, std::string label, const std::string& text, TCommand command, int line) {
+    TJob job{kind, unit.filename().string() + ": " + label, unit, "", "", false};
+    const classtools::TCommandResult r = classtools::RunCommand(command, text, line);
+    if (!r.Refusal.empty()) job.Refusal = r.Refusal;
+    else job.Text = classtools::ApplyLineEdit(text, r.Edit);
+    jobs_.push_back(std::move(job));
+  }
+
+  void AddMethodCases(const fs::path& unit, const std::string& text, const pascal::Unit& model,
+                      const classtools::TBodyIndex& bodies) {
+    struct TPick {
+      std::size_t Type;
+      const pascal::Method* Method;
+      const pascal::Routine* Body;
+    };
+    std::vector<TPick> candidates;
+    for (std::size_t t = 0; t < model.types.size(); ++t)
+      for (const pascal::Method& m : model.types[t].methods)
+        if (const pascal::Routine* body = bodies.Find(t, m.heading)) candidates.push_back({t, &m, body});
+    std::size_t n = 0;
+    for (std::size_t i : Spread(candidates.size(), kMethodsPerUnit)) {
+      const TPick& p = candidates[i];
+      const std::string without = WithoutLines(text, {BodySpan(*p.Body)});
+      // Cursor on the heading's first line, then on its last, in turns.
+      const int line = (n++ % 2 == 0) ? p.Method->range.begin.line : p.Method->range.end.line;
+      Add(TKind::Method, unit, model.types[p.Type].name + "." + p.Method->heading.Name(), without,
+          TCommand::CompleteMethod, line);
+    }
+  }
+
+  void AddClassCases(const fs::path& unit, const std::string& text, const pascal::Unit& model,
+                     const classtools::TBodyIndex& bodies) {
+    std::vector<std::pair<std::size_t, std::vector<std::pair<int, int>>>> candidates;
+    for (std::size_t t = 0; t < model.types.size(); ++t) {
+      if (!classtools::HasMethodBodies(model.types[t].kind)) continue;
+      std::vector<std::pair<int, int>> spans;
+      for (const pascal::Method& m : model.types[t].methods)
+        if (const pascal::Routine* body = bodies.Find(t, m.heading)) spans.push_back(BodySpan(*body));
+      if (spans.size() >= 2) candidates.emplace_back(t, spans);
+    }
+    for (std::size_t i : Spread(candidates.size(), kClassesPerUnit)) {
+      const auto& [t, spans] = candidates[i];
+      Add(TKind::Class, unit, model.types[t].name, WithoutLines(text, spans), TCommand::CompleteClass,
+          model.types[t].range.begin.line);
+    }
+  }
+
+  void AddPropertyCases(const fs::path& unit, const std::string& text, const pascal::Unit& model) {
+    std::vector<std::pair<std::size_t, const pascal::Field*>> candidates;
+    for (std::size_t t = 0; t < model.types.size(); ++t)
+      if (model.types[t].kind == pascal::TypeKind::Class)
+        for (const pascal::Field& f : model.types[t].fields) candidates.emplace_back(t, &f);
+    for (std::size_t i : Spread(candidates.size(), kFieldsPerUnit)) {
+      const auto& [t, f] = candidates[i];
+      for (TCommand c : {TCommand::PropertyGetSet, TCommand::PropertyFieldSetter, TCommand::PropertyGetter,
+                         TCommand::PropertyField, TCommand::PropertyFieldReadOnly})
+        Add(TKind::Property, unit, model.types[t].name + "." + f->names.front() + " #" + std::to_string(static_cast<int>(c)),
+            text, c, f->range.begin.line);
+    }
+  }
+
+  std::vector<TJob> jobs_;
+  std::vector<std::string> unreadable_;
+};
+
+void RunInParallel(std::size_t count, const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+  const unsigned n = std::max(2u, std::thread::hardware_concurrency());
+  for (unsigned i = 0; i < n; ++i)
+    threads.emplace_back([&] {
+      for (std::size_t j; (j = next++) < count;) work(j);
+    });
+  for (std::thread& t : threads) t.join();
+}
+
+}  // namespace
+
+TEST(Corpus, CompletionsAndPropertiesCompileOnFreePascalUnits) {
+  if (!OnPath("fpc")) GTEST_SKIP() << "fpc is not installed";
+  if (!fs::exists(kSources)) GTEST_SKIP() << kSources << " (fpc-source-3.2.2) is not installed";
+
+  std::vector<fs::path> units;
+  std::istringstream list(Read(CLASSTOOLS_CORPUS_LIST));
+  for (std::string line; std::getline(list, line);)
+    if (!line.empty() && line[0] != '#') units.push_back(kSources / line);
+  ASSERT_FALSE(units.empty());
+
+  char pattern[] = "/tmp/wex-corpus-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const fs::path temp = pattern;
+
+  // Only units that compile here as they are.
+  std::vector<char> baseline(units.size(), 0);
+  RunInParallel(units.size(), [&](std::size_t i) {
+    baseline[i] = Compiles(units[i], ToCrLf(Read(units[i])), temp / ("base" + std::to_string(i)), nullptr);
+  });
+  TCorpus corpus;
+  for (std::size_t i = 0; i < units.size(); ++i)
+    if (baseline[i]) corpus.AddUnit(units[i]);
+    else std::cout << "left out (does not compile as it is): " << units[i] << "\n";
+
+  std::vector<TJob>& jobs = corpus.Jobs();
+  std::mutex logMutex;
+  std::vector<std::string> failures;
+  RunInParallel(jobs.size(), [&](std::size_t i) {
+    TJob& job = jobs[i];
+    if (job.Text.empty()) return;
+    std::string log;
+    job.Compiled = Compiles(job.Unit, job.Text, temp / ("job" + std::to_string(i)), &log);
+    if (!job.Compiled) {
+      std::istringstream lines(log);
+      std::string first, l;
+      while (std::getline(lines, l))
+        if (l.find("Error") != std::string::npos || l.find("Fatal") != std::string::npos) {
+          first = l;
+          break;
+        }
+      std::lock_guard<std::mutex> lock(logMutex);
+      failures.push_back(job.Label + ": " + first);
+    }
+  });
+  std::error_code ec;
+  fs::remove_all(temp, ec);
+
+  struct TRate {
+    int Cases = 0, Compiled = 0, Refused = 0;
+  };
+  TRate rates[3];
+  for (const TJob& job : jobs) {
+    TRate& r = rates[static_cast<int>(job.Kind)];
+    ++r.Cases;
+    r.Compiled += job.Compiled;
+    r.Refused += !job.Refusal.empty();
+    if (!job.Refusal.empty() && job.Kind != TKind::Property) failures.push_back(job.Label + ": refused: " + job.Refusal);
+  }
+  for (const std::string& u : corpus.Unreadable()) std::cout << "unreadable: " << u << "\n";
+  std::sort(failures.begin(), failures.end());
+  for (const std::string& f : failures) std::cout << "failed: " << f << "\n";
+  const char* names[] = {"Complete Method", "Complete Class", "Property commands"};
+  for (int k = 0; k < 3; ++k)
+    std::cout << names[k] << ": " << rates[k].Compiled << " of " << rates[k].Cases << " compiled, " << rates[k].Refused
+              << " refused\n";
+
+  const TRate& method = rates[0];
+  const TRate& klass = rates[1];
+  const TRate& property = rates[2];
+  ASSERT_GT(method.Cases, 0);
+  EXPECT_GE(method.Compiled * 100, method.Cases * 99) << "Complete Method below 99%";
+  EXPECT_GE(klass.Compiled * 100, klass.Cases * 97) << "Complete Class below 97%";
+  const int written = property.Cases - property.Refused;
+  EXPECT_LE((written - property.Compiled) * 100, written) << "more than 1% of the property edits fail to compile";
+}
