@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ide/LibraryCheck.h"
 #include "ide/Workspace.h"
 #include "vcl/Resources.h"
 
@@ -83,6 +84,9 @@ TPackageSummary TPackageLoader::LoadChecked(const std::string& path, std::vector
     if (p.Summary.Name == name) return p.Summary;
   if (loading_.contains(name)) throw EPackageError("Cannot load package " + name + ": it requires itself");
 
+  // A damaged library would crash inside dlopen; refuse it with a message.
+  if (std::string fault = LibraryFileFault(path); !fault.empty())
+    throw EPackageError("Cannot load package " + path + ": " + fault);
   TLibraryHandle library;
   ::dlerror();
   library.Handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,19 +1,14 @@
 // The settings store: values, atomic writes, unreadable and corrupt stores,
-// stores that are not regular files, links, modes, the size bound, concurrent
-// and killed writers.
+// links, modes, the size bound, concurrent and killed writers. Stores that
+// are device nodes, FIFOs or sockets: tests/faults/store_nodes_test.cpp.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 
 #include "TempDir.h"
 #include "vcl/Registry.h"
@@ -142,20 +137,6 @@ TEST_F(Registry, AnUnreadableStoreRaisesNamingTheFile) {
   EXPECT_THROW(reg.ReadString("Plovik", "Author", ""), ERegistryException);
 }
 
-// What a node is: a store that is not a regular file must stay this node.
-struct TNodeIdentity {
-  mode_t Type = 0;
-  dev_t Rdev = 0;
-  ino_t Inode = 0;
-  friend bool operator==(const TNodeIdentity&, const TNodeIdentity&) = default;
-};
-
-TNodeIdentity NodeOf(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return {};
-  return {static_cast<mode_t>(st.st_mode & S_IFMT), st.st_rdev, st.st_ino};
-}
-
 std::string Message(const std::function<void()>& f) {
   try {
     f();
@@ -163,66 +144,6 @@ std::string Message(const std::function<void()>& f) {
     return e.Message();
   }
   return "";
-}
-
-TEST_F(Registry, TheNullDeviceUnderAnyNameKeepsNothingAndStaysTheDevice) {
-  if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
-  const std::string node = dir_.File("keep-nothing");
-  ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << std::strerror(errno);
-  SetRegistryFile(node);
-  const TNodeIdentity before = NodeOf(node);
-  TRegIniFile reg("\\Software\\Vantrel Software");
-  EXPECT_EQ(reg.ReadString("Plovik", "Author", "none"), "none");
-  reg.WriteString("Plovik", "Author", "x@y.z");
-  EXPECT_EQ(reg.ReadString("Plovik", "Author", "none"), "none");  // nothing kept
-  EXPECT_EQ(NodeOf(node), before);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1) << "a file was left beside it";
-}
-
-TEST_F(Registry, AStoreThatIsNoRegularFileIsRefusedUntouched) {
-  struct TRow {
-    const char* Name;
-    bool NeedsRoot;
-    std::function<int(const std::string&)> Make;  // 0 when made
-    const char* Kind;
-  };
-  const TRow rows[] = {
-      {"device with the zero device's numbers", true,
-       [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 5)); }, "a character device"},
-      {"device with other numbers", true,
-       [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 8)); }, "a character device"},
-      {"FIFO", false, [](const std::string& p) { return ::mkfifo(p.c_str(), 0600); }, "a FIFO"},
-      {"folder", false, [](const std::string& p) { return ::mkdir(p.c_str(), 0700); }, "a folder"},
-      {"socket", false,
-       [](const std::string& p) {
-         const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-         sockaddr_un addr{};
-         addr.sun_family = AF_UNIX;
-         std::strncpy(addr.sun_path, p.c_str(), sizeof addr.sun_path - 1);
-         const int r = ::bind(s, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-         ::close(s);
-         return r;
-       },
-       "a socket"},
-  };
-  int n = 0;
-  for (const TRow& row : rows) {
-    SCOPED_TRACE(row.Name);
-    if (row.NeedsRoot && ::geteuid() != 0) {
-      std::cout << "[  SKIPPED ] " << row.Name << ": making a device node needs root\n";
-      continue;
-    }
-    const std::string node = dir_.File("node" + std::to_string(n++));
-    ASSERT_EQ(row.Make(node), 0) << std::strerror(errno);
-    SetRegistryFile(node);
-    const TNodeIdentity before = NodeOf(node);
-    TRegIniFile reg("\\Software\\Vantrel Software");
-    const std::string expected = "Cannot read settings store " + node + ": not a regular file (" + row.Kind + ")";
-    EXPECT_EQ(Message([&] { reg.ReadString("Plovik", "Author", ""); }), expected);
-    EXPECT_EQ(Message([&] { reg.WriteString("Plovik", "Author", "x"); }), expected);
-    EXPECT_EQ(NodeOf(node), before);
-  }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), n) << "a file was left beside them";
 }
 
 TEST_F(Registry, ASymbolicLinkIsFollowedAndStays) {

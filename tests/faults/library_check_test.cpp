@@ -1,0 +1,128 @@
+// Damaged package libraries: copies of the built libStavik.so cut at many
+// lengths, and with a changed header, loaded through the host and through
+// `wexhost --package` (after the sound packages). Each is refused with a message naming it (status 2
+// from wexhost), never a crash inside the dynamic loader; the host keeps
+// nothing of it and loads the sound library afterwards.
+
+#include <elf.h>
+#include <gtest/gtest.h>
+#include <link.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "host_fixture.h"
+
+namespace {
+
+std::string BuiltLibrary(const std::string& name) {
+  const char* build = std::getenv("WEX_BUILD_DIR");
+  return std::string(build ? build : ".") + "/lib/" + name;
+}
+
+struct TDamaged {
+  std::string Name;
+  std::string Bytes;
+};
+
+// The sound library cut before every part the loader reads (inside the ELF
+// header, the program headers, each loadable segment, the section headers)
+// and with single header fields changed.
+std::vector<TDamaged> DamagedCopies(const std::string& library) {
+  const std::string bytes = ReadBytes(library);
+  std::vector<TDamaged> copies;
+  auto cut = [&](std::size_t length, const std::string& why) {
+    if (length < bytes.size()) copies.push_back({"cut at " + std::to_string(length) + " (" + why + ")", bytes.substr(0, length)});
+  };
+  ElfW(Ehdr) h{};
+  std::memcpy(&h, bytes.data(), sizeof h);
+  cut(0, "empty");
+  cut(3, "part of the magic");
+  cut(40, "inside the ELF header");
+  cut(h.e_phoff + h.e_phentsize * h.e_phnum / 2, "inside the program headers");
+  for (int i = 0; i < h.e_phnum; ++i) {
+    ElfW(Phdr) p{};
+    std::memcpy(&p, bytes.data() + h.e_phoff + i * sizeof p, sizeof p);
+    if (p.p_type == PT_LOAD && p.p_filesz > 0) cut(p.p_offset + p.p_filesz / 2, "inside loadable segment " + std::to_string(i));
+  }
+  cut(bytes.size() / 2, "half");
+  cut(bytes.size() - 1, "one byte short, inside the section headers");
+  auto changed = [&](const std::string& why, std::size_t at, char value) {
+    std::string copy = bytes;
+    copy[at] = value;
+    copies.push_back({why, copy});
+  };
+  changed("other word size", EI_CLASS, ELFCLASS32);
+  changed("other byte order", EI_DATA, ELFDATA2MSB);
+  changed("other architecture", offsetof(ElfW(Ehdr), e_machine), static_cast<char>(h.e_machine + 1));
+  std::string far = bytes;  // program headers said to lie far past the end
+  ElfW(Ehdr) moved = h;
+  moved.e_phoff = bytes.size();
+  std::memcpy(far.data(), &moved, sizeof moved);
+  copies.push_back({"program headers past the end", far});
+  return copies;
+}
+
+class DamagedLibraries : public THostFixture {
+ protected:
+  // Writes the copy as a library of its own name (the sound Stavik may be
+  // loaded already, and a loaded name is answered without opening the file).
+  std::string Place(const TDamaged& copy, int n) {
+    const std::string path = Folder() + "/libDamaged" + std::to_string(n) + ".so";
+    std::ofstream(path, std::ios::binary) << copy.Bytes;
+    return path;
+  }
+};
+
+TEST_F(DamagedLibraries, AreRefusedByTheHostNamingTheFile) {
+  int n = 0;
+  for (const TDamaged& copy : DamagedCopies(BuiltLibrary("libStavik.so"))) {
+    SCOPED_TRACE(copy.Name);
+    const std::string path = Place(copy, n++);
+    try {
+      host.LoadPackage(path);
+      ADD_FAILURE() << "a damaged library loaded";
+    } catch (const EPackageError& e) {
+      EXPECT_EQ(e.Message().rfind("Cannot load package " + path + ": ", 0), 0u) << e.Message();
+    }
+    EXPECT_TRUE(host.Packages().empty());
+    EXPECT_TRUE(host.Experts().empty());
+  }
+  // A folder and a FIFO named as the library.
+  std::filesystem::create_directory(Folder() + "/libFolder.so");
+  ASSERT_EQ(::mkfifo((Folder() + "/libFifo.so").c_str(), 0600), 0);
+  for (const std::string name : {"libFolder.so", "libFifo.so"}) {
+    const std::string path = Folder() + "/" + name;
+    try {
+      host.LoadPackage(path);
+      ADD_FAILURE() << name << " loaded";
+    } catch (const EPackageError& e) {
+      EXPECT_EQ(e.Message(), "Cannot load package " + path + ": not a regular file");
+    }
+  }
+  EXPECT_EQ(host.LoadPackage(BuiltLibrary("libStavik.so")).Name, "Stavik");
+}
+
+TEST_F(DamagedLibraries, AreRefusedByWexhostWithStatusTwo) {
+  const char* wexhost = std::getenv("WEXHOST");
+  ASSERT_NE(wexhost, nullptr) << "WEXHOST names the built program";
+  int n = 0;
+  for (const TDamaged& copy : DamagedCopies(BuiltLibrary("libStavik.so"))) {
+    SCOPED_TRACE(copy.Name);
+    const std::string path = Place(copy, n++);
+    const TChildResult r =
+        RunChild({wexhost, "--package", path, "menu"}, Folder(), {"WEX_REGISTRY=" + Folder() + "/registry.ini"}, 30);
+    EXPECT_EQ(r.Signal, 0) << "wexhost crashed";
+    EXPECT_EQ(r.Status, 2) << r.Err;
+    EXPECT_NE(r.Err.find("cannot load package '" + path + "': Cannot load package " + path + ": "), std::string::npos)
+        << r.Err;
+    EXPECT_EQ(r.Out, "");
+  }
+}
+
+}  // namespace
