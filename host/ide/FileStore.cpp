@@ -1,85 +1,424 @@
 #include "ide/FileStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
-#include <vector>
+#include <cstring>
+#include <memory>
 
-// One open, one fstat and reads straight into a string of the file's size.
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  std::size_t got = 0;
-  if (ok) bytes.resize(static_cast<std::size_t>(st.st_size));
-  while (ok && got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+namespace {
+
+std::string Quoted(std::string_view shown) { return "'" + std::string(shown) + "'"; }
+
+[[noreturn]] void FailOpen(std::string_view shown, const std::string& why) {
+  throw EFileError("cannot open " + Quoted(shown) + ": " + why);
+}
+
+[[noreturn]] void FailSave(std::string_view shown, const std::string& why) {
+  throw EFileError("cannot save " + Quoted(shown) + ": " + why);
+}
+
+// Closes a descriptor once, on every way out.
+class TDescriptor {
+ public:
+  explicit TDescriptor(int fd = -1) : fd_(fd) {}
+  TDescriptor(const TDescriptor&) = delete;
+  TDescriptor& operator=(const TDescriptor&) = delete;
+  ~TDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  /// Takes `fd` in place of the one it holds.
+  void Reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+  /// Closes now; answers errno of the close, or 0.
+  int Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+// A 64-bit hash of a byte stream fed in pieces of any size: eight bytes at a
+// time, each word mixed in by a multiply and a shift. Not for adversaries: it
+// tells a rewrite that left a file's size and times as they were.
+class TByteHash {
+ public:
+  void Add(std::string_view bytes) {
+    std::size_t i = 0;
+    while (pending_ != 0 && i < bytes.size()) Push(static_cast<unsigned char>(bytes[i++]));
+    for (; i + 8 <= bytes.size(); i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      Mix(word);
+    }
+    for (; i < bytes.size(); ++i) Push(static_cast<unsigned char>(bytes[i]));
+  }
+  std::uint64_t Value() const {
+    std::uint64_t h = hash_;
+    if (pending_ != 0) h = Mixed(h, word_ | (std::uint64_t{pending_} << 56));
+    return Mixed(h, length_);
+  }
+
+ private:
+  static std::uint64_t Mixed(std::uint64_t h, std::uint64_t word) {
+    h = (h ^ word) * 0x9e3779b97f4a7c15ull;
+    return h ^ (h >> 29);
+  }
+  void Mix(std::uint64_t word) {
+    hash_ = Mixed(hash_, word);
+    length_ += 8;
+  }
+  void Push(unsigned char byte) {
+    word_ |= std::uint64_t{byte} << (8 * pending_);
+    if (++pending_ == 8) {
+      Mix(word_);
+      word_ = 0;
+      pending_ = 0;
+    }
+  }
+  std::uint64_t hash_ = 0x243f6a8885a308d3ull, word_ = 0, length_ = 0;
+  unsigned pending_ = 0;
+};
+
+// File systems keep times in ticks (a few ms on Linux, 2 s on FAT): a file
+// modified within this much of being read may be written again without its
+// times changing.
+constexpr long kTimeTickNs = 2'000'000'000L;
+
+bool Recent(const timespec& modified) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const long long age = (static_cast<long long>(now.tv_sec) - modified.tv_sec) * 1'000'000'000LL +
+                        (now.tv_nsec - modified.tv_nsec);
+  return age < kTimeTickNs;
+}
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+TFileStamp StampOf(const struct stat& st) {
+  TFileStamp stamp;
+  stamp.Known = true;
+  stamp.Device = st.st_dev;
+  stamp.Inode = st.st_ino;
+  stamp.Size = st.st_size;
+  stamp.Modified = st.st_mtim;
+  return stamp;
+}
+
+bool ReadAll(int fd, char* into, std::size_t size, std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, into + got, size - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;  // shorter than it was
+    if (n < 0) return false;
+    if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  // What a file that grew meanwhile holds beyond its size at the fstat.
-  for (char chunk[4096]; ok && got == bytes.size();) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-    got = bytes.size();
-  }
-  ::close(fd);
-  if (!ok) return false;
-  bytes.resize(got);
   return true;
+}
+
+// Calls onChunk for the file's bytes in pieces; false when it cannot be read.
+template <class OnChunk>
+bool ReadChunks(int fd, OnChunk onChunk) {
+  auto chunk = std::make_unique<char[]>(1 << 20);
+  for (;;) {
+    std::size_t got = 0;
+    if (!ReadAll(fd, chunk.get(), 1 << 20, got)) return false;
+    if (got == 0) return true;
+    if (!onChunk(std::string_view(chunk.get(), got))) return true;
+  }
+}
+
+std::uint64_t HashOfFile(int fd, bool& ok) {
+  TByteHash hash;
+  ok = ReadChunks(fd, [&](std::string_view piece) {
+    hash.Add(piece);
+    return true;
+  });
+  return hash.Value();
+}
+
+std::string TooLarge() { return "larger than " + std::to_string(kMaxTextFileSize >> 20) + " MiB"; }
+
+}  // namespace
+
+TFileText ReadTextFile(const std::string& path, std::string_view shown) {
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+  TDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) FailOpen(shown, std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) FailOpen(shown, std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) FailOpen(shown, "is a directory");
+  if (!S_ISREG(st.st_mode)) FailOpen(shown, "not a regular file");
+  if (static_cast<std::size_t>(st.st_size) > kMaxTextFileSize) FailOpen(shown, TooLarge());
+
+  TFileText file;
+  file.Stamp = StampOf(st);
+  // Sized once; a file that grew since the fstat is read on, a byte at a time
+  // beyond what a small chunk holds, so the common case never moves the bytes.
+  std::string& bytes = file.Bytes;
+  bytes.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t got = 0;
+  if (!ReadAll(fd.get(), bytes.data(), bytes.size(), got)) FailOpen(shown, std::strerror(errno));
+  bool grew = false;
+  for (char chunk[4096]; got == bytes.size();) {
+    std::size_t more = 0;
+    if (!ReadAll(fd.get(), chunk, sizeof chunk, more)) FailOpen(shown, std::strerror(errno));
+    if (more == 0) break;
+    if (bytes.size() + more > kMaxTextFileSize) FailOpen(shown, TooLarge());
+    bytes.append(chunk, more);
+    got = bytes.size();
+    grew = true;
+  }
+  bytes.resize(got);
+  if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size()))
+    FailOpen(shown, "not a text file (a NUL byte at offset " +
+                        std::to_string(static_cast<const char*>(nul) - bytes.data()) + ")");
+  // A file that changed while it was read is stamped so that it never matches.
+  if (grew || got != static_cast<std::size_t>(st.st_size)) file.Stamp.Size = -1;
+  if (Recent(st.st_mtim)) {
+    TByteHash hash;
+    hash.Add(bytes);
+    file.Stamp.Hashed = true;
+    file.Stamp.Hash = hash.Value();
+  }
+  return file;
+}
+
+bool FileHolds(const std::string& path, std::string_view bytes) {
+  TDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (static_cast<std::size_t>(st.st_size) != bytes.size()) return false;
+  std::size_t at = 0;
+  bool same = true;
+  const bool ok = ReadChunks(fd.get(), [&](std::string_view piece) {
+    same = at + piece.size() <= bytes.size() && bytes.compare(at, piece.size(), piece) == 0;
+    at += piece.size();
+    return same;
+  });
+  return ok && same && at == bytes.size();
 }
 
 namespace {
 
-bool WriteAll(int fd, const std::string& bytes) {
+// The file a save replaces: symbolic links are followed, so that a link stays
+// a link and its target gets the new text. A path that does not exist yet is
+// saved as given.
+std::string ResolvedTarget(const TSaveTarget& target) {
+  char resolved[PATH_MAX];
+  if (::realpath(target.Path.c_str(), resolved)) return resolved;
+  struct stat st {};
+  if (errno == ENOENT && ::lstat(target.Path.c_str(), &st) != 0 && errno == ENOENT) return target.Path;
+  FailSave(target.Shown, std::strerror(errno));
+}
+
+mode_t DefaultFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Whether this process may write the file. The superuser may write anything,
+// so for it a file without any write permission counts as read-only.
+bool Writable(const std::string& path, const struct stat& st) {
+  if (::geteuid() == 0) return (st.st_mode & 0222) != 0;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
     done += static_cast<std::size_t>(n);
   }
   return true;
 }
 
-mode_t ModeForNewFile() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// The prefix of every temporary file that saving `name` makes: a hidden name,
+// then the writer's process id, so that a later save can tell a leftover of a
+// writer that is gone.
+std::string TemporaryPrefix(const std::string& name) { return "." + name + ".wex-"; }
+
+// Removes the temporary files that writers of `name` left when they were killed.
+void RemoveLeftovers(int folder, const std::string& name) {
+  const int dupFd = ::dup(folder);
+  if (dupFd < 0) return;
+  DIR* dir = ::fdopendir(dupFd);
+  if (!dir) {
+    ::close(dupFd);
+    return;
+  }
+  const std::string prefix = TemporaryPrefix(name);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view entryName = entry->d_name;
+    if (entryName.substr(0, prefix.size()) != prefix) continue;
+    const std::string_view rest = entryName.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 9) continue;
+    long pid = 0;
+    bool digits = true;
+    for (char c : rest.substr(0, dash)) {
+      digits = digits && c >= '0' && c <= '9';
+      pid = pid * 10 + (c - '0');
+    }
+    if (!digits || pid <= 0) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlinkat(folder, entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// Whether the file at `path` is no longer the one `expected` describes; its
+// bytes are compared too when `withBytes` and the times cannot tell.
+bool ChangedSince(const std::string& path, const TFileStamp& expected, bool withBytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno != ENOENT;   // gone: nothing to lose
+  if (st.st_dev != expected.Device || st.st_ino != expected.Inode || st.st_size != expected.Size ||
+      !SameTime(st.st_mtim, expected.Modified))
+    return true;
+  if (!expected.Hashed || !withBytes) return false;
+  TDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) return true;
+  bool ok = false;
+  const std::uint64_t hash = HashOfFile(fd.get(), ok);
+  return !ok || hash != expected.Hash;
 }
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& givenPath, const std::string& bytes) {
-  // Through a symbolic link the file it names is replaced, not the link.
-  std::string path = givenPath;
-  if (char* real = ::realpath(givenPath.c_str(), nullptr)) {
-    path = real;
-    std::free(real);
-  }
-  struct stat st {};
-  mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : ModeForNewFile();
+bool ChangedOnDisk(const std::string& path, const TFileStamp& stamp) {
+  return stamp.Known && ChangedSince(path, stamp, true);
+}
 
-  std::string pattern = path + ".wex-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
-  if (!ok) ::unlink(name.data());
-  return ok;
+namespace {
+
+// Blocks SIGINT, SIGTERM, SIGHUP and SIGQUIT while it lives, so that between
+// naming the temporary file and renaming it only SIGKILL can stop the process.
+class TSignalsHeld {
+ public:
+  TSignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, s);
+    ::pthread_sigmask(SIG_BLOCK, &set, &old_);
+  }
+  ~TSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  TSignalsHeld(const TSignalsHeld&) = delete;
+  TSignalsHeld& operator=(const TSignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+// A new file in `folder` that gets a name only when it is complete.
+int OpenUnnamed(int folder, mode_t mode) {
+#ifdef O_TMPFILE
+  const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd >= 0) return fd;
+#endif
+  return -1;
+}
+
+}  // namespace
+
+TFileStamp SaveTextFile(const TSaveTarget& target, std::string_view bytes) {
+  const std::string& shown = target.Shown;
+  const std::string path = ResolvedTarget(target);
+  struct stat old {};
+  const bool exists = ::stat(path.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) FailSave(shown, std::strerror(errno));
+  if (exists && S_ISDIR(old.st_mode)) FailSave(shown, "is a directory");
+  if (exists && !S_ISREG(old.st_mode)) FailSave(shown, "not a regular file");
+  if (exists && !target.EvenReadOnly && !Writable(path, old)) throw EFileError(shown + " is read-only");
+  const TFileStamp* expected = target.Expected && target.Expected->Known ? target.Expected : nullptr;
+  if (exists && expected && ChangedSince(path, *expected, false))
+    throw EFileError(shown + " changed on disk since it was read");
+
+  const std::size_t slash = path.rfind('/');
+  const std::string folderName = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  TDescriptor folder(::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) FailSave(shown, std::strerror(errno));
+
+  const mode_t mode = exists ? (old.st_mode & 07777) : DefaultFileMode();
+  std::string temp = TemporaryPrefix(name) + std::to_string(::getpid()) + "-XXXXXX";
+  bool named = false;   // the temporary file has a name that must go on failure
+  TDescriptor fd(OpenUnnamed(folder.get(), mode));
+  if (fd.get() < 0) {
+    const std::string full = folderName + "/" + temp;
+    std::string pattern = full;
+    fd.Reset(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (fd.get() < 0) FailSave(shown, std::strerror(errno));
+    temp = pattern.substr(folderName.size() + 1);
+    named = true;
+  }
+  auto fail = [&](int error) {
+    if (named) ::unlinkat(folder.get(), temp.c_str(), 0);
+    FailSave(shown, std::strerror(error));
+  };
+  if (::fchmod(fd.get(), mode) != 0) fail(errno);
+  if (exists && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+    // Only a privileged user may give a file away; the mode is kept anyway.
+  }
+  if (!WriteAll(fd.get(), bytes)) fail(errno);
+  if (::fsync(fd.get()) != 0) fail(errno);
+
+  {
+    TSignalsHeld held;
+    if (!named) {
+      // A name for the unnamed file, with the same pattern as a named one.
+      const std::string procName = "/proc/self/fd/" + std::to_string(fd.get());
+      for (int attempt = 0; !named; ++attempt) {
+        std::string candidate = TemporaryPrefix(name) + std::to_string(::getpid()) + "-" +
+                                std::to_string((static_cast<unsigned>(::random()) ^ static_cast<unsigned>(attempt)) %
+                                               1000000);
+        if (::linkat(AT_FDCWD, procName.c_str(), folder.get(), candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+          temp = candidate;
+          named = true;
+        } else if (errno != EEXIST || attempt > 100) {
+          fail(errno);
+        }
+      }
+    }
+    // Every saving wexhost holds the folder's lock from its check to its rename.
+    while (::flock(folder.get(), LOCK_EX) != 0)
+      if (errno != EINTR) fail(errno);
+    RemoveLeftovers(folder.get(), name);
+    if (expected && ChangedSince(path, *expected, true)) {
+      ::unlinkat(folder.get(), temp.c_str(), 0);
+      throw EFileError(shown + " changed on disk since it was read");
+    }
+    if (::renameat(folder.get(), temp.c_str(), folder.get(), name.c_str()) != 0) fail(errno);
+    ::flock(folder.get(), LOCK_UN);
+  }
+  // Make the rename itself durable; a folder that cannot be flushed is no error.
+  ::fsync(folder.get());
+
+  // The file is saved from here on: what follows only describes it. Its
+  // times are just now, so its bytes' hash goes with them.
+  struct stat now {};
+  TFileStamp stamp;
+  if (::fstat(fd.get(), &now) == 0) {
+    stamp = StampOf(now);
+    TByteHash hash;
+    hash.Add(bytes);
+    stamp.Hashed = true;
+    stamp.Hash = hash.Value();
+  }
+  return stamp;
 }

@@ -1,13 +1,82 @@
 #pragma once
-// Reading and writing whole files as bytes.
+// Unit files on disk: reading one with the checks every caller relies on, and
+// replacing it atomically without overwriting what another program wrote to
+// it since it was read.
+//
+//   TFileText read = ReadTextFile(path, "Stacks.pas");      // raises EFileError
+//   ...
+//   read.Stamp = SaveTextFile({path, "Stacks.pas", &read.Stamp}, newBytes);
+//
+// A save writes the bytes to a file without a name in the target's folder
+// (O_TMPFILE; a named ".NAME.wex-PID-XXXXXX" where the file system has none),
+// with the target's mode and owner, flushes it, and gives it a temporary name;
+// then, holding an advisory lock on the folder that every saving wexhost takes,
+// it removes temporary files of writers that are gone, checks that the target
+// is still the file that was read, renames over it and flushes the folder. A
+// failure leaves the target as it was and no temporary file behind.
 
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
 #include <string>
+#include <string_view>
 
-/// The file's bytes; false when it cannot be opened or read (a folder included).
-bool ReadFileBytes(const std::string& path, std::string& bytes);
+#include "ide/IdeHost.h"
 
-/// Replaces the file's content atomically: the bytes go to a temporary file
-/// beside it, which is flushed and then renamed over it, so a failure leaves
-/// the old file whole. An existing file's permission bits are kept; a new file
-/// gets 0666 less the umask. False (and no temporary left) on any failure.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+/// Files above this size are refused: the editor buffer counts offsets in 32
+/// bits, and a buffer with CR LF line ends can be twice the file's size.
+constexpr std::size_t kMaxTextFileSize = std::size_t{512} << 20;
+
+/// What a read or a save saw of a file, to tell later whether the file on disk
+/// is still that one.
+struct TFileStamp {
+  bool Known = false;   // false: nothing was read (a new module, a text buffer)
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  timespec Modified{};  // with nanoseconds; a change of mode or owner (ctime) is no change
+  // When the file was modified so shortly before it was read that another
+  // write could have left its size and times as they were (the file system
+  // keeps times in ticks), the hash of its bytes tells.
+  bool Hashed = false;
+  std::uint64_t Hash = 0;
+};
+
+struct TFileText {
+  std::string Bytes;
+  TFileStamp Stamp;
+};
+
+/// Reads the text file at `path` in one read into storage of its size.
+/// Raises EFileError "cannot open 'SHOWN': why" when it is missing, is not a
+/// regular file (a folder, a device, a FIFO: never waited for), cannot be read,
+/// is larger than kMaxTextFileSize, or holds a NUL byte (Pascal source has
+/// none, and the editor's zero-terminated writes could not carry it back).
+/// Every other byte is taken as it is.
+TFileText ReadTextFile(const std::string& path, std::string_view shown);
+
+/// Whether the file at `path` holds exactly `bytes` (false when it cannot be read).
+bool FileHolds(const std::string& path, std::string_view bytes);
+
+/// Whether the file at `path` is no longer the one `stamp` describes: another
+/// inode, size or time, or, where those cannot tell, other bytes. A file that
+/// is gone counts as unchanged (nothing of it can be overwritten).
+bool ChangedOnDisk(const std::string& path, const TFileStamp& stamp);
+
+struct TSaveTarget {
+  std::string Path;                     // the file replaced; a symbolic link is followed
+  std::string Shown;                    // its name in messages
+  const TFileStamp* Expected = nullptr; // the file as read; none or !Known: not compared
+  bool EvenReadOnly = false;            // also replace a file without write permission
+};
+
+/// Replaces the target's content by `bytes` as the top of this file says and
+/// answers the new file's stamp. A missing target is created (0666 less the
+/// umask); a target that is gone since it was read is created again, as
+/// nothing on disk is lost by that. Raises EFileError, having written
+/// nothing: "SHOWN changed on disk since it was read" (another size, times,
+/// inode or, where those cannot tell, bytes), "SHOWN is read-only" (unless
+/// EvenReadOnly), "cannot save 'SHOWN': why" for anything else.
+TFileStamp SaveTextFile(const TSaveTarget& target, std::string_view bytes);

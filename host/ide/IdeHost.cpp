@@ -23,7 +23,9 @@ class TIdeHost::TState {
       : workspace(std::make_shared<TWorkspace>(options.WorkDirectory)),
         experts(workspace->Menu()),
         commands(workspace->Menu()),
-        packages(experts, workspace->Menu(), commands) {}
+        packages(experts, workspace->Menu(), commands) {
+    workspace->SetSaveReadOnly(options.SaveReadOnly);
+  }
 
   std::shared_ptr<TWorkspace> workspace;
   TExpertRegistry experts;
@@ -166,16 +168,7 @@ TEditBuffer& BufferOf(const TWorkspace& ws, const std::string& path) {
 std::string TIdeHost::OpenFile(const std::string& path) {
   TWorkspace& ws = *Need().workspace;
   std::string fullName = TWorkspace::FullName(path);
-  auto module = ws.OpenFile(fullName);
-  if (!module) throw EIdeError("Cannot open file " + fullName);
-  ws.SetCurrent(module);
-  return fullName;
-}
-
-std::string TIdeHost::OpenFile(const std::string& path, std::string_view bytes) {
-  TWorkspace& ws = *Need().workspace;
-  std::string fullName = TWorkspace::FullName(path);
-  ws.SetCurrent(ws.OpenFile(fullName, bytes));
+  ws.SetCurrent(ws.ReadFile(fullName, path));
   return fullName;
 }
 
@@ -183,9 +176,7 @@ std::string TIdeHost::OpenText(const std::string& name, std::string_view text) {
   TWorkspace& ws = *Need().workspace;
   std::string fullName = TWorkspace::FullName(name);
   if (ws.Find(fullName)) throw EIdeError("Cannot open text as " + fullName + ": a module of that name is open");
-  if (text.find('\0') != std::string_view::npos)
-    throw EIdeError("Cannot open text as " + fullName + ": not a text file (it holds a NUL byte)");
-  ws.SetCurrent(ws.OpenFile(fullName, text));
+  ws.SetCurrent(ws.OpenText(fullName, text));
   return fullName;
 }
 
@@ -213,6 +204,21 @@ void TIdeHost::SetCursor(const std::string& path, int line, int column) {
   BufferOf(*Need().workspace, path).Cursor = {static_cast<std::int16_t>(std::clamp(column, 0, 32767)), line};
 }
 
+void TIdeHost::PlaceCursor(const std::string& path, int line, int column) {
+  const TWorkspace& ws = *Need().workspace;
+  const TModulePtr module = OpenModule(ws, path);
+  const TEditBuffer& buffer = BufferOf(ws, path);
+  // The file's lines: the editor's empty last line after a final line end is none.
+  const int last = buffer.Size() == 0 ? 0 : buffer.LineCount() - (buffer.LineText(buffer.LineCount()).empty() ? 1 : 0);
+  const std::string& shown = module->ShownName.empty() ? module->FileName : module->ShownName;
+  if (line < 1) throw EIdeError("line " + std::to_string(line) + " is before the first line");
+  if (line > last)
+    throw EIdeError("line " + std::to_string(line) + " is past the end of " + shown + " (" + std::to_string(last) +
+                    (last == 1 ? " line)" : " lines)"));
+  if (column < 1 || column > 32767) throw EIdeError("column " + std::to_string(column) + " is outside 1 to 32767");
+  SetCursor(path, line, column);
+}
+
 TEditPos TIdeHost::Cursor(const std::string& path) const { return BufferOf(*Need().workspace, path).Cursor; }
 
 void TIdeHost::SetBlock(const std::string& path, TCharPos start, TCharPos after) {
@@ -237,6 +243,26 @@ bool TIdeHost::CanUndo(const std::string& path) const { return BufferOf(*Need().
 bool TIdeHost::CanRedo(const std::string& path) const { return BufferOf(*Need().workspace, path).CanRedo(); }
 bool TIdeHost::Undo(const std::string& path) { return BufferOf(*Need().workspace, path).Undo(); }
 bool TIdeHost::Redo(const std::string& path) { return BufferOf(*Need().workspace, path).Redo(); }
+
+std::string_view TIdeHost::SavedBytes(const std::string& path, std::string& scratch) const {
+  const TWorkspace& ws = *Need().workspace;
+  return ws.SavedBytes(*OpenModule(ws, path), scratch);
+}
+
+std::string TIdeHost::FileBytes(const std::string& path) const {
+  const TWorkspace& ws = *Need().workspace;
+  return ws.FileBytes(*OpenModule(ws, path));
+}
+
+bool TIdeHost::SaveFile(const std::string& path) {
+  TWorkspace& ws = *Need().workspace;
+  return ws.SaveChecked(*OpenModule(ws, path), false);
+}
+
+void TIdeHost::SaveFileAs(const std::string& path, const std::string& target) {
+  TWorkspace& ws = *Need().workspace;
+  ws.SaveChecked(*OpenModule(ws, path), true, target);
+}
 
 bool TIdeHost::Save(const std::string& path, bool force) {
   TWorkspace& ws = *Need().workspace;

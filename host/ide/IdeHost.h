@@ -31,6 +31,9 @@
 #include "vcl/SysUtils.h"
 
 WEX_DECLARE_EXCEPTION(EIdeError, Exception);      // misuse of the host or a file it cannot read
+/// A file that cannot be read or saved; the message names it as its opener
+/// did and says why ("cannot open 'U.pas': is a directory", "U.pas is read-only").
+WEX_DECLARE_EXCEPTION(EFileError, EIdeError);
 WEX_DECLARE_EXCEPTION(EPackageError, Exception);  // a package refused; the message says why
 
 /// The line-end style of a file as it was opened; used when it is saved.
@@ -96,6 +99,9 @@ struct THostOptions {
   /// Where the host puts modules and projects that it names itself (Unit1.pas,
   /// Project1.dpr); "" for the current directory.
   std::string WorkDirectory;
+  /// Saves also replace files without write permission (wexhost --force);
+  /// otherwise such a save fails with "FILE is read-only".
+  bool SaveReadOnly = false;
 };
 
 class TIdeHost {
@@ -143,21 +149,21 @@ class TIdeHost {
 
   // --- Files and editor buffers ----------------------------------------------
   /// Opens a file into a module and editor buffer and makes it the current
-  /// file; answers its full name. Every CR LF, lone CR and lone LF becomes
-  /// CR LF in the buffer; the file's first line end (LF when none) is kept for
-  /// saving; other bytes are kept as they are. An open file is only made
-  /// current. Raises EIdeError when the file cannot be read.
+  /// file; answers its full name. The file is read once; every CR LF, lone CR
+  /// and lone LF becomes CR LF in the buffer; the file's first line end (LF
+  /// when none) is kept for saving; other bytes are kept as they are. An open
+  /// file is only made current. Raises EFileError naming `path` as given when
+  /// it is missing, not a regular file, larger than 512 MiB, holds a NUL byte,
+  /// or cannot be read (ide/FileStore.h).
   std::string OpenFile(const std::string& path);
-  /// The same with `bytes` as the file's content, as the caller read it (for
-  /// a caller that checks or keeps the bytes itself); the file is not read
-  /// again. An open file is only made current and keeps its buffer.
-  std::string OpenFile(const std::string& path, std::string_view bytes);
   /// Opens a buffer from `text`, which never came from a file (a language
   /// server's document), under the file name `name` (made absolute like a
   /// path), and makes it current; answers its full name. Line ends are taken
   /// as OpenFile takes them; the buffer is unmodified. Nothing is read from or
-  /// written to disk until it is saved. Raises EIdeError when a module of that
-  /// name is open, or when `text` holds a NUL byte (no file could carry it).
+  /// written to disk until it is saved; saving creates or replaces the file
+  /// without comparing it (nothing of it was read). Every byte is taken, a NUL
+  /// too (the writers refuse such text). Raises EIdeError when a module of
+  /// that name is open.
   std::string OpenText(const std::string& name, std::string_view text);
   /// Full names of the open modules, in the order they were opened or created.
   std::vector<std::string> OpenFiles() const;
@@ -168,6 +174,11 @@ class TIdeHost {
   void SetCurrentFile(const std::string& path);
   /// Cursor of the module's first view: line from 1, screen column from 1.
   void SetCursor(const std::string& path, int line, int column);
+  /// SetCursor for a line and column a user named: raises EIdeError when the
+  /// line is not one of the file's lines ("line 21 is past the end of U.pas
+  /// (20 lines)"; an empty file has none, the empty rest after a final line end
+  /// is none) or the column is outside 1 to 32767.
+  void PlaceCursor(const std::string& path, int line, int column);
   TEditPos Cursor(const std::string& path) const;
   /// The editor's block, in character positions.
   void SetBlock(const std::string& path, TCharPos start, TCharPos after);
@@ -185,9 +196,29 @@ class TIdeHost {
   /// One undo step back / forward; false when there is none.
   bool Undo(const std::string& path);
   bool Redo(const std::string& path);
-  /// Writes the buffer to its file in its line-end style, atomically (a
-  /// temporary file beside it, then a rename; the file's mode is kept). An
-  /// unmodified buffer is not written unless `force`. False when writing failed.
+  /// The bytes that saving writes (the buffer in its file's line-end style):
+  /// the buffer's own text when it is in that style (valid until the buffer
+  /// changes), else `scratch` filled with the converted text.
+  std::string_view SavedBytes(const std::string& path, std::string& scratch) const;
+  /// The file's bytes on disk, which are still as they were read or last
+  /// saved; raises EFileError when they cannot be read or changed since.
+  std::string FileBytes(const std::string& path) const;
+  /// Writes the buffer to its file in its line-end style, atomically and
+  /// durably (ide/FileStore.h: a file beside it with its mode and owner,
+  /// flushed, renamed over it, the folder flushed), when it is modified and
+  /// its bytes differ from the file's; then it is unmodified. Answers whether
+  /// it wrote. Raises EFileError and writes nothing when the file changed on
+  /// disk since it was read ("U.pas changed on disk since it was read"), is
+  /// read-only (without SaveReadOnly) or cannot be written; the buffer stays
+  /// modified. File|Save raises the same errors.
+  bool SaveFile(const std::string& path);
+  /// Writes the buffer's saved bytes to `target` (created or replaced as
+  /// SaveFile replaces, the name as given in messages), whatever changed.
+  /// When `target` is the module's own file this is SaveFile writing even an
+  /// unmodified buffer.
+  void SaveFileAs(const std::string& path, const std::string& target);
+  /// SaveFile answering false instead of raising; with `force` an unmodified
+  /// buffer is written too (the interfaces' Save(forceSave)).
   bool Save(const std::string& path, bool force = false);
   /// Closes the module without saving. Raises EIdeError when it is not open.
   void Close(const std::string& path);

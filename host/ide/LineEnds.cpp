@@ -55,7 +55,13 @@ std::string Normalized(std::string_view bytes, std::size_t from) {
 
 }  // namespace
 
-bool HoldsOnlyCrLf(std::string_view text) { return FirstOtherEnd(text) == text.size(); }
+bool InLineEndStyle(std::string_view text, TLineEndStyle style) {
+  if (style == TLineEndStyle::CRLF) return FirstOtherEnd(text) == text.size();
+  std::size_t at = 0, length = 0;
+  for (TLineBreakScanner scan(text); scan.Next(at, length);)
+    if (StyleOf(text, at, length) != style) return false;
+  return true;
+}
 
 TNormalizedText NormalizeLineEnds(std::string_view bytes) {
   return {Normalized(bytes, FirstOtherEnd(bytes)), FirstStyle(bytes)};

@@ -1,6 +1,6 @@
 #pragma once
-// Line ends between files and editor buffers. Buffers hold CR LF; a file
-// keeps its own style, taken from its first line end.
+// Line ends between files and editor buffers, each conversion one pass.
+// Buffers hold CR LF; a file keeps its own style, taken from its first line end.
 
 #include <string>
 #include <string_view>
@@ -17,9 +17,10 @@ TNormalizedText NormalizeLineEnds(std::string_view bytes);
 /// The same; `bytes` itself (moved, not copied) when it holds CR LF only.
 TNormalizedText NormalizeLineEnds(std::string&& bytes);
 
-/// Whether every line end of `text` is CR LF (true when it has none).
-/// Example: "a\r\nb" -> true, "a\nb\r\n" -> false
-bool HoldsOnlyCrLf(std::string_view text);
+/// Whether every line end of `text` is already written in `style`, so that
+/// ApplyLineEndStyle would give `text` back as it is (true without line ends).
+/// Example: ("a\r\nb", CRLF) -> true, ("a\r\nb\n", CRLF) -> false
+bool InLineEndStyle(std::string_view text, TLineEndStyle style);
 
 /// Every line end of `text` (CR LF, lone CR or lone LF) written in `style`.
 /// Example: ("a\r\nb", CR) -> "a\rb"

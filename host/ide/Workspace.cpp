@@ -4,7 +4,8 @@
 #include <cctype>
 #include <filesystem>
 
-#include "ide/FileStore.h"
+#include <sys/stat.h>
+
 #include "ide/LineEnds.h"
 
 namespace fs = std::filesystem;
@@ -23,9 +24,8 @@ void TWorkspace::BindStandardCommands() {
         if (auto module = Current()) action(*this, module);
       };
   };
-  onCurrent("FileSaveItem", [](TWorkspace& ws, const std::shared_ptr<TModuleData>& m) {
-    if (!ws.Save(*m, false)) throw EIdeError("Cannot save " + m->FileName);
-  });
+  // File|Save fails with the very error that the host's SaveFile raises.
+  onCurrent("FileSaveItem", [](TWorkspace& ws, const std::shared_ptr<TModuleData>& m) { ws.SaveChecked(*m, false); });
   onCurrent("FileCloseItem", [](TWorkspace& ws, const std::shared_ptr<TModuleData>& m) { ws.Close(m); });
   onCurrent("EditUndoItem", [](TWorkspace&, const std::shared_ptr<TModuleData>& m) {
     if (m->Buffer) m->Buffer->Undo();
@@ -61,21 +61,34 @@ std::shared_ptr<TModuleData> TWorkspace::Find(const std::string& fullName) const
   return nullptr;
 }
 
-std::shared_ptr<TModuleData> TWorkspace::OpenFile(const std::string& fullName) {
+std::shared_ptr<TModuleData> TWorkspace::ReadFile(const std::string& fullName, const std::string& shown) {
   if (auto open = Find(fullName)) return open;
-  std::string bytes;
-  if (!ReadFileBytes(fullName, bytes)) return nullptr;
-  return AddOpened(fullName, NormalizeLineEnds(std::move(bytes)));
+  TFileText file = ReadTextFile(fullName, shown);
+  // A CR LF file's bytes become the buffer as they are, without a copy.
+  auto module = AddOpened(fullName, NormalizeLineEnds(std::move(file.Bytes)));
+  module->ShownName = shown;
+  module->Disk = file.Stamp;
+  return module;
 }
 
-std::shared_ptr<TModuleData> TWorkspace::OpenFile(const std::string& fullName, std::string_view bytes) {
-  if (auto open = Find(fullName)) return open;
-  return AddOpened(fullName, NormalizeLineEnds(bytes));
+std::shared_ptr<TModuleData> TWorkspace::OpenFile(const std::string& fullName) {
+  try {
+    return ReadFile(fullName, fullName);
+  } catch (const EFileError&) {
+    return nullptr;
+  }
+}
+
+std::shared_ptr<TModuleData> TWorkspace::OpenText(const std::string& fullName, std::string_view text) {
+  auto module = AddOpened(fullName, NormalizeLineEnds(text));
+  module->ShownName = fullName;
+  return module;
 }
 
 std::shared_ptr<TModuleData> TWorkspace::AddOpened(const std::string& fullName, TNormalizedText text) {
   auto module = std::make_shared<TModuleData>();
   module->FileName = fullName;
+  module->ShownName = fullName;
   std::string ext = fs::path(fullName).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   module->Kind = (ext == ".dpr" || ext == ".dpk") ? TModuleKind::Project : TModuleKind::Unit;
@@ -123,13 +136,57 @@ std::string TWorkspace::FreeFormName() const {
   }
 }
 
-bool TWorkspace::Save(TModuleData& module, bool force) {
-  if (!module.Buffer) return false;
-  if (!force && !module.Buffer->Modified()) return true;
-  // A CR LF file whose buffer holds only CR LF is written from the buffer itself.
-  const std::string& text = module.Buffer->Text();
-  const bool asItIs = module.Style == TLineEndStyle::CRLF && HoldsOnlyCrLf(text);
-  if (!WriteFileAtomically(module.FileName, asItIs ? text : ApplyLineEndStyle(text, module.Style))) return false;
-  module.Buffer->MarkSaved();
+std::string_view TWorkspace::SavedBytes(const TModuleData& module, std::string& scratch) const {
+  if (!module.Buffer) return {};
+  const std::string_view text = module.Buffer->Text();
+  // A CR LF file's buffer nearly always has its ends already: written as it is.
+  if (InLineEndStyle(text, module.Style)) return text;
+  scratch = ApplyLineEndStyle(text, module.Style);
+  return scratch;
+}
+
+namespace {
+// Whether two paths name one existing file.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+}  // namespace
+
+std::string TWorkspace::FileBytes(const TModuleData& module) const {
+  const std::string& shown = module.ShownName.empty() ? module.FileName : module.ShownName;
+  if (!module.Disk.Known) throw EFileError("cannot open '" + shown + "': it was never read from disk");
+  if (ChangedOnDisk(module.FileName, module.Disk)) throw EFileError(shown + " changed on disk since it was read");
+  return ReadTextFile(module.FileName, shown).Bytes;
+}
+
+bool TWorkspace::SaveChecked(TModuleData& module, bool evenUnmodified, const std::string& to) {
+  const bool inPlace = to.empty() || to == module.FileName || SameFile(to, module.FileName);
+  const std::string& shown = !inPlace ? to : module.ShownName.empty() ? module.FileName : module.ShownName;
+  if (!module.Buffer) throw EFileError("cannot save '" + shown + "': the module has no text");
+  if (inPlace && !evenUnmodified && !module.Buffer->Modified()) return false;
+  std::string scratch;
+  const std::string_view bytes = SavedBytes(module, scratch);
+  if (inPlace && !evenUnmodified && module.Disk.Known && static_cast<std::size_t>(module.Disk.Size) == bytes.size() &&
+      FileHolds(module.FileName, bytes)) {
+    module.Buffer->MarkSaved();   // the file holds these bytes already
+    return false;
+  }
+  TSaveTarget target{inPlace ? module.FileName : to, shown, inPlace ? &module.Disk : nullptr, saveReadOnly_};
+  const TFileStamp written = SaveTextFile(target, bytes);
+  if (inPlace) {
+    module.Disk = written;
+    module.Buffer->MarkSaved();
+  }
   return true;
+}
+
+bool TWorkspace::Save(TModuleData& module, bool force) {
+  try {
+    SaveChecked(module, force);
+    return true;
+  } catch (const EFileError&) {
+    return false;
+  }
 }

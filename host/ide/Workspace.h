@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ide/EditBuffer.h"
+#include "ide/FileStore.h"
 #include "ide/IdeHost.h"
 #include "ide/LineEnds.h"
 #include "ide/MainMenu.h"
@@ -28,6 +29,8 @@ struct TModuleData {
   TModuleKind Kind = TModuleKind::Unit;
   std::unique_ptr<TEditBuffer> Buffer;  // none for a resource module
   TLineEndStyle Style = TLineEndStyle::LF;
+  std::string ShownName;              // the name its opener gave, for messages
+  TFileStamp Disk;                    // the file as read or last saved; !Known for a new module
   std::optional<TFormData> Form;
   std::vector<std::string> ProjectUnits;   // a project's units
   std::shared_ptr<TModuleData> Resource;   // a project's resource module
@@ -49,11 +52,13 @@ class TWorkspace {
 
   /// The open module of that full name, or none.
   std::shared_ptr<TModuleData> Find(const std::string& fullName) const;
-  /// Opens (or finds) a file's module; none when the file cannot be read.
+  /// Opens (or finds) a file's module; raises EFileError naming `shown` when
+  /// the file cannot be read (ReadTextFile's checks).
+  std::shared_ptr<TModuleData> ReadFile(const std::string& fullName, const std::string& shown);
+  /// The same, answering none when the file cannot be read.
   std::shared_ptr<TModuleData> OpenFile(const std::string& fullName);
-  /// Opens (or finds) a file's module from `bytes`, the file's content as
-  /// its caller read it; the file itself is not read.
-  std::shared_ptr<TModuleData> OpenFile(const std::string& fullName, std::string_view bytes);
+  /// A module of text that never came from a file (no module of that name is open).
+  std::shared_ptr<TModuleData> OpenText(const std::string& fullName, std::string_view text);
   /// Adds a module that the host made; it becomes current when `makeCurrent` or none is.
   void Add(std::shared_ptr<TModuleData> module, bool makeCurrent);
   void Close(const std::shared_ptr<TModuleData>& module);
@@ -69,9 +74,23 @@ class TWorkspace {
   std::string FreeModuleName(const std::string& prefix, const std::string& extension) const;
   std::string FreeFormName() const;
 
-  /// Writes the module's buffer in its file's line-end style; unchanged
-  /// buffers only when `force`. False when writing failed or there is no buffer.
+  /// The bytes that saving the module writes: its buffer's text in its file's
+  /// line-end style. The buffer's own text when it is in that style already
+  /// (valid until the buffer changes), else `scratch` filled with the converted text.
+  std::string_view SavedBytes(const TModuleData& module, std::string& scratch) const;
+  /// The module's file on disk as it was read or last saved; raises EFileError
+  /// when it cannot be read or changed since (and for a module never read).
+  std::string FileBytes(const TModuleData& module) const;
+  /// Saves the module in place (`to` empty or naming its file) or to `to`
+  /// (ShownName-like, as the caller wrote it). In place, an unmodified buffer
+  /// is written only when `evenUnmodified`, a buffer whose bytes equal the
+  /// file's is not written, and a saved buffer is unmodified. Answers whether
+  /// it wrote; raises EFileError as SaveTextFile says, leaving the buffer modified.
+  bool SaveChecked(TModuleData& module, bool evenUnmodified, const std::string& to = {});
+  /// SaveChecked in place answering false instead of raising (the interfaces' Save).
   bool Save(TModuleData& module, bool force);
+  /// Whether saves also replace files without write permission.
+  void SetSaveReadOnly(bool on) { saveReadOnly_ = on; }
 
   TMainMenu& Menu() { return menu_; }
 
@@ -81,6 +100,7 @@ class TWorkspace {
 
   std::string workDirectory_;
   bool running_ = true;
+  bool saveReadOnly_ = false;
   std::vector<std::shared_ptr<TModuleData>> modules_;
   std::weak_ptr<TModuleData> current_, currentProject_;
   TMainMenu menu_;

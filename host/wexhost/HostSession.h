@@ -1,8 +1,8 @@
 #pragma once
-// A running host as wexhost uses it: packages loaded, files opened by the
-// user's names, items clicked by name or caption, buffers saved atomically.
+// A running host as wexhost uses it: the default packages and those the user
+// named loaded, items clicked by what the user wrote. Files are the host's
+// own: wexhost opens, places the cursor, prints and saves through TIdeHost.
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -11,9 +11,10 @@
 struct TSessionOptions {
   std::vector<std::string> Packages;   // --package, loaded after the default packages
   std::string Registry;                // --registry; "" keeps the store's own default
+  bool Force = false;                  // --force: saves also replace read-only files
 };
 
-/// Starts the host and loads WexRun10 and Stavik (FindDefaultPackageFolder),
+/// Starts the host and loads the default packages (FindDefaultPackageFolder),
 /// then each of `Packages`; stops the host when it goes. Every failure raises
 /// EUserError naming what was wrong.
 class THostSession {
@@ -25,38 +26,13 @@ class THostSession {
 
   TIdeHost& Host() { return host_; }
 
-  /// Opens a text file (ReadTextFile's checks) and makes it current; answers
-  /// the host's full name of it. Opening an open file makes it current.
-  std::string Open(const std::string& path);
   /// The current file's full name; raises when no file is open.
   std::string Current() const;
-  /// Puts the current file's cursor on `line` (from 1, at most the buffer's
-  /// last line) and screen column `column` (from 1).
-  void SetCursor(int line, int column);
   /// Clicks the item that `spec` names (TIdeHost::Click). Raises for an
   /// unknown, ambiguous, disabled or hidden item; a handler that raises is
   /// answered as Raised (Application->HandleException has shown its message).
   TClickResult Click(const std::string& spec);
 
-  /// The bytes that saving `file` would write (its line-end style).
-  std::string SavedText(const std::string& file) const;
-  /// The bytes of `file` on disk as opened or last saved.
-  const std::string& DiskText(const std::string& file) const;
-  /// Writes `file` atomically when SavedText differs from DiskText; answers
-  /// whether it wrote. Raises naming the file when the write fails.
-  bool Save(const std::string& file);
-  /// Writes SavedText(file) to `path` atomically, whatever changed; `file`
-  /// stays the buffer's own file.
-  void SaveAs(const std::string& file, const std::string& path);
-  /// Closes `file` without saving.
-  void Close(const std::string& file);
-
  private:
-  struct TOpenFile {
-    std::string DiskText;   // the bytes on disk as opened or last saved
-    std::string Shown;      // the name the user gave, for messages
-  };
   TIdeHost host_;
-  std::map<std::string, TOpenFile> files_;   // by the host's full name
-  const TOpenFile& Known(const std::string& file) const;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// wexhost run FILE --line N [--col C] --click ITEM [--stdout | --diff]
+// wexhost run FILE --line N [--col C] --click ITEM [--stdout | --diff] [--force]
 
 #include <iosfwd>
 #include <string>
@@ -14,9 +14,11 @@ struct TRunRequest {
   enum TOutput { Save, Stdout, Diff } Output = Save;
 };
 
-/// Opens the file, places the cursor, clicks the item; then saves the file
-/// when its bytes changed, or writes the resulting bytes (--stdout) or a
-/// unified diff against the file (--diff) to `out` and leaves the file alone.
-/// Answers exRan, or exRaised when the clicked command raised (nothing is
-/// written then). Raises EUserError for anything that stops it earlier.
+/// Opens the file, places the cursor, clicks the item (each a TIdeHost call);
+/// then saves the file (TIdeHost::SaveFile: when the buffer changed, refused
+/// when the file changed on disk or is read-only), or writes the resulting
+/// bytes (--stdout) or a unified diff against the file (--diff) to `out` and
+/// leaves the file alone. Answers exRan, or exRaised when the clicked command
+/// raised (nothing is written then). Raises EUserError or the host's
+/// EIdeError for anything that stops it earlier.
 int RunCommand(THostSession& session, const TRunRequest& request, std::ostream& out);

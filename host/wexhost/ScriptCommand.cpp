@@ -1,10 +1,12 @@
 #include "wexhost/ScriptCommand.h"
 
-#include <charconv>
+#include <climits>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "wexhost/Errors.h"
+#include "wexhost/InputText.h"
 #include "wexhost/Listings.h"
 
 namespace {
@@ -21,12 +23,11 @@ std::string Unquoted(std::string_view s) {
   return std::string(s);
 }
 
+// Plain decimal only: "+14", "0x0e" and "-1" are no line numbers.
 int ParseNumber(std::string_view word, const char* what) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || end != word.data() + word.size())
-    throw EUserError(std::string(what) + " '" + std::string(word) + "' is not a number");
-  return value;
+  const std::optional<int> value = PlainDecimal(word, 0, INT_MAX);
+  if (!value) throw EUserError(std::string(what) + " '" + std::string(word) + "' is not a number");
+  return *value;
 }
 
 std::vector<std::string_view> Words(std::string_view s) {
@@ -53,7 +54,7 @@ struct TScriptCommand {
 };
 
 int Open(TScriptContext& c, const std::string& file) {
-  c.Session.Open(file);
+  c.Session.Host().OpenFile(file);
   return exRan;
 }
 
@@ -63,7 +64,7 @@ int Cursor(TScriptContext& c, const std::string& argument) {
   if (words.empty() || words.size() > 2) throw EUserError("cursor takes LINE [COL]");
   const int line = ParseNumber(words[0], "line");
   const int column = words.size() == 2 ? ParseNumber(words[1], "column") : 1;
-  c.Session.SetCursor(line, column);
+  c.Session.Host().PlaceCursor(c.Session.Current(), line, column);
   return exRan;
 }
 
@@ -82,20 +83,22 @@ int Redo(TScriptContext& c, const std::string&) {
 }
 
 int Print(TScriptContext& c, const std::string&) {
-  c.Out << c.Session.SavedText(c.Session.Current());
+  std::string scratch;
+  const std::string_view bytes = c.Session.Host().SavedBytes(c.Session.Current(), scratch);
+  c.Out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return exRan;
 }
 
 int Save(TScriptContext& c, const std::string& file) {
   if (file.empty())
-    c.Session.Save(c.Session.Current());
+    c.Session.Host().SaveFile(c.Session.Current());
   else
-    c.Session.SaveAs(c.Session.Current(), file);
+    c.Session.Host().SaveFileAs(c.Session.Current(), file);
   return exRan;
 }
 
 int Close(TScriptContext& c, const std::string&) {
-  c.Session.Close(c.Session.Current());
+  c.Session.Host().Close(c.Session.Current());
   return exRan;
 }
 
@@ -154,12 +157,12 @@ int RunScript(THostSession& session, std::string_view script, const std::string&
       status = RunLine(context, text);
     } catch (const Exception& e) {
       out.flush();
-      err << where << e.Message() << '\n';
+      err << EscapeControls(where + e.Message()) << '\n';
       return exFailed;
     }
     if (status == exRaised) {
       out.flush();
-      err << where << "the clicked command raised an exception\n";
+      err << EscapeControls(where) << "the clicked command raised an exception\n";
       return exRaised;
     }
   }

@@ -8,13 +8,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "ide/FileStore.h"
 #include "wexhost/Errors.h"
 #include "wexhost/HostSession.h"
+#include "wexhost/InputText.h"
 #include "wexhost/Listings.h"
 #include "wexhost/LspCommand.h"
 #include "wexhost/RunCommand.h"
 #include "wexhost/ScriptCommand.h"
-#include "wexhost/TextFile.h"
 
 #ifndef WEX_VERSION
 #define WEX_VERSION "0"
@@ -26,6 +27,7 @@ constexpr const char* kFooter = R"(Exit status:
   0  the command ran (whether or not it changed anything)
   1  the clicked command raised; its message is on standard error, the file untouched
   2  a usage error, an unknown or ambiguous item, a file that cannot be read or saved,
+     a file that changed on disk since it was read or is read-only (see --force),
      a package that cannot be loaded
 
 Settings (the default author) live in the file given by --registry, else
@@ -39,8 +41,8 @@ it names; --package loads more after them.)";
 std::string ReadScript(const std::string& name) {
   if (name != "-") {
     try {
-      return ReadTextFile(name);
-    } catch (const EUserError& e) {
+      return ReadTextFile(name, name).Bytes;
+    } catch (const EFileError& e) {
       throw EUserError("script: " + e.Message());
     }
   }
@@ -48,6 +50,21 @@ std::string ReadScript(const std::string& name) {
   if (std::cin.bad()) throw EUserError("script: cannot read standard input");
   return text;
 }
+
+// A number option that takes plain decimal only (CLI11 itself also takes
+// "0x0e", "+14" and " 14"): kept as its word, checked here, converted after parsing.
+CLI::Validator PlainDecimalFrom(int min, int max) {
+  return CLI::Validator(
+      [min, max](std::string& word) -> std::string {
+        if (PlainDecimal(word, min, max)) return {};
+        return "'" + word + "' is not a plain decimal number from " + std::to_string(min) + " to " +
+               std::to_string(max);
+      },
+      "");
+}
+
+// Writes a message of wexhost's own, with what it echoes of its input escaped.
+void Report(const std::string& message) { std::cerr << "wexhost: " << EscapeControls(message) << '\n'; }
 
 }  // namespace
 
@@ -64,17 +81,19 @@ int main(int argc, char** argv) {
       ->allow_extra_args(false);
   app.add_option("--registry", options.Registry, "The settings store (default: $WEX_REGISTRY, ...)")
       ->type_name("FILE");
+  app.add_flag("--force", options.Force, "Also save files without write permission (else refused as read-only)");
 
   TRunRequest run;
   CLI::App* runCmd = app.add_subcommand("run", "Open FILE, put the cursor on a line, click a menu item, save");
   runCmd->add_option("FILE", run.File, "The unit to edit")->required()->type_name("");
-  runCmd->add_option("--line", run.Line, "Cursor line, from 1")
+  std::string lineWord, columnWord = "1";
+  runCmd->add_option("--line", lineWord, "Cursor line, from 1")
       ->required()
       ->type_name("N")
-      ->check(CLI::Range(1, 2147483647).description(""));
-  runCmd->add_option("--col", run.Column, "Cursor screen column, from 1 to 32767 (default 1)")
+      ->check(PlainDecimalFrom(1, 2147483647));
+  runCmd->add_option("--col", columnWord, "Cursor screen column, from 1 to 32767 (default 1)")
       ->type_name("C")
-      ->check(CLI::Range(1, 32767).description(""));
+      ->check(PlainDecimalFrom(1, 32767));
   runCmd->add_option("--click", run.Item, "Menu item: name, caption without '&', or path (Stavik/Copy Method)")
       ->required()
       ->type_name("ITEM");
@@ -107,8 +126,13 @@ int main(int argc, char** argv) {
       message = "unknown command '" + left.front() + "'";
     else if (app.get_subcommands().empty() && left.empty())
       message = "a command is required: run, menu, experts, script or lsp";
-    std::cerr << "wexhost: " << message << "\nRun 'wexhost --help' for more information.\n";
+    Report(message);
+    std::cerr << "Run 'wexhost --help' for more information.\n";
     return exFailed;
+  }
+  if (*runCmd) {
+    run.Line = *PlainDecimal(lineWord, 1, 2147483647);
+    run.Column = *PlainDecimal(columnWord, 1, 32767);
   }
   if (wantStdout) run.Output = TRunRequest::Stdout;
   if (wantDiff) run.Output = TRunRequest::Diff;
@@ -131,11 +155,11 @@ int main(int argc, char** argv) {
     }
   } catch (const Exception& e) {
     std::cout.flush();
-    std::cerr << "wexhost: " << e.Message() << '\n';
+    Report(e.Message());
     return exFailed;
   } catch (const std::exception& e) {
     std::cout.flush();
-    std::cerr << "wexhost: " << e.what() << '\n';
+    Report(e.what());
     return exFailed;
   }
   std::cout.flush();

@@ -6,21 +6,16 @@
 
 #include <filesystem>
 
+#include "buffer_append.h"
 #include "editor_chain.h"
 #include "host_fixture.h"
+#include "ide/LineEnds.h"
 
 namespace {
 
 class TLineEndTest : public THostFixture {
  protected:
-  // Appends `text` at the end of the current buffer through an undoable writer.
-  void Append(const char* text) {
-    TEditorChain chain = CurrentEditorChain();
-    ASSERT_TRUE(chain.Editor);
-    Ref<TIEditWriter> w = Ref<TIEditWriter>::Adopt(chain.Editor->CreateUndoableWriter());
-    w->CopyTo(chain.View->CharPosToPos({1000, chain.Editor->LinesInBuffer()}));
-    w->Insert(text);
-  }
+  void Append(const char* text) { AppendToCurrentBuffer(text); }
 };
 
 TEST_F(TLineEndTest, LineEndsRoundTripInTheFilesOwnStyle) {
@@ -41,8 +36,7 @@ TEST_F(TLineEndTest, LineEndsRoundTripInTheFilesOwnStyle) {
       {"no line end at all: LF", "ab", "ab", TLineEndStyle::LF, "abx\n"},
       {"empty file", "", "", TLineEndStyle::LF, "x\n"},
       {"CR at the very end", "a\r\nb\r", "a\r\nb\r\n", TLineEndStyle::CRLF, "a\r\nb\r\nx\r\n"},
-      {"8-bit bytes and NUL kept", std::string("\xe4\xf6\0\xff\n", 5), std::string("\xe4\xf6\0\xff\r\n", 6),
-       TLineEndStyle::LF, std::string("\xe4\xf6\0\xff\nx\n", 7)},
+      {"8-bit bytes kept", "\xe4\xf6\x01\xff\n", "\xe4\xf6\x01\xff\r\n", TLineEndStyle::LF, "\xe4\xf6\x01\xff\nx\n"},
       {"lone ends a package inserted into a CR LF file", "a\r\n", "a\r\n", TLineEndStyle::CRLF,
        "a\r\nx\r\ny\r\n", "x\ny\r"},
   };
@@ -63,23 +57,6 @@ TEST_F(TLineEndTest, LineEndsRoundTripInTheFilesOwnStyle) {
   }
 }
 
-TEST_F(TLineEndTest, AFileOpenedFromTheCallersBytesIsNotReadAgain) {
-  const std::string path = WriteFile("given.pas", "on disk\n");
-  EXPECT_EQ(host.OpenFile(path, "given\nx\r"), path);
-  EXPECT_EQ(host.CurrentFile(), path);
-  EXPECT_EQ(host.BufferText(path), "given\r\nx\r\n");
-  EXPECT_EQ(host.BufferView(path), host.BufferText(path));
-  EXPECT_EQ(host.LineEndStyle(path), TLineEndStyle::LF);
-  EXPECT_EQ(host.LineCount(path), 3);
-  EXPECT_FALSE(host.Modified(path));
-  // An open file only becomes current again; its buffer stays.
-  const std::string other = OpenText("other.pas", "");
-  EXPECT_EQ(host.LineCount(other), 1);
-  EXPECT_EQ(host.OpenFile(path, "ignored"), path);
-  EXPECT_EQ(host.CurrentFile(), path);
-  EXPECT_EQ(host.BufferText(path), "given\r\nx\r\n");
-}
-
 TEST_F(TLineEndTest, ABufferOpenedFromTextTouchesNoFile) {
   const std::string name = Folder() + "/doc.pas";
   EXPECT_EQ(host.OpenText(name, "a\nb"), name);
@@ -89,8 +66,6 @@ TEST_F(TLineEndTest, ABufferOpenedFromTextTouchesNoFile) {
   EXPECT_FALSE(host.Modified(name));
   EXPECT_FALSE(std::filesystem::exists(name));
   EXPECT_THROW(host.OpenText(name, "again"), EIdeError);
-  EXPECT_THROW(host.OpenText(Folder() + "/nul.pas", std::string("a\0b", 3)), EIdeError);
-  EXPECT_FALSE(host.IsOpen(Folder() + "/nul.pas"));
   host.Close(name);
   EXPECT_FALSE(std::filesystem::exists(name));
 }
@@ -138,10 +113,39 @@ TEST_F(TLineEndTest, AFailedSaveReportsFalseAndKeepsTheBufferModified) {
 }
 
 TEST_F(TLineEndTest, OpeningWhatCannotBeReadRaises) {
-  EXPECT_THROW(host.OpenFile(Folder() + "/missing.pas"), EIdeError);
-  EXPECT_THROW(host.OpenFile(Folder()), EIdeError);
+  EXPECT_THROW(host.OpenFile(Folder() + "/missing.pas"), EFileError);
+  EXPECT_THROW(host.OpenFile(Folder()), EFileError);
+  EXPECT_THROW(host.OpenFile(WriteFile("nul.pas", std::string("a\0b", 3))), EFileError);
   EXPECT_FALSE(ToolServices->OpenFile(Folder() + "/missing.pas"));
   EXPECT_EQ(host.CurrentFile(), "");
+}
+
+// The bytes a save writes: a buffer's line ends in its file's style, and the
+// check that lets a buffer already in that style be written as it is.
+TEST(LineEnds, EveryEndIsWrittenInTheFilesStyle) {
+  struct Row {
+    const char* name;
+    std::string buffer;
+    TLineEndStyle style;
+    std::string saved;
+  };
+  const Row rows[] = {
+      {"CR LF kept", "a\r\nb\r\n", TLineEndStyle::CRLF, "a\r\nb\r\n"},
+      {"to LF", "a\r\nb\r\nc", TLineEndStyle::LF, "a\nb\nc"},
+      {"to CR", "a\r\n\r\nb", TLineEndStyle::CR, "a\r\rb"},
+      {"LF kept", "a\nb\n", TLineEndStyle::LF, "a\nb\n"},
+      {"lone ends a package inserted, to CR LF", "a\nb\rc\r\n", TLineEndStyle::CRLF, "a\r\nb\r\nc\r\n"},
+      {"lone ends a package inserted, to LF", "\n\r\r\n", TLineEndStyle::LF, "\n\n\n"},
+      {"no line end", "abc", TLineEndStyle::LF, "abc"},
+      {"empty", "", TLineEndStyle::CRLF, ""},
+      {"long runs", std::string(100, 'x') + "\r\n" + std::string(70, 'y') + "\n", TLineEndStyle::CRLF,
+       std::string(100, 'x') + "\r\n" + std::string(70, 'y') + "\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ApplyLineEndStyle(row.buffer, row.style), row.saved);
+    EXPECT_EQ(InLineEndStyle(row.buffer, row.style), row.saved == row.buffer);
+  }
 }
 
 }  // namespace
