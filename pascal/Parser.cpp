@@ -21,6 +21,10 @@ constexpr std::string_view kReserved[] = {
     "set", "shl", "shr", "string", "then", "threadvar", "to", "try", "type",
     "unit", "until", "uses", "var", "while", "with", "xor"};
 
+// Reserved only in the ObjFPC and Delphi modes; elsewhere these name things.
+constexpr std::string_view kObjPasReserved[] = {"as", "class", "dispinterface", "except", "finally", "is",
+                                                 "on", "out", "raise", "try"};
+
 bool IsReservedWord(std::string_view text) {
   if (text.size() > 16) return false;
   std::array<char, 16> buffer{};
@@ -74,7 +78,26 @@ void Parser::FailExpected(const std::string& what) const {
 }
 
 bool Parser::IsName(const Token& t) const {
-  return t.kind == TokenKind::Identifier && (t.escaped || !IsReservedWord(t.text));
+  if (t.kind != TokenKind::Identifier) return false;
+  if (t.escaped || !IsReservedWord(t.text)) return true;
+  if (objPasWords_) return false;
+  for (std::string_view w : kObjPasReserved)
+    if (t.Is(w)) return true;
+  return false;
+}
+
+bool Parser::DeclNameAhead(std::size_t ahead) const {
+  const Token& t = Peek(ahead);
+  if (IsName(t)) return true;
+  if (t.kind != TokenKind::Identifier || !(AtAhead(ahead + 1, ":") || AtAhead(ahead + 1, ","))) return false;
+  for (std::string_view w : kObjPasReserved)
+    if (t.Is(w)) return true;
+  return false;
+}
+
+const Token& Parser::ExpectDeclName() {
+  if (!DeclNameAhead(0)) FailExpected("a name");
+  return tokens_[i_++];
 }
 
 std::string Parser::Text(std::size_t from, std::size_t to) const {
@@ -194,6 +217,11 @@ void Parser::ReadDeclarations(UnitPart part) {
     } else if (At("var") || At("threadvar")) {
       ++i_;
       SkipVarSection();
+    } else if (At("property")) {
+      // A unit-level property (`property errno: cint read GetErrno;`) is not modelled.
+      ++i_;
+      SkipExpression();
+      Expect(";");
     } else if (At("label") || At("exports")) {
       ++i_;
       SkipExpression();
@@ -221,12 +249,13 @@ void Parser::SkipConstSection() {
 }
 
 void Parser::SkipVarSection() {
-  while (IsName(Peek()) && (AtAhead(1, ":") || AtAhead(1, ","))) {
-    ExpectName();
-    while (Accept(",")) ExpectName();
+  while (DeclNameAhead(0) && (AtAhead(1, ":") || AtAhead(1, ","))) {
+    ExpectDeclName();
+    while (Accept(",")) ExpectDeclName();
     Expect(":");
     SkipType(true);
     if (Accept("=")) SkipExpression();
+    SkipHints();
     Expect(";");
     // Variable modifiers: `cvar;`, `external name 'x';`, `public name 'y';`, `export;`.
     while ((At("cvar") || At("external") || At("public") || At("export") || At("weakexternal")) &&

@@ -15,7 +15,10 @@ namespace pascal {
 
 class Parser {
  public:
-  Parser(const std::vector<Token>& tokens, Position end, Unit& unit) : tokens_(tokens), end_{}, unit_(unit) {
+  Parser(const std::vector<Token>& tokens, Position end, Unit& unit)
+      : tokens_(tokens), end_{}, unit_(unit),
+        objPasWords_(unit.mode != Mode::Fpc && unit.mode != Mode::Tp && unit.mode != Mode::MacPas &&
+                     unit.mode != Mode::Iso && unit.mode != Mode::ExtendedPascal) {
     end_.kind = TokenKind::Symbol;
     end_.range = {end, end};
   }
@@ -38,6 +41,11 @@ class Parser {
   [[noreturn]] void FailExpected(const std::string& what) const;
   /// A token that may name something: an identifier that is not a reserved word.
   bool IsName(const Token& t) const;
+  /// Peek(ahead) names a field, variable or parameter: a name, or a word
+  /// reserved only in the ObjFPC/Delphi modes (`Class`, `Is`) followed by
+  /// ':' or ',' as declarations in units without a {$mode} write them.
+  bool DeclNameAhead(std::size_t ahead) const;
+  const Token& ExpectDeclName();
   /// The text of tokens [from, to), white space runs turned into one space.
   std::string Text(std::size_t from, std::size_t to) const;
   Range Span(std::size_t from, std::size_t to) const;  // tokens [from, to)
@@ -96,8 +104,9 @@ class Parser {
 
   const std::vector<Token>& tokens_;
   Token end_;
-  int depth_ = 0;
   Unit& unit_;
+  bool objPasWords_;  // `class`, `try`, `is`, ... are reserved (ObjFPC and Delphi modes, and the default)
+  int depth_ = 0;
   std::size_t i_ = 0;
 };
 

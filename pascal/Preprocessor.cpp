@@ -1,6 +1,7 @@
 #include "pascal/Preprocessor.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 #include "pascal/Lexer.h"
@@ -30,6 +31,24 @@ bool IsDefined(std::string_view name, const std::set<std::string>& defines, bool
   return defines.count(u) != 0;
 }
 
+// A decimal or $hex number that fits comfortably in 64 bits.
+std::optional<std::int64_t> NumberValue(std::string_view text) {
+  const bool hex = text.starts_with("$");
+  if (hex) text.remove_prefix(1);
+  if (text.empty() || text.size() > 15) return std::nullopt;
+  std::int64_t v = 0;
+  for (char c : text) {
+    if (hex && IsHexDigit(c)) {
+      v = v * 16 + (IsDigit(c) ? c - '0' : Lower(c) - 'a' + 10);
+    } else if (!hex && IsDigit(c)) {
+      v = v * 10 + (c - '0');
+    } else {
+      return std::nullopt;
+    }
+  }
+  return v;
+}
+
 std::optional<std::int64_t> NumericSymbol(const std::string& upper) {
   if (upper == "FPC_VERSION") return 3;
   if (upper == "FPC_RELEASE") return 2;
@@ -43,8 +62,9 @@ std::optional<std::int64_t> NumericSymbol(const std::string& upper) {
 // text; every step consumes a token or stops.
 class Condition {
  public:
-  Condition(std::string_view expression, const std::set<std::string>& defines, bool allFeatures)
-      : tokens_(Tokenize(expression)), defines_(defines), allFeatures_(allFeatures) {}
+  Condition(std::string_view expression, const std::set<std::string>& defines, bool allFeatures,
+            const std::map<std::string, std::int64_t>& numbers)
+      : tokens_(Tokenize(expression)), defines_(defines), allFeatures_(allFeatures), numbers_(numbers) {}
 
   bool Value() {
     const std::optional<std::int64_t> v = Relation();
@@ -125,13 +145,7 @@ class Condition {
     }
     if (t.kind == TokenKind::Number) {
       ++i_;
-      std::int64_t v = 0;
-      for (char c : t.text) {
-        if (!IsDigit(c)) return std::nullopt;
-        if (v > 1'000'000'000'000) return std::nullopt;
-        v = v * 10 + (c - '0');
-      }
-      return v;
+      return NumberValue(t.text);
     }
     if (t.kind != TokenKind::Identifier) return std::nullopt;
     ++i_;
@@ -148,13 +162,16 @@ class Condition {
     }
     if (t.Is("true")) return 1;
     if (t.Is("false")) return 0;
-    if (const auto n = NumericSymbol(Upper(t.Name()))) return n;
+    const std::string upper = Upper(t.Name());
+    if (const auto n = NumericSymbol(upper)) return n;
+    if (const auto m = numbers_.find(upper); m != numbers_.end()) return m->second;
     return std::nullopt;  // declared(), sizeof(), unknown symbols
   }
 
   std::vector<Token> tokens_;
   const std::set<std::string>& defines_;
   bool allFeatures_;
+  const std::map<std::string, std::int64_t>& numbers_;
   std::size_t i_ = 0;
   int depth_ = 0;
 };
@@ -183,17 +200,84 @@ struct Frame {
 
 }  // namespace
 
-bool EvaluateCondition(std::string_view expression, const std::set<std::string>& defines, bool allFeatures) {
+bool EvaluateCondition(std::string_view expression, const std::set<std::string>& defines, bool allFeatures,
+                       const std::map<std::string, std::int64_t>& numbers) {
   try {
-    return Condition(expression, defines, allFeatures).Value();
+    return Condition(expression, defines, allFeatures, numbers).Value();
   } catch (const ReadError&) {
     return false;  // e.g. an unterminated string inside the expression
   }
 }
 
+namespace {
+
+// Macros ({$define NAME := text}): each use of NAME is replaced by the
+// tokens of its text, placed at the use. Uses inside a replacement expand
+// too, a few levels deep; the total number of tokens is bounded by the
+// size of the text, so expansion stays linear and cannot blow up.
+class Macros {
+ public:
+  explicit Macros(std::size_t textSize) : budget_(4 * textSize + 4096) {}
+
+  bool Empty() const { return macros_.empty(); }
+  void Define(const std::string& upperName, std::string_view body) {
+    std::vector<Token> tokens;
+    try {
+      tokens = Tokenize(body);
+    } catch (const ReadError&) {
+      tokens.clear();  // a body that does not tokenize expands to nothing
+    }
+    std::erase_if(tokens, [](const Token& t) { return t.kind == TokenKind::Comment || t.kind == TokenKind::Directive; });
+    numbers_.erase(upperName);
+    if (tokens.size() == 1 && tokens[0].kind == TokenKind::Number)
+      if (const auto n = NumberValue(tokens[0].text)) numbers_[upperName] = *n;
+    macros_[upperName] = std::move(tokens);
+  }
+  void Undefine(const std::string& upperName) {
+    macros_.erase(upperName);
+    numbers_.erase(upperName);
+  }
+  /// Macros whose text is one number, for {$if} expressions.
+  const std::map<std::string, std::int64_t>& Numbers() const { return numbers_; }
+
+  /// Appends `token`, or its expansion when it names a macro.
+  void Emit(const Token& token, std::vector<Token>& out, int depth = 0) {
+    const auto found = token.kind == TokenKind::Identifier && !token.escaped && depth < 8
+                           ? macros_.find(Upper(token.text))
+                           : macros_.end();
+    if (found == macros_.end()) {
+      if (out.size() >= budget_) throw ReadError(token.range.begin, "macro expansion too large");
+      out.push_back(token);
+      return;
+    }
+    for (Token t : found->second) {
+      t.range = token.range;
+      Emit(t, out, depth + 1);
+    }
+  }
+
+ private:
+  std::map<std::string, std::vector<Token>> macros_;
+  std::map<std::string, std::int64_t> numbers_;
+  std::size_t budget_;
+};
+
+// The body of `{$define NAME := body}`, or nullopt when it is a plain define.
+std::optional<std::string_view> MacroBody(std::string_view argument, std::string_view name) {
+  std::string_view rest = argument.substr(name.size());
+  while (!rest.empty() && static_cast<unsigned char>(rest.front()) <= ' ') rest.remove_prefix(1);
+  if (!rest.starts_with(":=")) return std::nullopt;
+  rest.remove_prefix(2);
+  while (!rest.empty() && static_cast<unsigned char>(rest.front()) <= ' ') rest.remove_prefix(1);
+  return rest;
+}
+
+}  // namespace
+
 ActiveText ReadActiveTokens(std::string_view text, const ReadOptions& options) {
   ActiveText out;
   std::set<std::string> defines = options.defines;
+  Macros macros(text.size());
   std::vector<Frame> frames;
   Lexer lexer(text);
   Token token;
@@ -202,12 +286,26 @@ ActiveText ReadActiveTokens(std::string_view text, const ReadOptions& options) {
     if (name == "ifdef" || name == "elifdef") return IsDefined(FirstWord(argument), defines, options.allFeatures);
     if (name == "ifndef" || name == "elifndef") return !IsDefined(FirstWord(argument), defines, options.allFeatures);
     if (name == "ifopt") return false;
-    return EvaluateCondition(argument, defines, options.allFeatures);  // if, ifc, elseif, elifc
+    return EvaluateCondition(argument, defines, options.allFeatures, macros.Numbers());  // if, ifc, elseif, elifc
   };
-  while (lexer.Next(token)) {
+  for (;;) {
+    try {
+      if (!lexer.Next(token)) break;
+    } catch (const ReadError& e) {
+      // The compiler stops at the final `end.`; what follows may be anything.
+      // So the error stands only if the reader needs the text beyond it.
+      out.pending = e;
+      out.stop = e.where;
+      return out;
+    }
     if (token.kind == TokenKind::Comment) continue;
     if (token.kind != TokenKind::Directive) {
-      if (active) out.tokens.push_back(token);
+      if (!active) continue;
+      if (macros.Empty()) {
+        out.tokens.push_back(token);
+      } else {
+        macros.Emit(token, out.tokens);
+      }
       continue;
     }
     const std::string name = DirectiveName(token);
@@ -238,8 +336,10 @@ ActiveText ReadActiveTokens(std::string_view text, const ReadOptions& options) {
     } else if (name == "define") {
       const std::string_view word = FirstWord(argument);
       if (!word.empty()) defines.insert(Upper(word));
+      if (const auto body = MacroBody(argument, word); body && !word.empty()) macros.Define(Upper(word), *body);
     } else if (name == "undef") {
       defines.erase(Upper(FirstWord(argument)));
+      macros.Undefine(Upper(FirstWord(argument)));
     } else if (name == "mode") {
       const std::string_view word = FirstWord(argument);
       out.mode = ModeOf(word);
@@ -260,7 +360,8 @@ ActiveText ReadActiveTokens(std::string_view text, const ReadOptions& options) {
     }
     lexer.SetSkipping(!active);
   }
-  if (!frames.empty()) throw ReadError(frames.back().start, "{$if} without {$endif}");
+  if (!frames.empty()) out.pending = ReadError(frames.back().start, "{$if} without {$endif}");
+  out.stop = lexer.Here();
   return out;
 }
 

@@ -18,8 +18,15 @@ Unit ReadUnit(std::string_view text, const ReadOptions& options) {
   unit.modeName = std::move(active.modeName);
   unit.modeDirective = active.modeDirective;
   unit.modeSwitches = std::move(active.modeSwitches);
-  Parser parser(active.tokens, LineIndex(text).At(text.size()), unit);
-  parser.ReadUnit();
+  // Tokens end where reading stopped; the parser then fails at that place
+  // (or earlier, with an error of its own, which comes first).
+  Parser parser(active.tokens, active.stop, unit);
+  try {
+    parser.ReadUnit();
+  } catch (const ReadError& e) {
+    if (active.pending && e.where.offset >= active.pending->where.offset) throw *active.pending;
+    throw;
+  }
   return unit;
 }
 

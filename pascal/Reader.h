@@ -12,7 +12,10 @@
 // counts as false. {$mode delphi} defines FPC_DELPHI, {$mode objfpc} FPC_OBJFPC.
 // The default defines are those of FPC 3.2.2 compiling for x86_64 Linux, so a
 // unit reads as `fpc` on this platform compiles it. Include files ({$i ...})
-// are not followed: their declarations are not part of the model.
+// are not followed: their declarations are not part of the model, and a unit
+// whose structure continues in one (its `implementation` inside it, say) is a
+// unit the reader cannot follow. Macros {$define NAME := text} are expanded:
+// their tokens stand at the place of each use (ranges of the use).
 
 #include <set>
 #include <string>

@@ -91,7 +91,7 @@ void Parser::ReadParams(std::vector<ParameterGroup>& params, std::string_view cl
       ++i_;
     }
     for (;;) {
-      group.names.emplace_back(ExpectName().Name());
+      group.names.emplace_back(ExpectDeclName().Name());
       if (!Accept(",")) break;
     }
     if (Accept(":")) {
@@ -192,7 +192,7 @@ void Parser::ReadDirectives(RoutineHeading& heading, HeadingContext context) {
       // `procedure(X: Integer); cdecl;`: the ';' before a directive belongs to the type.
       if (At(";") && Peek(1).kind == TokenKind::Identifier && !Peek(1).escaped &&
           (IsPlainDirective(Peek(1)) || IsArgumentDirective(Peek(1))) && !AtAhead(2, ":") && !AtAhead(2, ",") &&
-          !AtAhead(2, "=") && !Peek(1).Is("forward") && !Peek(1).Is("public")) {
+          !Peek(1).Is("forward") && !Peek(1).Is("public")) {
         ++i_;
       } else if (!AtDirective(context)) {
         return;
@@ -245,7 +245,8 @@ Routine Parser::ReadRoutine() {
   r.heading = ReadRoutineHeading(HeadingContext::UnitLevel);
   r.headingRange = r.heading.range;
   r.isForward = r.heading.Has("forward");
-  r.isExternal = r.heading.Has("external") || r.heading.Has("weakexternal");
+  // `syscall` (Amiga-like targets) names a library vector: no body either.
+  r.isExternal = r.heading.Has("external") || r.heading.Has("weakexternal") || r.heading.Has("syscall");
   for (const RoutineDirective& d : r.heading.directives) {
     // `[external name 'X']` or `[public, external]`: an item of the list that starts with `external`.
     if (d.name != "[") continue;

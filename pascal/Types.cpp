@@ -449,7 +449,7 @@ void Parser::ReadBody(std::size_t index) {
         if (At("]")) --depth;
         ++i_;
       } while (depth > 0);
-    } else if (IsName(t) && namedLikeMember) {
+    } else if (DeclNameAhead(0) && namedLikeMember) {
       ReadField(index, section, classVar, threadVar, -1);
     } else {
       Fail("unexpected " + (t.text.empty() ? std::string("end of text") : "'" + std::string(t.text) + "'") +
@@ -467,7 +467,7 @@ void Parser::ReadField(std::size_t index, int section, bool classVar, bool threa
   field.variantPart = variant;
   field.section = section;
   for (;;) {
-    const Token& name = ExpectName();
+    const Token& name = ExpectDeclName();
     field.names.emplace_back(name.Name());
     field.nameRanges.push_back(name.range);
     if (!Accept(",")) break;
@@ -606,7 +606,7 @@ void Parser::ReadVariantPart(std::size_t index, int section) {
     while (!At(")")) {
       if (At("case")) {
         ReadVariantPart(index, section);
-      } else if (IsName(Peek()) && (AtAhead(1, ":") || AtAhead(1, ","))) {
+      } else if (DeclNameAhead(0) && (AtAhead(1, ":") || AtAhead(1, ","))) {
         ReadField(index, section, false, false, static_cast<int>(vp));
       } else {
         FailExpected("a field or ')'");
