@@ -76,7 +76,7 @@ struct TExpertInfo {
 /// An editor command that a package declared (ota/EditorCommandIntf.h), as
 /// its menu item shows it now.
 struct TEditorCommandInfo {
-  std::string ItemName;  // the menu item that runs it, e.g. "CopyMethod"
+  std::string ItemName;  // the menu item that runs it, e.g. "FormatLineItem"
   std::string Caption;   // the item's caption, with its & markers
   bool Enabled = true;   // the item's mfEnabled flag
   std::string Package;   // the package whose Register declared it; "" otherwise

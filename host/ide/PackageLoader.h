@@ -34,7 +34,7 @@ class TPackageLoader {
   /// and editor commands declared meanwhile belong to it.
   const std::string& Registering() const { return registering_; }
 
-  /// "libStavik.so" -> "Stavik"; "Stavik.so" -> "Stavik".
+  /// "libMyTools.so" -> "MyTools"; "MyTools.so" -> "MyTools".
   static std::string PackageNameOf(const std::string& path);
 
  private:

@@ -7,6 +7,12 @@
 namespace {
 // The folder part of buffer names; it never exists, nothing is written there.
 constexpr const char* kBufferFolder = "/wexlsp-documents/";
+
+// A command's writer takes zero-terminated texts: a NUL would cut them short.
+void RefuseNul(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos)
+    throw Exception("The document holds a NUL character; editor commands cannot edit it");
+}
 }  // namespace
 
 TCommandHost::TCommandHost(const std::vector<std::string>& packages) {
@@ -22,6 +28,7 @@ TCommandHost::TCommandHost(const std::vector<std::string>& packages) {
 TCommandHost::~TCommandHost() { host_.Stop(); }
 
 std::string TCommandHost::OpenBuffer(std::string_view baseName, std::string_view text) {
+  RefuseNul(text);
   // A folder number per buffer, so that documents with the same name never share one.
   std::string name(baseName);
   if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
@@ -32,8 +39,7 @@ std::string TCommandHost::OpenBuffer(std::string_view baseName, std::string_view
 void TCommandHost::CloseBuffer(const std::string& file) { host_.Close(file); }
 
 void TCommandHost::SetBufferText(const std::string& file, std::string_view text) {
-  if (text.find('\0') != std::string_view::npos)
-    throw Exception("The document holds a NUL character; editor commands cannot edit it");
+  RefuseNul(text);
   const std::size_t size = host_.BufferView(file).size();
   Ref<TIModuleInterface> module = Ref<TIModuleInterface>::Adopt(ToolServices->GetModuleInterface(file));
   Ref<TIEditorInterface> editor;

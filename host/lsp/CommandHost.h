@@ -32,8 +32,8 @@ class TCommandHost {
   TCommandHost& operator=(const TCommandHost&) = delete;
 
   /// A new buffer holding `text` (any line ends), whose file name ends in
-  /// `baseName`; answers the host's name for it. Raises EIdeError when the
-  /// text holds a NUL character, which no buffer can carry.
+  /// `baseName`; answers the host's name for it. Raises Exception when the
+  /// text holds a NUL character, which the commands' writers cannot carry.
   std::string OpenBuffer(std::string_view baseName, std::string_view text);
   void CloseBuffer(const std::string& file);
   /// Replaces the buffer's text with `text` (already in CR LF line ends) in one

@@ -8,7 +8,7 @@
 //   TEditorCommandServer server(packages);
 //   server.Open("file:///src/Stacks.pas", text, 1);
 //   for (const TCodeActionOffer& offer : server.CodeActions(uri, 12)) ...
-//   TCommandOutcome outcome = server.Run(uri, 12, "CopyMethod");
+//   TCommandOutcome outcome = server.Run(uri, 12, "FormatLineItem");
 //   // outcome.Edits turn the document's text into the host's result
 
 #include <map>
@@ -24,8 +24,8 @@
 
 /// One command offered at a line.
 struct TCodeActionOffer {
-  std::string ItemName;  ///< the command's menu item, e.g. "CopyMethod"
-  std::string Title;     ///< its caption without the & markers, e.g. "Copy Method"
+  std::string ItemName;  ///< the command's menu item, e.g. "FormatLineItem"
+  std::string Title;     ///< its caption without the & markers, e.g. "Format Line"
   bool Enabled = true;   ///< false: the command would raise; Reason is its message
   std::string Reason;
 };

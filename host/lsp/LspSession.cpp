@@ -355,8 +355,7 @@ json TLspSession::ResolveCodeAction(const json& params) {
 
 json TLspSession::ExecuteCommand(const json& params) {
   const std::string command = StringMember(params, "command");
-  if (command != kRunCommand && command != kFormerRunCommand)
-    throw ERpcError(rpcInvalidParams, "Unknown command: " + command);
+  if (command != kRunCommand) throw ERpcError(rpcInvalidParams, "Unknown command: " + command);
   const json& arguments = Member(params, "arguments");
   if (!arguments.is_array() || arguments.size() < 3 || !arguments[0].is_string() || !arguments[2].is_string())
     throw ERpcError(rpcInvalidParams, std::string(kRunCommand) + " takes [uri, line, item]");

@@ -10,7 +10,7 @@
 //   - resolve support for "edit": actions carry `data` {uri, line, item,
 //     version}; codeAction/resolve runs the command and fills in `edit`;
 //   - otherwise, with workspace/applyEdit: actions carry the command
-//     "wexhost.run" [uri, line, item]; workspace/executeCommand runs it and
+//     "stavik.run" [uri, line, item]; workspace/executeCommand runs it and
 //     sends the edit with workspace/applyEdit;
 //   - otherwise: the edit is computed at once and carried by the action;
 //   - a client without code action literals gets the commands alone.
@@ -45,11 +45,10 @@ class TLspSession {
   /// shutdown then exit, 1 otherwise.
   int Serve();
 
-  /// The command that clients without resolve support execute.
-  static constexpr const char* kRunCommand = "wexhost.run";
-  /// The same command's name in earlier versions, still executed for clients
-  /// and scripts that kept it.
-  static constexpr const char* kFormerRunCommand = "stavik.run";
+  /// The command that clients without resolve support execute, for every
+  /// package's commands. Its name is part of the protocol that clients and
+  /// scripts know from the first version, so it stays as it was.
+  static constexpr const char* kRunCommand = "stavik.run";
   static constexpr const char* kActionKind = "refactor.rewrite";
 
  private:

@@ -8,10 +8,10 @@
 // A package declares its commands while it registers, after its items are in
 // the menu:
 //
-//   class TCopyCheck : public TIEditorCommand {
+//   class TFormatLineCheck : public TIEditorCommand {
 //     TEditorCommandOutlook Check(const TStrings& lines, int line, std::string& message) override { ... }
 //   };
-//   RegisterEditorCommand("CopyMethod", new TCopyCheck);
+//   RegisterEditorCommand("FormatLineItem", new TFormatLineCheck);
 //
 // (toolkit/WexEditorCommand.h wraps a function into such an object.)
 

@@ -4,11 +4,11 @@
 // Each package library exports one entry point,
 //   extern "C" const TPackageInfo* WexPackage_<Name>();
 // <Name> being the library's base name without "lib" and ".so"
-// (libStavik.so -> WexPackage_Stavik). Write it with WEX_PACKAGE:
+// (libMyTools.so -> WexPackage_MyTools). Write it with WEX_PACKAGE:
 //
-//   WEX_PACKAGE(Stavik) {
+//   WEX_PACKAGE(MyTools) {
 //     static const char* const requires[] = {"vcl30", "WexRun10", nullptr};
-//     static const TPackageInfo info = {kPackageAbiVersion, "Stavik", "Luokka avustajia",
+//     static const TPackageInfo info = {kPackageAbiVersion, "MyTools", "My tools",
 //                                       TPackageKind::DesignOnly, requires, kResources, 1, &Register};
 //     return &info;
 //   }

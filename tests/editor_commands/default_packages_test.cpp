@@ -2,16 +2,12 @@
 // its order: the build writes the list, the host reads it and loads them.
 #include <gtest/gtest.h>
 
+#include "build_lib.h"
 #include "host_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string BuildLibDir() {
-  const char* build = std::getenv("WEX_BUILD_DIR");
-  return (fs::path(build ? build : ".") / "lib").string();
-}
 
 class TDefaultPackagesTest : public THostFixture {
  protected:

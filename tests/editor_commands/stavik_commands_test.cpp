@@ -3,14 +3,11 @@
 // then does (changes the buffer, leaves it, or raises the same message).
 #include <gtest/gtest.h>
 
+#include "build_lib.h"
 #include "host_fixture.h"
+#include "vcl/Forms.h"
 
 namespace {
-
-std::string BuildLibDir() {
-  const char* build = std::getenv("WEX_BUILD_DIR");
-  return (std::filesystem::path(build ? build : ".") / "lib").string();
-}
 
 // Fields, methods with and without bodies, a second class, lines outside any class.
 const char* const kUnit =
@@ -48,7 +45,13 @@ class TStavikCommandsTest : public THostFixture {
  protected:
   void SetUp() override {
     THostFixture::SetUp();
+    savedHandler_ = Application->OnException;
+    Application->OnException = [](TObject*, const std::string&) {};   // the clicks' messages are checked, not shown
     host.LoadDefaultPackages(BuildLibDir());
+  }
+  void TearDown() override {
+    THostFixture::TearDown();
+    Application->OnException = savedHandler_;
   }
   std::vector<std::string> StavikCommands() {
     std::vector<std::string> names;
@@ -56,6 +59,9 @@ class TStavikCommandsTest : public THostFixture {
       if (command.Package == "Stavik") names.push_back(command.ItemName);
     return names;
   }
+
+ private:
+  std::function<void(TObject*, const std::string&)> savedHandler_;
 };
 
 TEST_F(TStavikCommandsTest, DeclaresItsSixEditingItemsInMenuOrder) {

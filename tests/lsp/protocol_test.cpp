@@ -86,7 +86,7 @@ TEST_F(LspProtocolTest, FollowsTheLifeCycle) {
   const json& capabilities = script.ResultOf(init)["capabilities"];
   EXPECT_EQ(capabilities["textDocumentSync"]["change"], 2);
   EXPECT_EQ(capabilities["codeActionProvider"]["resolveProvider"], true);
-  EXPECT_EQ(capabilities["executeCommandProvider"]["commands"], json::array({"wexhost.run"}));
+  EXPECT_EQ(capabilities["executeCommandProvider"]["commands"], json::array({"stavik.run"}));
   EXPECT_EQ(script.ErrorCodeOf(again), -32600);
   EXPECT_EQ(script.ErrorCodeOf(unknown), -32601);
   EXPECT_TRUE(script.ResultOf(shutdown).is_null());
@@ -120,7 +120,7 @@ TEST_F(LspProtocolTest, AnswersOrDropsMalformedInputAndGoesOn) {
   script.SendRaw(Frame(std::string("\"\xFF\"")));                                    // not UTF-8
   const int badParams = script.Request("textDocument/codeAction", {{"textDocument", 3}});
   const int badLine = script.Request("workspace/executeCommand",
-                                     {{"command", "wexhost.run"}, {"arguments", {kUri, -4, "CopyMethod"}}});
+                                     {{"command", "stavik.run"}, {"arguments", {kUri, -4, "CopyMethod"}}});
   const int alive = script.Request("textDocument/codeAction", CodeActionParams(kUri, 0));
   script.ShutdownAndExit();
 
@@ -380,7 +380,7 @@ TEST_F(LspProtocolTest, ExecutedCommandsSendTheEditAndIncrementalChangesAreFollo
   int execute = 0;
   script.Then([&](TLspScript& s) {
     const json action = ActionTitled(s.ResultOf(actions), "Copy Method");
-    EXPECT_EQ(action["command"]["command"], "wexhost.run");
+    EXPECT_EQ(action["command"]["command"], "stavik.run");
     return s.RequestText("workspace/executeCommand",
                          {{"command", action["command"]["command"]}, {"arguments", action["command"]["arguments"]}}, &execute);
   });
@@ -426,7 +426,7 @@ TEST_F(LspProtocolTest, ClientsWithoutResolveOrApplyEditGetTheEditOrTheCommand) 
       EXPECT_EQ(ApplyLspEdits(kShapes, EditsFor(actions[0]["edit"], kUri)),
                 HostResult("Shapes.pas", kShapes, line + 1, "CopyMethod"));
     } else {
-      EXPECT_EQ(actions[0], (json{{"title", "Copy Method"}, {"command", "wexhost.run"}, {"arguments", {kUri, line, "CopyMethod"}}}));
+      EXPECT_EQ(actions[0], (json{{"title", "Copy Method"}, {"command", "stavik.run"}, {"arguments", {kUri, line, "CopyMethod"}}}));
     }
   }
 }
@@ -436,7 +436,6 @@ TEST_F(LspProtocolTest, ACommandThatRaisesIsShownAndChangesNothing) {
   TLspScript script;
   script.Initialize(TLspScript::NeovimCapabilities());
   script.Open(kUri, kShapes);
-  // The command under its name of earlier versions runs as well.
   const int executed = script.Request("workspace/executeCommand",
                                       {{"command", "stavik.run"}, {"arguments", {kUri, fieldLine, "CopyMethod"}}});
   const json stale = {{"title", "Copy Method"},
@@ -446,16 +445,16 @@ TEST_F(LspProtocolTest, ACommandThatRaisesIsShownAndChangesNothing) {
   script.Notify("textDocument/didChange",
                 {{"textDocument", {{"uri", kUri}, {"version", 2}}}, {"contentChanges", {{{"text", kShapes + "\n"}}}}});
   const int outdated = script.Request("codeAction/resolve", stale);
-  const int unknown = script.Request("workspace/executeCommand", {{"command", "wexhost.other"}, {"arguments", json::array()}});
+  const int unknown = script.Request("workspace/executeCommand", {{"command", "stavik.other"}, {"arguments", json::array()}});
   const int notACommand = script.Request("workspace/executeCommand",
-                                         {{"command", "wexhost.run"}, {"arguments", {kUri, fieldLine, "Rename"}}});
+                                         {{"command", "stavik.run"}, {"arguments", {kUri, fieldLine, "Rename"}}});
   // A NUL character cannot pass through the host's writer: refused, not cut short.
   const std::string nulUri = "file:///work/src/Nul.pas";
   std::string withNul = kShapes;
   withNul[withNul.find("a unit")] = '\0';
   script.Open(nulUri, withNul);
   script.Request("workspace/executeCommand",
-                 {{"command", "wexhost.run"}, {"arguments", {nulUri, LineOf(kShapes, "function Area"), "CopyMethod"}}});
+                 {{"command", "stavik.run"}, {"arguments", {nulUri, LineOf(kShapes, "function Area"), "CopyMethod"}}});
   script.ShutdownAndExit();
   ASSERT_EQ(script.Run(Options()), 0);
 
@@ -481,7 +480,7 @@ TEST_F(LspProtocolTest, TheLastIntLineIsPastTheDocumentLikeAnyOther) {
   script.Initialize(TLspScript::NeovimCapabilities());
   script.Open(kUri, kShapes);
   for (const int line : {1000, std::numeric_limits<int>::max()})
-    script.Request("workspace/executeCommand", {{"command", "wexhost.run"}, {"arguments", {kUri, line, "CopyMethod"}}});
+    script.Request("workspace/executeCommand", {{"command", "stavik.run"}, {"arguments", {kUri, line, "CopyMethod"}}});
   script.ShutdownAndExit();
   ASSERT_EQ(script.Run(Options()), 0);
   const std::vector<json> shown = script.Messages("window/showMessage");
