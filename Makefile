@@ -6,26 +6,43 @@ PREFIX  ?= /usr/local
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-# Debian packages a build needs beyond what every machine of ours has.
-DEB_PACKAGES := cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libdtl-dev
-HEADERS_NEEDED := /usr/include/gtest/gtest.h /usr/include/benchmark/benchmark.h /usr/include/nlohmann/json.hpp /usr/include/CLI/CLI.hpp /usr/include/dtl/dtl.hpp
+# Debian packages a build needs beyond what every machine of ours has, each
+# with a file it installs (a shell pattern), by which `make deps` sees it is there.
+# libclang-rt-14-dev brings FuzzedDataProvider.h (the fuzz replay tests) and
+# the fuzzer runtime (`make fuzz`).
+DEB_NEEDS := \
+  cmake:/usr/bin/cmake \
+  ninja-build:/usr/bin/ninja \
+  g++:/usr/bin/g++ \
+  clang:/usr/bin/clang++ \
+  libgtest-dev:/usr/include/gtest/gtest.h \
+  libgmock-dev:/usr/include/gmock/gmock.h \
+  libbenchmark-dev:/usr/include/benchmark/benchmark.h \
+  nlohmann-json3-dev:/usr/include/nlohmann/json.hpp \
+  libcli11-dev:/usr/include/CLI/CLI.hpp \
+  libdtl-dev:/usr/include/dtl/dtl.hpp \
+  libclang-rt-14-dev:/usr/lib/llvm-*/lib/clang/*/include/fuzzer/FuzzedDataProvider.h
 
-.PHONY: all deps configure build test demo bench fuzz install asan clean
+.PHONY: all deps configure build test demo bench fuzz install package asan clean
 
 all: build
 
+# Installs what is missing when run as root (apt-get update first when apt has
+# no package lists yet, and again when an install fails on stale ones);
+# otherwise prints the commands to run.
 deps:
-	@missing=""; for h in $(HEADERS_NEEDED); do [ -e $$h ] || missing="$$missing $$h"; done; \
-	for c in cmake ninja g++; do command -v $$c >/dev/null || missing="$$missing $$c"; done; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    echo "Installing build dependencies:$$missing"; \
-	    DEBIAN_FRONTEND=noninteractive apt-get install -y $(DEB_PACKAGES) || \
-	      { apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $(DEB_PACKAGES); }; \
-	  else \
-	    echo "Missing:$$missing"; echo "Run: sudo apt-get install -y $(DEB_PACKAGES)"; exit 1; \
-	  fi; \
-	fi
+	@missing=""; for need in $(DEB_NEEDS); do \
+	  set -- $${need#*:}; [ -e "$$1" ] || missing="$$missing $${need%%:*}"; \
+	done; \
+	[ -z "$$missing" ] && exit 0; \
+	if [ "$$(id -u)" != 0 ]; then \
+	  echo "Missing Debian packages:$$missing"; \
+	  echo "Run: sudo apt-get update && sudo apt-get install -y$$missing"; exit 1; \
+	fi; \
+	echo "Installing Debian packages:$$missing"; \
+	export DEBIAN_FRONTEND=noninteractive; \
+	if ! ls /var/lib/apt/lists/*_Packages* >/dev/null 2>&1; then apt-get update; fi; \
+	apt-get install -y $$missing || { apt-get update && apt-get install -y $$missing; }
 
 $(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
@@ -58,6 +75,11 @@ fuzz: deps
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package of the program, its packages, the SDK and the manual page.
+package: build
+	cmake --build $(BUILD) --target package
+	@echo "Install it with: sudo apt install ./$$(ls $(BUILD)/package/wexhost_*.deb)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)

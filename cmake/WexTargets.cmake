@@ -47,19 +47,8 @@ function(wex_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "WEX_BUILD_DIR=${CMAKE_BINARY_DIR};WEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
-# wex_embed(<target> <symbol> <file>): compiles <file> into <target> as a byte
-# array `extern const unsigned char <symbol>[]` with `extern const unsigned long
-# <symbol>_size`. Packages carry their stored forms and string tables this way.
-function(wex_embed target symbol file)
-  get_filename_component(abs ${file} ABSOLUTE)
-  set(out ${CMAKE_CURRENT_BINARY_DIR}/embed_${symbol}.cpp)
-  add_custom_command(
-    OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DIN=${abs} -DOUT=${out} -DSYMBOL=${symbol} -P ${CMAKE_SOURCE_DIR}/cmake/Embed.cmake
-    DEPENDS ${abs} ${CMAKE_SOURCE_DIR}/cmake/Embed.cmake
-    COMMENT "Embedding ${file}")
-  target_sources(${target} PRIVATE ${out})
-endfunction()
+# wex_embed(<target> <symbol> <file>): see WexEmbed.cmake (installed with the SDK).
+include(${CMAKE_CURRENT_LIST_DIR}/WexEmbed.cmake)
 
 # wex_default_package(<target>): the package library <target> is one that the
 # host loads by default, after those declared before it (so call it in load
