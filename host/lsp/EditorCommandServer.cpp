@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "ide/LineEnds.h"
-#include "lsp/Captions.h"
 
 struct TEditorCommandServer::TOpenDocument {
   explicit TOpenDocument(TTextDocument text) : Text(std::move(text)) {}
@@ -114,7 +113,7 @@ std::vector<TCodeActionOffer> TEditorCommandServer::CodeActions(const std::strin
     if (!command.Enabled) continue;
     const TEditorCommandCheck check = host_.Check(command.ItemName, lines, line);
     if (check.Outlook == coNoChange) continue;
-    offers.push_back({command.ItemName, DisplayCaption(command.Caption), check.Outlook == coChanges, check.Message});
+    offers.push_back({command.ItemName, CaptionWithoutMarkers(command.Caption), check.Outlook == coChanges, check.Message});
   }
   return offers;
 }
@@ -127,7 +126,7 @@ bool TEditorCommandServer::IsCommand(const std::string& itemName) const {
 
 std::string TEditorCommandServer::Title(const std::string& itemName) const {
   for (const TEditorCommandInfo& command : host_.Commands())
-    if (command.ItemName == itemName) return DisplayCaption(command.Caption);
+    if (command.ItemName == itemName) return CaptionWithoutMarkers(command.Caption);
   return itemName;
 }
 

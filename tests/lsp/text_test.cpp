@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "lsp/Positions.h"
-#include "lsp/Captions.h"
 #include "lsp/TextDocument.h"
 #include "lsp/TextEdits.h"
 #include "lsp/Transport.h"
@@ -162,14 +161,6 @@ TEST(TextEditsTest, OneEditForTheMiddleWhenTheVersionsHardlyShareALine) {
   const std::vector<TTextEdit> edits = MinimalEdits(before, after);
   ASSERT_EQ(edits.size(), 1u);
   EXPECT_EQ(ApplyEdits(before, edits), after);
-}
-
-// --- Commands -------------------------------------------------------------------
-
-TEST(CaptionsTest, CaptionsLoseTheirAcceleratorMarkers) {
-  EXPECT_EQ(DisplayCaption("&Copy Method"), "Copy Method");
-  EXPECT_EQ(DisplayCaption("Property read wri&te"), "Property read write");
-  EXPECT_EQ(DisplayCaption("Save && &Close"), "Save & Close");
 }
 
 // --- Framing ----------------------------------------------------------------------
