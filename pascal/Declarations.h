@@ -177,6 +177,7 @@ struct Constant {
 struct VariantPart {
   std::string tagName;  // empty when there is none
   std::string tagType;
+  int section = 0;
   Range range;          // `case` to the last variant's ')'
 };
 

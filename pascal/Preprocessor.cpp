@@ -360,7 +360,7 @@ ActiveText ReadActiveTokens(std::string_view text, const ReadOptions& options) {
     }
     lexer.SetSkipping(!active);
   }
-  if (!frames.empty()) out.pending = ReadError(frames.back().start, "{$if} without {$endif}");
+  if (!frames.empty()) out.openConditional = ReadError(frames.front().start, "{$if} without {$endif}");
   out.stop = lexer.Here();
   return out;
 }

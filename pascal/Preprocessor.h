@@ -24,10 +24,12 @@ struct ActiveText {
   std::string modeName;
   std::optional<Range> modeDirective;
   std::vector<ModeSwitch> modeSwitches;
-  /// Where reading had to stop (an unterminated comment or string) or an
-  /// {$if} left open at the end: an error only when the unit does not end
-  /// (with `end.`) before it.
+  /// Where reading had to stop (an unterminated comment or string): an
+  /// error only when the unit does not end (with `end.`) before it.
   std::optional<ReadError> pending;
+  /// An {$if} left open at the end of the text: an error when it opens
+  /// before the unit's final `end`.
+  std::optional<ReadError> openConditional;
   Position stop;  // where the tokens end
 };
 

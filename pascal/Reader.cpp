@@ -27,6 +27,9 @@ Unit ReadUnit(std::string_view text, const ReadOptions& options) {
     if (active.pending && e.where.offset >= active.pending->where.offset) throw *active.pending;
     throw;
   }
+  // The compiler checks that every {$if} read before the final `end.` is closed.
+  if (active.openConditional && unit.endKeyword && active.openConditional->where < unit.endKeyword->begin)
+    throw *active.openConditional;
   return unit;
 }
 

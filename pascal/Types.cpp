@@ -577,6 +577,7 @@ void Parser::ReadVariantPart(std::size_t index, int section) {
   const std::size_t start = i_;
   Expect("case");
   VariantPart part;
+  part.section = section;
   if (IsName(Peek()) && AtAhead(1, ":")) {
     part.tagName = std::string(Take().Name());
     ++i_;

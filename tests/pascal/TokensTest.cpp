@@ -1,0 +1,135 @@
+// The tokenizer: token kinds and texts, positions over the three line ends,
+// and the errors it raises.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Describe.h"
+#include "pascal/ReadError.h"
+#include "pascal/Tokens.h"
+
+namespace {
+
+using namespace pascal;
+
+std::string Kinds(const std::string& text) {
+  std::string out;
+  for (const Token& t : Tokenize(text)) {
+    const char* kind = "?";
+    switch (t.kind) {
+      case TokenKind::Identifier: kind = t.escaped ? "E" : "I"; break;
+      case TokenKind::Number: kind = "N"; break;
+      case TokenKind::String: kind = "S"; break;
+      case TokenKind::Symbol: kind = "Y"; break;
+      case TokenKind::Comment: kind = "C"; break;
+      case TokenKind::Directive: kind = "D"; break;
+    }
+    out += (out.empty() ? "" : " ") + std::string(kind) + "(" + std::string(t.text) + ")";
+  }
+  return out;
+}
+
+struct TokenCase {
+  const char* name;
+  const char* text;
+  const char* tokens;
+};
+
+TEST(Tokens, KindsAndTexts) {
+  const TokenCase cases[] = {
+      {"identifiers keep their case", "Foo _bar x1", "I(Foo) I(_bar) I(x1)"},
+      {"escaped identifier", "&begin &End", "E(&begin) E(&End)"},
+      {"doubled quote", "'it''s'", "S('it''s')"},
+      {"empty string", "''", "S('')"},
+      {"character codes join pieces", "'a'#13#10'b' #$0D", "S('a'#13#10'b') S(#$0D)"},
+      {"control characters next to a piece", "'a'^M^J ^M#10", "S('a'^M^J) S(^M#10)"},
+      {"a lone caret is a symbol", "p^ ^Integer ^M", "I(p) Y(^) Y(^) I(Integer) Y(^) I(M)"},
+      {"numbers", "12 1.5e-3 $FF %101 &17 1e5", "N(12) N(1.5e-3) N($FF) N(%101) N(&17) N(1e5)"},
+      {"a range is not a real", "1..10", "N(1) Y(..) N(10)"},
+      {"two-character symbols", ":= <> <= >= .. ** += ><", "Y(:=) Y(<>) Y(<=) Y(>=) Y(..) Y(**) Y(+=) Y(><)"},
+      {"shift-like pairs stay apart for generics", "A<B<C>>", "I(A) Y(<) I(B) Y(<) I(C) Y(>) Y(>)"},
+      {"three comment forms", "{a} (*b*) // c\nx", "C({a}) C((*b*)) C(// c) I(x)"},
+      {"directives", "{$mode objfpc}(*$H+*)", "D({$mode objfpc}) D((*$H+*))"},
+      {"comments nest by default", "{ a { b } c } x", "C({ a { b } c }) I(x)"},
+      {"not in Delphi mode", "{$mode delphi}{ a { b } c", "D({$mode delphi}) C({ a { b }) I(c)"},
+      {"(* nests in FPC mode", "(* a (* b *) c *) x", "C((* a (* b *) c *)) I(x)"},
+      {"a brace inside (* does not count", "(* { *) x", "C((* { *)) I(x)"},
+      {"any other byte is a symbol", "a \xC3\xA9 ?", "I(a) Y(\xC3) Y(\xA9) Y(?)"},
+      {"byte order mark is skipped", "\xEF\xBB\xBFunit", "I(unit)"},
+  };
+  for (const TokenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Kinds(c.text), c.tokens);
+  }
+}
+
+TEST(Tokens, KeywordsCompareWithoutCase) {
+  const std::vector<Token> tokens = Tokenize("PROCEDURE Class &class");
+  ASSERT_EQ(tokens.size(), 3u);
+  EXPECT_TRUE(tokens[0].Is("procedure"));
+  EXPECT_TRUE(tokens[1].Is("class"));
+  EXPECT_FALSE(tokens[2].Is("class"));
+  EXPECT_EQ(tokens[2].Name(), "class");
+}
+
+TEST(Tokens, PositionsFollowEveryLineEnd) {
+  // Lines: "a" CRLF, "b" CR, "c" LF, "  d"
+  const std::string text = "a\r\nb\rc\n  d";
+  const std::vector<Token> tokens = Tokenize(text);
+  ASSERT_EQ(tokens.size(), 4u);
+  EXPECT_EQ(pascal_test::At(tokens[0].range), "0:0-0:1");
+  EXPECT_EQ(pascal_test::At(tokens[1].range), "1:0-1:1");
+  EXPECT_EQ(pascal_test::At(tokens[2].range), "2:0-2:1");
+  EXPECT_EQ(pascal_test::At(tokens[3].range), "3:2-3:3");
+  EXPECT_EQ(tokens[3].range.begin.offset, 9u);
+  // LineIndex agrees with the tokenizer everywhere.
+  const LineIndex lines(text);
+  EXPECT_EQ(lines.LineCount(), 4);
+  for (const Token& t : tokens) {
+    EXPECT_EQ(lines.At(t.range.begin.offset).line, t.range.begin.line);
+    EXPECT_EQ(lines.At(t.range.begin.offset).column, t.range.begin.column);
+  }
+}
+
+TEST(Tokens, MultiLineCommentMovesTheLine) {
+  const std::vector<Token> tokens = Tokenize("{ one\r\ntwo\rthree }x");
+  ASSERT_EQ(tokens.size(), 2u);
+  EXPECT_EQ(pascal_test::At(tokens[0].range), "0:0-2:7");
+  EXPECT_EQ(pascal_test::At(tokens[1].range), "2:7-2:8");
+}
+
+TEST(Tokens, DirectiveNameAndArgument) {
+  const std::vector<Token> tokens = Tokenize("{$IfDef  Foo }(*$mode objfpc*){$R+}");
+  ASSERT_EQ(tokens.size(), 3u);
+  EXPECT_EQ(DirectiveName(tokens[0]), "ifdef");
+  EXPECT_EQ(DirectiveArgument(tokens[0]), "Foo");
+  EXPECT_EQ(DirectiveName(tokens[1]), "mode");
+  EXPECT_EQ(DirectiveArgument(tokens[1]), "objfpc");
+  EXPECT_EQ(DirectiveName(tokens[2]), "r");
+  EXPECT_EQ(DirectiveArgument(tokens[2]), "+");
+}
+
+TEST(Tokens, UnterminatedTextIsAnErrorAtItsStart) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"x {abc", "line 1, column 3: unterminated comment"},
+      {"x\n  (* abc", "line 2, column 3: unterminated comment"},
+      {"{$ifdef x", "line 1, column 1: unterminated compiler directive"},
+      {"a := 'abc\nb", "line 1, column 6: unterminated string"},
+      {"a := 'abc", "line 1, column 6: unterminated string"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      Tokenize(c.text);
+      ADD_FAILURE() << "no error";
+    } catch (const ReadError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+}  // namespace
