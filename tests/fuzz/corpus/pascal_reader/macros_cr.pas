@@ -1,0 +1,1 @@
+unit M;{$macro on}{$define extdecl := cdecl}interface{$if defined(cpu64) and (FPC_FULLVERSION >= 30000)}function F(X: PChar): Integer; extdecl; external 'c' name 'f';{$ifend}implementationprocedure TOuter.TInner.Run; (* nested (* comment *) *)  procedure Local; begin end;begin { { } } end;end.

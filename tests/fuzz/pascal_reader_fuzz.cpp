@@ -1,0 +1,135 @@
+// Fuzzes the Object Pascal reader with arbitrary bytes. Reading returns a
+// model or raises ReadError, never anything else; it never loops (libFuzzer's
+// timeout) or reads outside the text (the sanitizers). The error's place and
+// every range of the model lie inside the text, ranges are ordered, and
+// every position's line and column agree with its byte offset.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzCheck.h"
+#include "pascal/Reader.h"
+
+namespace {
+
+using namespace pascal;
+
+struct Checker {
+  std::string_view text;
+  LineIndex lines;
+
+  void Check(const Position& p) const {
+    FUZZ_CHECK(p.offset <= text.size(), "a position beyond the text");
+    const Position expected = lines.At(p.offset);
+    FUZZ_CHECK(expected.line == p.line && expected.column == p.column, "a position's line/column disagree with its offset");
+  }
+  void Check(const Range& r) const {
+    Check(r.begin);
+    Check(r.end);
+    FUZZ_CHECK(r.begin.offset <= r.end.offset, "a range ends before it begins");
+  }
+  void Check(const std::optional<Range>& r) const {
+    if (r) Check(*r);
+  }
+  void Check(const RoutineHeading& h) const {
+    Check(h.range);
+    for (const NamePart& p : h.nameParts) Check(p.range);
+    for (const ParameterGroup& g : h.params) {
+      Check(g.range);
+      FUZZ_CHECK(!g.names.empty(), "a parameter group without names");
+    }
+    for (const RoutineDirective& d : h.directives) Check(d.range);
+  }
+  void Check(const Routine& r) const {
+    Check(r.heading);
+    Check(r.range);
+    Check(r.beginKeyword);
+    Check(r.endKeyword);
+    FUZZ_CHECK(r.range.begin.offset <= r.heading.range.begin.offset && r.heading.range.end.offset <= r.range.end.offset,
+               "a routine's heading lies outside the routine");
+    FUZZ_CHECK(r.hasBody == r.beginKeyword.has_value(), "a body without its begin, or the other way round");
+    for (const Routine& n : r.nested) {
+      Check(n);
+      FUZZ_CHECK(r.range.begin.offset <= n.range.begin.offset && n.range.end.offset <= r.range.end.offset,
+                 "a nested routine lies outside its routine");
+    }
+  }
+  void Check(const Unit& u) const {
+    Check(u.nameRange);
+    Check(u.interfaceKeyword);
+    Check(u.implementationKeyword);
+    Check(u.initializationKeyword);
+    Check(u.finalizationKeyword);
+    Check(u.beginKeyword);
+    FUZZ_CHECK(u.endKeyword.has_value(), "a unit read without its final end");
+    Check(u.endKeyword);
+    for (const UsesClause& c : u.uses) Check(c.range);
+    for (const RoutineHeading& h : u.declarations) Check(h);
+    for (const Routine& r : u.routines) Check(r);
+    for (std::size_t i = 0; i < u.types.size(); ++i) {
+      const TypeDecl& t = u.types[i];
+      Check(t.range);
+      Check(t.nameRange);
+      Check(t.headerRange);
+      Check(t.bodyBegin);
+      Check(t.endKeyword);
+      Check(t.semicolon);
+      FUZZ_CHECK(t.enclosing < static_cast<int>(i), "a type nested in a later type");
+      FUZZ_CHECK(u.TypePath(i).size() >= 1, "a type without its path");
+      if (t.hasBody) FUZZ_CHECK(!t.sections.empty() && t.sections[0].implicit, "a body without its implicit section");
+      for (const Section& s : t.sections) {
+        Check(s.range);
+        Check(s.keyword);
+      }
+      for (const Member& m : t.members) {
+        switch (m.kind) {
+          case MemberKind::Field: FUZZ_CHECK(m.index < t.fields.size(), "a member beyond its fields"); break;
+          case MemberKind::Method: FUZZ_CHECK(m.index < t.methods.size(), "a member beyond its methods"); break;
+          case MemberKind::Property: FUZZ_CHECK(m.index < t.properties.size(), "a member beyond its properties"); break;
+          case MemberKind::Constant: FUZZ_CHECK(m.index < t.constants.size(), "a member beyond its constants"); break;
+          case MemberKind::Type:
+            FUZZ_CHECK(m.index < u.types.size() && u.types[m.index].enclosing == static_cast<int>(i),
+                       "a nested type member that is not nested here");
+            break;
+          case MemberKind::VariantPart: FUZZ_CHECK(m.index < t.variantParts.size(), "a member beyond its variants"); break;
+        }
+      }
+      for (const Field& f : t.fields) {
+        Check(f.range);
+        FUZZ_CHECK(!f.names.empty() && f.names.size() == f.nameRanges.size(), "a field's names and ranges differ");
+        for (const Range& r : f.nameRanges) Check(r);
+        FUZZ_CHECK(f.section >= 0 && f.section < static_cast<int>(t.sections.size()), "a field in no section");
+      }
+      for (const Method& m : t.methods) Check(m.heading);
+      for (const Property& p : t.properties) Check(p.range);
+    }
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const Checker checker{text, LineIndex(text)};
+  try {
+    const Unit unit = ReadUnit(text);
+    checker.Check(unit);
+  } catch (const ReadError& e) {
+    checker.Check(e.where);
+    const std::string prefix = "line " + std::to_string(e.line()) + ", column " + std::to_string(e.column()) + ": ";
+    FUZZ_CHECK(std::string_view(e.what()).starts_with(prefix), "an error message without its line and column");
+  }
+  try {
+    for (const Token& t : Tokenize(text)) {
+      checker.Check(t.range);
+      FUZZ_CHECK(!t.text.empty() && t.text.data() == text.data() + t.range.begin.offset &&
+                     t.text.size() == t.range.end.offset - t.range.begin.offset,
+                 "a token's text is not its range of the text");
+    }
+  } catch (const ReadError& e) {
+    checker.Check(e.where);
+  }
+  return 0;
+}
