@@ -137,7 +137,7 @@ TEST_F(TPackageTest, AFolderWithoutAListHasNoDefaultPackages) {
     host.LoadDefaultPackages(FixturePackageDir());
     ADD_FAILURE() << "loaded";
   } catch (const EPackageError& e) {
-    EXPECT_EQ(e.Message(), "Cannot find package WexRun10 in " + FixturePackageDir());
+    EXPECT_EQ(e.Message(), "Cannot read the list of default packages " + FixturePackageDir() + "/wex-packages");
   }
 }
 
