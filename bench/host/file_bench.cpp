@@ -1,6 +1,8 @@
 // Opening a unit into an editor buffer (read, line ends made CR LF, line
 // index) and saving it (line ends put back, written to a temporary file,
 // flushed, renamed over the file). Closing after an open is not timed.
+// Saving is compared with the reference atomic durable copy of the same
+// bytes (common/durable_copy.h), measured in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,7 @@
 
 #include "bench_host_fixture.h"
 #include "common/baseline.h"
+#include "common/durable_copy.h"
 
 namespace {
 
@@ -36,7 +39,10 @@ void BM_OpenFile(benchmark::State& state) {
 void BM_SaveFile(benchmark::State& state) {
   const HostUnit& unit = GeneratedHostUnit(static_cast<int>(state.range(0)));
   TIdeHost& host = SharedHost();
-  const std::string path = host.OpenFile(CopyOfUnit(unit, "Save"));
+  const std::string file = CopyOfUnit(unit, "Save");
+  const std::string path = host.OpenFile(file);
+  const std::string copy = BenchFolder() + "/DurableCopy.pas";
+  const double durableNs = BestNsPerCall([&] { DurableCopy(file, copy); });
   double total = 0;
   for (auto _ : state) {
     const auto start = BenchClock::now();
@@ -51,7 +57,7 @@ void BM_SaveFile(benchmark::State& state) {
   }
   host.Close(path);
   state.counters["lines"] = unit.Source.LineCount;
-  ReportRatio(state, total, unit.BaselineNs, unit.Source.Text.size());
+  ReportRatio(state, total, durableNs, unit.Source.Text.size());
 }
 
 }  // namespace
