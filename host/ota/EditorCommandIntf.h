@@ -22,7 +22,7 @@
 #include "vcl/Strings.h"
 
 /// What a click on an editor command's item would do at a line.
-enum TEditorCommandOutlook {
+enum TEditorCommandOutlook : int {
   coChanges,    ///< it would change the buffer
   coNoChange,   ///< it would succeed and change nothing
   coFails,      ///< it would raise; the check's message is what the user would be shown
