@@ -58,12 +58,19 @@ int AfterMembers(const TUnitSource& source, const pascal::TypeDecl& type, int se
   return last + 1;
 }
 
-// The line after the last field of a section (after its keyword when it has none).
-int AfterFields(const pascal::TypeDecl& type, int sectionIndex) {
+// The line after the last field, constant or nested type of a section (after
+// its keyword when it has none): where methods may follow its declarations.
+int AfterDeclarations(const TUnitSource& source, const pascal::TypeDecl& type, int sectionIndex) {
   const pascal::Section& section = type.sections[static_cast<std::size_t>(sectionIndex)];
   int last = section.keyword ? section.keyword->end.line : section.range.begin.line;
   for (const pascal::Field& f : type.fields)
     if (f.section == sectionIndex) last = std::max(last, f.range.end.line);
+  for (const pascal::Constant& c : type.constants)
+    if (c.section == sectionIndex) last = std::max(last, c.range.end.line);
+  for (std::size_t nested : type.nestedTypes) {
+    const pascal::Range& r = source.Model().types[nested].range;
+    if (section.range.Contains(r.begin)) last = std::max(last, r.end.line);
+  }
   return last + 1;
 }
 
@@ -103,13 +110,18 @@ class TPropertyBuilder {
       properties.push_back(property + ";");
     }
 
-    // Where the accessors go: after the fields of the private part.
+    // Where the accessors go: after the declarations of a private part that
+    // follows the field (so that the field's type is known there).
     std::optional<int> privateSection;
-    for (std::size_t s = 0; s < type.sections.size() && !privateSection; ++s)
-      if (IsPrivate(type.sections[s])) privateSection = static_cast<int>(s);
-    const bool accessors = !declarations.empty();
     std::optional<int> accessorLine;
-    if (accessors && privateSection) accessorLine = AfterFields(type, *privateSection);
+    const bool accessors = !declarations.empty();
+    for (std::size_t s = 0; s < type.sections.size() && accessors && !privateSection; ++s) {
+      if (!IsPrivate(type.sections[s])) continue;
+      const int line = AfterDeclarations(source_, type, static_cast<int>(s));
+      if (line <= field_->range.end.line) continue;
+      privateSection = static_cast<int>(s);
+      accessorLine = line;
+    }
 
     // Where the property goes: the end of a public part after the field and
     // the accessors, else a new public part before the type's `end`.

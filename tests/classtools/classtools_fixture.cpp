@@ -1,11 +1,11 @@
 #include "classtools_fixture.h"
+#include "build_paths.h"
 
 #include <cstdlib>
 #include <filesystem>
 
 std::string ClassToolsPackageDir() {
-  const char* build = std::getenv("WEX_BUILD_DIR");
-  return std::string(build && *build ? build : WEX_BUILD_DIR_DEFAULT) + "/lib";
+  return TestBuildDir() + "/lib";
 }
 
 void TClassToolsTest::SetUp() {

@@ -37,7 +37,7 @@ namespace {
 const fs::path kSources = "/usr/share/fpcsrc/3.2.2";
 constexpr std::size_t kMethodsPerUnit = 6;
 constexpr std::size_t kClassesPerUnit = 2;
-constexpr std::size_t kFieldsPerUnit = 2;
+constexpr std::size_t kFieldsPerUnit = 3;
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -90,6 +90,19 @@ std::string WithoutLines(const std::string& text, const std::vector<std::pair<in
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (!drop[i]) kept.push_back(lines[i]);
   return Join(kept);
+}
+
+// The text with one more constant at the end of its interface part.
+std::string WithInterfaceProbe(const std::string& text) {
+  try {
+    const pascal::Unit model = pascal::ReadUnit(text);
+    if (!model.implementationKeyword) return text;
+    std::vector<std::string> lines = Lines(text);
+    lines.insert(lines.begin() + model.implementationKeyword->begin.line, "const WexCorpusProbe = 0;");
+    return Join(lines);
+  } catch (const pascal::ReadError&) {
+    return text;
+  }
 }
 
 bool OnPath(const std::string& program) {
@@ -209,11 +222,22 @@ class TCorpus {
     }
   }
 
+  // Fields that name a property not there yet (most fields of finished code
+  // have theirs, which only gives refusals).
+  static bool NamesNewProperty(const pascal::TypeDecl& type, const pascal::Field& field) {
+    const std::string& name = field.names.front();
+    if (field.isClassVar || name.size() < 2 || (name[0] != 'F' && name[0] != 'f')) return false;
+    for (const pascal::Property& p : type.properties)
+      if (pascal::SameName(p.name, name.substr(1))) return false;
+    return true;
+  }
+
   void AddPropertyCases(const fs::path& unit, const std::string& text, const pascal::Unit& model) {
     std::vector<std::pair<std::size_t, const pascal::Field*>> candidates;
     for (std::size_t t = 0; t < model.types.size(); ++t)
       if (model.types[t].kind == pascal::TypeKind::Class)
-        for (const pascal::Field& f : model.types[t].fields) candidates.emplace_back(t, &f);
+        for (const pascal::Field& f : model.types[t].fields)
+          if (NamesNewProperty(model.types[t], f)) candidates.emplace_back(t, &f);
     for (std::size_t i : Spread(candidates.size(), kFieldsPerUnit)) {
       const auto& [t, f] = candidates[i];
       for (TCommand c : {TCommand::PropertyGetSet, TCommand::PropertyFieldSetter, TCommand::PropertyGetter,
@@ -254,10 +278,14 @@ TEST(Corpus, CompletionsAndPropertiesCompileOnFreePascalUnits) {
   ASSERT_NE(::mkdtemp(pattern), nullptr);
   const fs::path temp = pattern;
 
-  // Only units that compile here as they are.
+  // Only units that compile here as they are, also with a change of their
+  // interface: a unit that others of its folder use in a cycle makes fpc
+  // rebuild those from source, which fails here for reasons of their own.
   std::vector<char> baseline(units.size(), 0);
   RunInParallel(units.size(), [&](std::size_t i) {
-    baseline[i] = Compiles(units[i], ToCrLf(Read(units[i])), temp / ("base" + std::to_string(i)), nullptr);
+    const std::string text = ToCrLf(Read(units[i]));
+    baseline[i] = Compiles(units[i], text, temp / ("base" + std::to_string(i)), nullptr) &&
+                  Compiles(units[i], WithInterfaceProbe(text), temp / ("probe" + std::to_string(i)), nullptr);
   });
   TCorpus corpus;
   for (std::size_t i = 0; i < units.size(); ++i)
@@ -297,6 +325,8 @@ TEST(Corpus, CompletionsAndPropertiesCompileOnFreePascalUnits) {
     r.Compiled += job.Compiled;
     r.Refused += !job.Refusal.empty();
     if (!job.Refusal.empty() && job.Kind != TKind::Property) failures.push_back(job.Label + ": refused: " + job.Refusal);
+    if (!job.Refusal.empty() && job.Kind == TKind::Property && std::getenv("CLASSTOOLS_CORPUS_VERBOSE"))
+      std::cout << "refused: " << job.Label << ": " << job.Refusal << "\n";
   }
   for (const std::string& u : corpus.Unreadable()) std::cout << "unreadable: " << u << "\n";
   std::sort(failures.begin(), failures.end());

@@ -1,0 +1,13 @@
+unit Outside;
+
+interface
+
+procedure Go;{@}
+
+implementation
+
+procedure Go;
+begin
+end;
+
+end.

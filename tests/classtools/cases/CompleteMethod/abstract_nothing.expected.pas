@@ -1,0 +1,15 @@
+unit Abstracts;
+
+{$mode objfpc}{$H+}
+
+interface
+
+type
+  TShape = class
+  public
+    function Area: Double; virtual; abstract;
+  end;
+
+implementation
+
+end.

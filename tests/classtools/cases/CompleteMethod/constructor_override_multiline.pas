@@ -1,0 +1,19 @@
+unit Components;
+
+{$mode objfpc}{$H+}
+
+interface
+
+uses Classes;
+
+type
+  TWidget = class(TComponent)
+  public
+    constructor Create(
+      AOwner: TComponent{@}
+    ); override;
+  end;
+
+implementation
+
+end.

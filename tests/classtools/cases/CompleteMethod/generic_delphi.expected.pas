@@ -1,0 +1,25 @@
+unit GenDelphi;
+
+{$mode delphi}
+
+interface
+
+type
+  TPair<K, V> = class
+  public
+    function Key: K;
+    procedure SetValue(const AValue: V);
+  end;
+
+implementation
+
+function TPair<K, V>.Key: K;
+begin
+  Result := Default(K);
+end;
+
+procedure TPair<K, V>.SetValue(const AValue: V);
+begin
+end;
+
+end.

@@ -1,0 +1,14 @@
+unit NoMethod;
+
+{$mode objfpc}{$H+}
+
+interface
+
+type
+  TThing = class
+    FName: string;{@}
+  end;
+
+implementation
+
+end.

@@ -1,0 +1,20 @@
+unit Vectors;
+
+{$mode objfpc}{$H+}
+{$modeswitch advancedrecords}
+
+interface
+
+type
+  TVec = record
+    X, Y: Double;
+    class operator +(const A, B: TVec): TVec;
+  end;
+
+implementation
+
+class operator TVec.+(const A, B: TVec): TVec;
+begin
+end;
+
+end.

@@ -1,0 +1,11 @@
+unit Broken;
+
+interface
+
+type
+  TThing = class
+    procedure Run;{@}
+
+implementation
+
+end.

@@ -1,0 +1,23 @@
+unit Counters;
+
+{$mode objfpc}{$H+}
+
+interface
+
+type
+  TCounter = class
+  private
+    FCount: Integer;{@}
+    FName: string;
+  public
+    procedure Reset;
+  end;
+
+implementation
+
+procedure TCounter.Reset;
+begin
+  FCount := 0;
+end;
+
+end.

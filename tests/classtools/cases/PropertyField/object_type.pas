@@ -1,0 +1,14 @@
+unit Objects;
+
+{$mode objfpc}{$H+}
+
+interface
+
+type
+  TOld = object
+    FLevel: Byte;{@}
+  end;
+
+implementation
+
+end.

@@ -1,0 +1,23 @@
+unit Sections;
+
+{$mode objfpc}{$H+}
+
+interface
+
+type
+  TLate = class
+  public
+    procedure Run;
+  private
+    FReady: Boolean;
+  public
+    property Ready: Boolean read FReady;
+  end;
+
+implementation
+
+procedure TLate.Run;
+begin
+end;
+
+end.

@@ -1,0 +1,36 @@
+unit Counters;
+
+{$mode objfpc}{$H+}
+
+interface
+
+type
+  TCounter = class
+  private
+    FCount: Integer;
+    FName: string;
+    function GetCount: Integer;
+    procedure SetCount(AValue: Integer);
+  public
+    procedure Reset;
+    property Count: Integer read GetCount write SetCount;
+  end;
+
+implementation
+
+function TCounter.GetCount: Integer;
+begin
+  Result := FCount;
+end;
+
+procedure TCounter.SetCount(AValue: Integer);
+begin
+  FCount := AValue;
+end;
+
+procedure TCounter.Reset;
+begin
+  FCount := 0;
+end;
+
+end.

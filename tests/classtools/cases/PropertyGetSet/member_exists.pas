@@ -1,0 +1,22 @@
+unit Clash;
+
+{$mode objfpc}{$H+}
+
+interface
+
+type
+  TClash = class
+  private
+    FCount: Integer;{@}
+  public
+    function GetCount: Integer;
+  end;
+
+implementation
+
+function TClash.GetCount: Integer;
+begin
+  Result := FCount;
+end;
+
+end.

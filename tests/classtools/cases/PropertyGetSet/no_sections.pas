@@ -1,0 +1,14 @@
+unit Bare;
+
+{$mode objfpc}{$H+}
+
+interface
+
+type
+  TBare = class
+    FSize: Int64;{@}
+  end;
+
+implementation
+
+end.

@@ -1,0 +1,14 @@
+unit Plain;
+
+{$mode objfpc}{$H+}
+
+interface
+
+type
+  TPlain = record
+    FX: Integer;{@}
+  end;
+
+implementation
+
+end.

@@ -1,0 +1,15 @@
+unit Reserved;
+
+{$mode objfpc}{$H+}
+
+interface
+
+type
+  TReserved = class
+  private
+    FType: Integer;{@}
+  end;
+
+implementation
+
+end.

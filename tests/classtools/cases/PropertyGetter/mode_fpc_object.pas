@@ -1,0 +1,16 @@
+unit FpcMode;
+
+{$mode fpc}
+
+interface
+
+type
+  PCounter = ^TCounter;
+  TCounter = object
+  private
+    FTotal: LongInt;{@}
+  end;
+
+implementation
+
+end.
