@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
+#include "vcl/LineBreaks.h"
+
 TLineIndex::TLineIndex(std::string_view text) {
   starts_.push_back(0);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    ends_.push_back(i);
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    starts_.push_back(i + 1);
+  TLineBreakScanner scanner(text);
+  std::size_t at = 0, length = 0;
+  while (scanner.Next(at, length)) {
+    ends_.push_back(at);
+    starts_.push_back(at + length);
   }
   ends_.push_back(text.size());
 }

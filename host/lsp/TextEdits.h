@@ -1,9 +1,9 @@
 #pragma once
 // Minimal text edits between two versions of a document.
 //
-// The versions are compared line by line (Myers' difference, after the common
-// first and last lines are set aside), and each run of differing lines is
-// narrowed to the bytes that differ. An edit never starts or ends inside a
+// The versions are compared line by line (the host's line difference,
+// ide/LineDiff.h), and each run of differing lines is narrowed to the bytes
+// that differ. An edit never starts or ends inside a
 // UTF-8 sequence or between the CR and the LF of a line end, so every edit
 // can be given as LSP positions.
 //
@@ -23,9 +23,8 @@ struct TTextEdit {
 };
 
 /// The edits, in order and not overlapping, that turn `before` into `after`;
-/// none when they are equal. When the versions differ in more lines than a
-/// difference should search (far beyond what a command changes), the differing
-/// middle becomes one edit, so the cost stays a bounded number of passes.
+/// none when they are equal. Versions that hardly share a line (far beyond
+/// what a command changes: DiffLines) get one edit for their differing middle.
 std::vector<TTextEdit> MinimalEdits(std::string_view before, std::string_view after);
 
 /// `text` with the edits applied (edits as MinimalEdits gives them: in order,

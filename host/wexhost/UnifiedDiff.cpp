@@ -4,73 +4,9 @@
 #include <cstddef>
 #include <vector>
 
-#include <dtl/dtl.hpp>
+#include "ide/LineDiff.h"
 
 namespace {
-
-// Lines with their line ends, in order; a text ending with a line end has no
-// empty last entry.
-std::vector<std::string_view> SplitKeepingEnds(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || text[i] == '\r') {
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      lines.push_back(text.substr(start, i + 1 - start));
-      start = i + 1;
-    }
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
-enum class TEdit : char { Keep, Drop, Add };
-
-// Past this many changed lines (after the common head and tail are cut off)
-// the diff stops searching for the shortest edit and replaces the whole
-// middle: the answer stays correct and the time stays bounded.
-constexpr std::size_t kMaxSearchedLines = 1'000'000;
-
-// The edits that turn `a` into `b`. The common head and tail are cut off in
-// one pass, so a typical edit leaves the library only the few changed lines.
-std::vector<TEdit> EditScript(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
-  std::size_t head = 0;
-  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
-  std::size_t tail = 0;
-  while (tail < a.size() - head && tail < b.size() - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
-
-  std::vector<TEdit> edits(head, TEdit::Keep);
-  std::vector<std::string_view> midA(a.begin() + head, a.end() - tail);
-  std::vector<std::string_view> midB(b.begin() + head, b.end() - tail);
-  if (midA.empty() || midB.empty() || midA.size() + midB.size() > kMaxSearchedLines) {
-    edits.insert(edits.end(), midA.size(), TEdit::Drop);
-    edits.insert(edits.end(), midB.size(), TEdit::Add);
-  } else {
-    dtl::Diff<std::string_view> diff(midA, midB);
-    diff.compose();
-    for (const auto& [line, info] : diff.getSes().getSequence()) {
-      (void)line;
-      edits.push_back(info.type == dtl::SES_COMMON ? TEdit::Keep
-                      : info.type == dtl::SES_DELETE ? TEdit::Drop
-                                                     : TEdit::Add);
-    }
-  }
-  edits.insert(edits.end(), tail, TEdit::Keep);
-
-  // Within each run of changes, the dropped lines come first, as `diff -u` shows them.
-  for (std::size_t i = 0; i < edits.size();) {
-    if (edits[i] == TEdit::Keep) {
-      ++i;
-      continue;
-    }
-    std::size_t end = i, drops = 0;
-    for (; end < edits.size() && edits[end] != TEdit::Keep; ++end) drops += edits[end] == TEdit::Drop;
-    std::fill(edits.begin() + static_cast<std::ptrdiff_t>(i), edits.begin() + static_cast<std::ptrdiff_t>(i + drops), TEdit::Drop);
-    std::fill(edits.begin() + static_cast<std::ptrdiff_t>(i + drops), edits.begin() + static_cast<std::ptrdiff_t>(end), TEdit::Add);
-    i = end;
-  }
-  return edits;
-}
 
 // "@@ -start,count" in the GNU form: a count of 1 is left out, and an empty
 // range names the line before it.
@@ -92,63 +28,52 @@ void AppendLine(std::string& out, char mark, std::string_view line) {
   }
 }
 
+void AppendLines(std::string& out, char mark, const TTextLines& lines, std::size_t first, std::size_t count) {
+  for (std::size_t i = first; i < first + count; ++i) AppendLine(out, mark, lines.Line(i));
+}
+
 }  // namespace
 
 std::string UnifiedDiff(std::string_view oldText, std::string_view newText, std::string_view oldLabel,
                         std::string_view newLabel, int context) {
   if (oldText == newText) return {};
-  const std::vector<std::string_view> a = SplitKeepingEnds(oldText);
-  const std::vector<std::string_view> b = SplitKeepingEnds(newText);
-  const std::vector<TEdit> edits = EditScript(a, b);
-  const std::size_t n = edits.size();
+  const TTextLines a(oldText), b(newText);
+  const std::vector<TLineChange> changes = DiffLines(a, b);
   const std::size_t ctx = static_cast<std::size_t>(std::max(context, 0));
 
   std::string out;
   out.append("--- ").append(oldLabel).append("\n+++ ").append(newLabel).append("\n");
-
-  // Line numbers in `a` and `b` at edit index k, advanced as k moves on.
-  std::size_t k = 0, ai = 0, bi = 0;
-  auto advance = [&](std::size_t to) {
-    for (; k < to; ++k) {
-      if (edits[k] != TEdit::Add) ++ai;
-      if (edits[k] != TEdit::Drop) ++bi;
-    }
-  };
-  while (true) {
-    std::size_t change = k;
-    while (change < n && edits[change] == TEdit::Keep) ++change;
-    if (change == n) break;
-    // The hunk runs from `ctx` lines before the change to `ctx` lines after
-    // the last change that is no more than 2*ctx unchanged lines from the next.
-    std::size_t end = change;
-    while (true) {
-      while (end < n && edits[end] != TEdit::Keep) ++end;
-      std::size_t next = end;
-      while (next < n && edits[next] == TEdit::Keep) ++next;
-      if (next == n || next - end > 2 * ctx) break;
-      end = next;
-    }
-    const std::size_t first = change - std::min(ctx, change - k);
-    const std::size_t stop = std::min(n, end + ctx);
-    advance(first);
-    std::size_t oldCount = 0, newCount = 0;
-    for (std::size_t i = first; i < stop; ++i) {
-      if (edits[i] != TEdit::Add) ++oldCount;
-      if (edits[i] != TEdit::Drop) ++newCount;
-    }
+  // A hunk holds the changes no more than 2*ctx equal lines apart, with ctx
+  // equal lines around them (fewer at the ends of the text). Dropped lines
+  // come before added ones, as `diff -u` shows them.
+  for (std::size_t first = 0; first < changes.size();) {
+    std::size_t last = first;
+    while (last + 1 < changes.size() &&
+           changes[last + 1].OldFirst - (changes[last].OldFirst + changes[last].OldCount) <= 2 * ctx)
+      ++last;
+    const TLineChange& c0 = changes[first];
+    const TLineChange& c1 = changes[last];
+    const std::size_t before = std::min(ctx, c0.OldFirst);
+    const std::size_t after = std::min(ctx, a.Count() - (c1.OldFirst + c1.OldCount));
+    const std::size_t oldStart = c0.OldFirst - before, newStart = c0.NewFirst - before;
     out += "@@ -";
-    AppendRange(out, ai, oldCount);
+    AppendRange(out, oldStart, c1.OldFirst + c1.OldCount + after - oldStart);
     out += " +";
-    AppendRange(out, bi, newCount);
+    AppendRange(out, newStart, c1.NewFirst + c1.NewCount + after - newStart);
     out += " @@\n";
-    for (std::size_t i = first; i < stop; ++i) {
-      switch (edits[i]) {
-        case TEdit::Keep: AppendLine(out, ' ', a[ai]); break;
-        case TEdit::Drop: AppendLine(out, '-', a[ai]); break;
-        case TEdit::Add: AppendLine(out, '+', b[bi]); break;
+    AppendLines(out, ' ', a, oldStart, before);
+    for (std::size_t k = first; k <= last; ++k) {
+      const TLineChange& c = changes[k];
+      if (k > first) {
+        const TLineChange& previous = changes[k - 1];
+        const std::size_t equalFrom = previous.OldFirst + previous.OldCount;
+        AppendLines(out, ' ', a, equalFrom, c.OldFirst - equalFrom);
       }
-      advance(i + 1);
+      AppendLines(out, '-', a, c.OldFirst, c.OldCount);
+      AppendLines(out, '+', b, c.NewFirst, c.NewCount);
     }
+    AppendLines(out, ' ', a, c1.OldFirst + c1.OldCount, after);
+    first = last + 1;
   }
   return out;
 }

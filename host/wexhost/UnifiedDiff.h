@@ -1,6 +1,6 @@
 #pragma once
-// Line diff of two texts in the unified format that `diff -u` writes and
-// `patch` reads.
+// The host's line difference (ide/LineDiff.h) in the unified format that
+// `diff -u` writes and `patch` reads.
 
 #include <string>
 #include <string_view>
