@@ -1,5 +1,6 @@
 #include "vcl/Strings.h"
 
+#include <functional>
 #include <limits>
 
 #include "vcl/LineBreaks.h"
@@ -86,24 +87,28 @@ void TStrings::Insert(int index, std::string line) {
   lines_.insert(lines_.begin() + index, OwnLine(std::move(line)));
 }
 
-std::vector<TStrings::TLine> TStrings::CutIntoBlock(std::shared_ptr<const std::string> block) {
+std::vector<TStrings::TLine> TStrings::Cut(std::string_view text) {
   std::vector<TLine> cut;
-  if (block->empty()) return cut;
-  const std::string_view kept = *block;
+  if (text.empty()) return cut;
   std::size_t at = 0, length = 0, count = 1;
-  for (TLineBreakScanner scan(kept); scan.Next(at, length);) ++count;
+  for (TLineBreakScanner scan(text); scan.Next(at, length);) ++count;
   cut.reserve(count);
   const auto add = [&](std::size_t start, std::size_t end) {
     if (end - start > std::numeric_limits<std::uint32_t>::max()) {
-      cut.push_back(OwnLine(std::string(kept.substr(start, end - start))));
+      cut.push_back(OwnLine(std::string(text.substr(start, end - start))));
     } else {
-      cut.push_back(TLine{kept.data() + start, static_cast<std::uint32_t>(end - start), 0});
+      cut.push_back(TLine{text.data() + start, static_cast<std::uint32_t>(end - start), 0});
     }
   };
   std::size_t start = 0;
-  for (TLineBreakScanner scan(kept); scan.Next(at, length); start = at + length) add(start, at);
-  if (start < kept.size()) add(start, kept.size());
-  blocks_.push_back(std::move(block));
+  for (TLineBreakScanner scan(text); scan.Next(at, length); start = at + length) add(start, at);
+  if (start < text.size()) add(start, text.size());
+  return cut;
+}
+
+std::vector<TStrings::TLine> TStrings::CutIntoBlock(std::shared_ptr<const std::string> block) {
+  std::vector<TLine> cut = Cut(*block);
+  if (!cut.empty()) blocks_.push_back(std::move(block));
   return cut;
 }
 
@@ -132,6 +137,7 @@ void TStrings::DeleteLines(int index, int count) {
 void TStrings::Clear() {
   lines_.clear();
   blocks_.clear();
+  viewed_ = {};
   store_.clear();
   freeStore_.clear();
 }
@@ -144,12 +150,22 @@ int TStrings::IndexOf(std::string_view line) const {
 
 // The copy shares the source's blocks; only changed lines are copied (cached
 // copies of block lines are not: the copy views the same block).
+// Lines that view the source's SetTextView text move to a block of the copy's.
 void TStrings::CopyLines(const TStrings& source) {
   blocks_ = source.blocks_;
   lines_ = source.lines_;
+  const std::string_view viewed = source.viewed_;
+  const char* rebased = nullptr;
+  if (!viewed.empty()) {
+    blocks_.push_back(std::make_shared<const std::string>(viewed));
+    rebased = blocks_.back()->data();
+  }
   for (TLine& line : lines_) {
     if (line.Store < 0) line.Store = 0;
     if (line.Store > 0) line.Store = StoreString(source.store_[static_cast<std::size_t>(line.Store - 1)]) + 1;
+    if (line.Store == 0 && rebased && !std::less<const char*>{}(line.Data, viewed.data()) &&
+        !std::less<const char*>{}(viewed.data() + viewed.size(), line.Data))
+      line.Data = rebased + (line.Data - viewed.data());
   }
 }
 
@@ -175,6 +191,12 @@ void TStrings::SetText(std::string_view text) {
   auto block = std::make_shared<const std::string>(text);  // before Clear: `text` may view this list
   Clear();
   lines_ = CutIntoBlock(std::move(block));
+}
+
+void TStrings::SetTextView(std::string_view text) {
+  Clear();
+  lines_ = Cut(text);
+  if (!lines_.empty()) viewed_ = text;
 }
 
 bool operator==(const TStrings& a, const TStrings& b) {

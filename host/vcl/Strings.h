@@ -73,6 +73,11 @@ class TStrings : public TPersistent {
 
   std::string Text() const;
   void SetText(std::string_view text);
+  /// As SetText, but the lines view `text` itself instead of a copy: the
+  /// caller keeps those characters alive and unchanged until this list is
+  /// cleared, set again or destroyed (as a snapshot keeps its text beside the
+  /// list it makes of it). A copy of the list copies them into a block of its own.
+  void SetTextView(std::string_view text);
 
   friend bool operator==(const TStrings& a, const TStrings& b);
 
@@ -92,6 +97,8 @@ class TStrings : public TPersistent {
   }
   // The lines of `block` as views into it; the list keeps the block.
   std::vector<TLine> CutIntoBlock(std::shared_ptr<const std::string> block);
+  // The lines of `text`, which the list does not own.
+  std::vector<TLine> Cut(std::string_view text);
   std::int32_t StoreString(std::string line) const;
   void Release(const TLine& line);
   TLine OwnLine(std::string line) const { return TLine{nullptr, 0, StoreString(std::move(line)) + 1}; }
@@ -99,6 +106,7 @@ class TStrings : public TPersistent {
 
   std::vector<TLine> lines_;
   std::vector<std::shared_ptr<const std::string>> blocks_;
+  std::string_view viewed_;                      // the caller's text that SetTextView's lines view
   mutable std::deque<std::string> store_;        // stable references: lines handed out stay put
   mutable std::vector<std::int32_t> freeStore_;  // entries of store_ no line uses
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -140,6 +141,28 @@ TEST(TStringsTest, TextFromTheListsOwnLinesIsTakenBeforeTheyGo) {
   EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"y"}));
 }
 
+TEST(TStringsTest, AViewedTextIsCopiedOnlyByCopiesOfTheList) {
+  auto text = std::make_unique<std::string>("first\r\nsecond\nthird");
+  TStringList copy;
+  {
+    TStringList list;
+    list.SetTextView(*text);
+    EXPECT_EQ(list.View(1).data(), text->data() + 7);  // the caller's characters, not a copy
+    EXPECT_EQ(list[0], "first");                       // a cached string does not move the view
+    list.Put(2, "changed");
+    list.InsertLines(1, "inserted");
+    EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"first", "inserted", "second", "changed"}));
+    copy.Assign(list);
+    list.SetTextView("");
+    EXPECT_EQ(list.Count(), 0);
+  }
+  text->assign(text->size(), '#');  // the copy no longer needs the text
+  text.reset();
+  EXPECT_EQ(LinesOf(copy), (std::vector<std::string>{"first", "inserted", "second", "changed"}));
+  TStringList copyOfCopy(copy);
+  EXPECT_EQ(LinesOf(copyOfCopy), LinesOf(copy));
+}
+
 // Random edits of every kind checked against a vector of strings: views,
 // cached strings, changed lines and reused storage must keep every line right.
 TEST(TStringsTest, EveryEditAgreesWithAVectorOfStrings) {
@@ -156,15 +179,20 @@ TEST(TStringsTest, EveryEditAgreesWithAVectorOfStrings) {
     l.SetText(text);
     return LinesOf(l);
   };
+  std::string viewed;
   TStringList list, copy;
   std::vector<std::string> model, copyModel;
   for (int step = 0; step < 4000; ++step) {
     const int n = static_cast<int>(model.size());
     switch (pick(10)) {
       case 0: {
-        const std::string text = someText();
-        list.SetText(text);
-        model = cut(text);
+        viewed = someText();  // the list views it when asked to: kept until the next time
+        if (pick(2) == 0) {
+          list.SetText(viewed);
+        } else {
+          list.SetTextView(viewed);
+        }
+        model = cut(viewed);
         break;
       }
       case 1: {
