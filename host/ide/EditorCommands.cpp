@@ -42,7 +42,8 @@ namespace {
 void CollectDeclared(const TMenuNode& node, const std::map<std::string, std::string>& declared,
                      std::vector<TEditorCommandInfo>& found) {
   if (auto it = declared.find(node.Name); it != declared.end())
-    found.push_back({node.Name, node.Caption, node.Flags.Contains(mfEnabled), it->second});
+    found.push_back(
+        {node.Name, node.Caption, node.Flags.Contains(mfEnabled), node.Flags.Contains(mfVisible), it->second});
   for (const auto& child : node.Children) CollectDeclared(*child, declared, found);
 }
 

@@ -79,6 +79,7 @@ struct TEditorCommandInfo {
   std::string ItemName;  // the menu item that runs it, e.g. "FormatLineItem"
   std::string Caption;   // the item's caption, with its & markers
   bool Enabled = true;   // the item's mfEnabled flag
+  bool Visible = true;   // the item's mfVisible flag (a click refuses a hidden item)
   std::string Package;   // the package whose Register declared it; "" otherwise
 };
 

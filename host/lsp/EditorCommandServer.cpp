@@ -110,7 +110,7 @@ std::vector<TCodeActionOffer> TEditorCommandServer::CodeActions(const std::strin
   if (!document) return offers;
   const TStringList& lines = LinesOf(*document);
   for (const TEditorCommandInfo& command : host_.Commands()) {
-    if (!command.Enabled) continue;
+    if (!command.Enabled || !command.Visible) continue;   // a click would refuse it
     const TEditorCommandCheck check = host_.Check(command.ItemName, lines, line);
     if (check.Outlook == coNoChange) continue;
     offers.push_back({command.ItemName, CaptionWithoutMarkers(command.Caption), check.Outlook == coChanges, check.Message});

@@ -57,8 +57,8 @@ class TEditorCommandServer {
   /// The open document, or nullptr.
   const TTextDocument* Document(const std::string& uri) const;
 
-  /// The editor commands that the packages declare, whose items are enabled,
-  /// and which would change the document with the cursor on `line` (from 0),
+  /// The editor commands that the packages declare, whose items are enabled
+  /// and visible, and which would change the document with the cursor on `line` (from 0),
   /// as their packages' checks say; the ones that would raise come as
   /// disabled offers with the message. Commands that would change nothing are
   /// left out. In menu order.

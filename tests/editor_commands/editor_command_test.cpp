@@ -85,6 +85,14 @@ TEST_F(TEditorCommandTest, CommandsComeInMenuOrderAndOnlyWhileTheirItemIsInTheMe
   EXPECT_EQ(ItemNames(commands), (std::vector<std::string>{"FileSaveItem", "HelpAboutItem"}));
   EXPECT_EQ(commands[0].Caption, "&Save");
   EXPECT_EQ(commands[0].Package, "") << "declared outside any package's Register";
+  EXPECT_TRUE(commands[0].Enabled && commands[0].Visible);
+
+  // The flags are the item's as it is now.
+  Ref<TIMainMenuIntf> menu = Ref<TIMainMenuIntf>::Adopt(ToolServices->GetMainMenu());
+  Ref<TIMenuItemIntf> save = Ref<TIMenuItemIntf>::Adopt(menu->FindMenuItem("FileSaveItem"));
+  ASSERT_TRUE(save->SetFlags(TIMenuFlags{mfEnabled, mfVisible}, TIMenuFlags{}));
+  const TEditorCommandInfo hidden = host.EditorCommands()[0];
+  EXPECT_FALSE(hidden.Enabled || hidden.Visible);
 }
 
 TEST_F(TEditorCommandTest, ASecondDeclarationOfANameIsRefusedAndReleased) {
