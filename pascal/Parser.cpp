@@ -33,7 +33,7 @@ bool IsReservedWord(std::string_view text) {
   return std::binary_search(std::begin(kReserved), std::end(kReserved), lower);
 }
 
-std::string Quoted(const Token& t) {
+std::string Quoted(const ActiveToken& t) {
   if (t.text.empty()) return "end of text";
   return "'" + std::string(t.text.substr(0, 40)) + "'";
 }
@@ -41,6 +41,37 @@ std::string Quoted(const Token& t) {
 }  // namespace
 
 // ---- tokens -------------------------------------------------------------------
+
+bool Parser::Fill(std::size_t index) const {
+  while (base_ + window_.size() <= index && !exhausted_) {
+    ActiveToken t;
+    if (source_.Next(t)) {
+      window_.push_back(t);
+    } else {
+      exhausted_ = true;
+      end_ = ActiveToken{};
+      end_.begin = end_.end = static_cast<std::uint32_t>(source_.stop.offset);
+    }
+  }
+  return index >= base_ && index < base_ + window_.size();
+}
+
+const ActiveToken& Parser::TokenAt(std::size_t index) const {
+  if (Fill(index)) return window_[index - base_];
+  // Below the window is a reader fault (a released token asked for again):
+  // an error, never a read of freed memory.
+  if (index < base_) throw ReadError(Pos(end_.begin), "internal error: token " + std::to_string(index) + " released");
+  return end_;
+}
+
+void Parser::Release() {
+  // Keep the current token's predecessor (EndOfPrevious); drop in batches
+  // so that releasing stays O(1) per token.
+  if (i_ < base_ + 4097) return;
+  const std::size_t drop = std::min(i_ - 1 - base_, window_.size());
+  window_.erase(window_.begin(), window_.begin() + static_cast<std::ptrdiff_t>(drop));
+  base_ += drop;
+}
 
 Parser::DepthGuard::DepthGuard(Parser& p) : parser(p) {
   if (++parser.depth_ > 256) {
@@ -55,39 +86,44 @@ bool Parser::Accept(std::string_view word) {
   return true;
 }
 
-const Token& Parser::Take() {
+const ActiveToken& Parser::Take() {
   if (AtEnd()) FailExpected("more text");
-  return tokens_[i_++];
+  return TokenAt(i_++);
 }
 
-const Token& Parser::Expect(std::string_view word) {
+const ActiveToken& Parser::Expect(std::string_view word) {
   if (!At(word)) FailExpected("'" + std::string(word) + "'");
-  return tokens_[i_++];
+  return TokenAt(i_++);
 }
 
-const Token& Parser::ExpectName() {
-  const Token& t = Peek();
+const ActiveToken& Parser::ExpectName() {
+  const ActiveToken& t = Peek();
   if (!IsName(t)) FailExpected("a name");
-  return tokens_[i_++];
+  return TokenAt(i_++);
 }
 
-void Parser::Fail(const std::string& what) const { throw ReadError(Peek().range.begin, what); }
+void Parser::Fail(const std::string& what) const { throw ReadError(Pos(Peek().begin), what); }
 
 void Parser::FailExpected(const std::string& what) const {
-  throw ReadError(Peek().range.begin, "expected " + what + " but found " + Quoted(Peek()));
+  throw ReadError(Pos(Peek().begin), "expected " + what + " but found " + Quoted(Peek()));
 }
 
-bool Parser::IsName(const Token& t) const {
+bool Parser::ObjPasWords() const {
+  const Mode m = source_.mode;
+  return m != Mode::Fpc && m != Mode::Tp && m != Mode::MacPas && m != Mode::Iso && m != Mode::ExtendedPascal;
+}
+
+bool Parser::IsName(const ActiveToken& t) const {
   if (t.kind != TokenKind::Identifier) return false;
   if (t.escaped || !IsReservedWord(t.text)) return true;
-  if (objPasWords_) return false;
+  if (ObjPasWords()) return false;
   for (std::string_view w : kObjPasReserved)
     if (t.Is(w)) return true;
   return false;
 }
 
 bool Parser::DeclNameAhead(std::size_t ahead) const {
-  const Token& t = Peek(ahead);
+  const ActiveToken& t = Peek(ahead);
   if (IsName(t)) return true;
   if (t.kind != TokenKind::Identifier || !(AtAhead(ahead + 1, ":") || AtAhead(ahead + 1, ","))) return false;
   for (std::string_view w : kObjPasReserved)
@@ -95,28 +131,27 @@ bool Parser::DeclNameAhead(std::size_t ahead) const {
   return false;
 }
 
-const Token& Parser::ExpectDeclName() {
+const ActiveToken& Parser::ExpectDeclName() {
   if (!DeclNameAhead(0)) FailExpected("a name");
-  return tokens_[i_++];
+  return TokenAt(i_++);
 }
 
 std::string Parser::Text(std::size_t from, std::size_t to) const {
   std::string text;
-  to = std::min(to, tokens_.size());
-  for (std::size_t k = from; k < to; ++k) {
-    if (k > from && tokens_[k].range.begin.offset > tokens_[k - 1].range.end.offset) text += ' ';
-    text += tokens_[k].text;
+  for (std::size_t k = from; k < to && Fill(k); ++k) {
+    if (k > from && TokenAt(k).begin > TokenAt(k - 1).end) text += ' ';
+    text += TokenAt(k).text;
   }
   return text;
 }
 
 Range Parser::Span(std::size_t from, std::size_t to) const {
-  if (from >= to || from >= tokens_.size()) return {Peek().range.begin, Peek().range.begin};
-  return {tokens_[from].range.begin, tokens_[std::min(to, tokens_.size()) - 1].range.end};
+  if (from >= to || !Fill(from)) return {Pos(Peek().begin), Pos(Peek().begin)};
+  return {Pos(TokenAt(from).begin), Pos(TokenAt(to - 1).end)};
 }
 
 Position Parser::EndOfPrevious() const {
-  return i_ == 0 ? Peek().range.begin : tokens_[std::min(i_, tokens_.size()) - 1].range.end;
+  return i_ == 0 ? Pos(Peek().begin) : Pos(TokenAt(i_ - 1).end);
 }
 
 // ---- unit level ---------------------------------------------------------------
@@ -124,30 +159,33 @@ Position Parser::EndOfPrevious() const {
 void Parser::ReadUnit() {
   ReadHeading();
   if (unit_.kind == UnitKind::Unit) {
-    unit_.interfaceKeyword = Expect("interface").range;
+    unit_.interfaceKeyword = RangeOf(Expect("interface"));
     ReadDeclarations(UnitPart::Interface);
-    unit_.implementationKeyword = Expect("implementation").range;
+    unit_.implementationKeyword = RangeOf(Expect("implementation"));
     ReadDeclarations(UnitPart::Implementation);
     if (At("initialization")) {
-      unit_.initializationKeyword = Take().range;
+      unit_.initializationKeyword = RangeOf(Take());
       SkipStatements(true);
     }
     if (At("finalization")) {
-      unit_.finalizationKeyword = Take().range;
+      unit_.finalizationKeyword = RangeOf(Take());
       SkipStatements(false);
     } else if (!unit_.initializationKeyword && At("begin")) {
-      unit_.beginKeyword = Take().range;
+      unit_.beginKeyword = RangeOf(Take());
       SkipStatements(false);
     }
   } else {
     ReadDeclarations(UnitPart::Program);
     if (At("begin")) {
-      unit_.beginKeyword = Take().range;
+      unit_.beginKeyword = RangeOf(Take());
       SkipStatements(false);
     }
   }
-  unit_.endKeyword = Expect("end").range;
+  unit_.endKeyword = RangeOf(Expect("end"));
   Expect(".");
+  // The compiler reads one token past `end.`: the directives before it
+  // still count (an {$endif} there closes its {$if}); nothing after it does.
+  Fill(i_);
 }
 
 std::string Parser::DottedName() {
@@ -206,6 +244,7 @@ void Parser::ReadUses(UnitPart part) {
 
 void Parser::ReadDeclarations(UnitPart part) {
   for (;;) {
+    Release();
     if (At("uses")) {
       ReadUses(part);
     } else if (At("type")) {
@@ -239,7 +278,7 @@ void Parser::ReadDeclarations(UnitPart part) {
 }
 
 void Parser::SkipConstSection() {
-  while (IsName(Peek()) && (AtAhead(1, "=") || AtAhead(1, ":"))) {
+  for (; IsName(Peek()) && (AtAhead(1, "=") || AtAhead(1, ":")); Release()) {
     ++i_;
     if (Accept(":")) SkipType(true);
     Expect("=");
@@ -249,7 +288,7 @@ void Parser::SkipConstSection() {
 }
 
 void Parser::SkipVarSection() {
-  while (DeclNameAhead(0) && (AtAhead(1, ":") || AtAhead(1, ","))) {
+  for (; DeclNameAhead(0) && (AtAhead(1, ":") || AtAhead(1, ",")); Release()) {
     ExpectDeclName();
     while (Accept(",")) ExpectDeclName();
     Expect(":");
@@ -272,8 +311,9 @@ void Parser::SkipVarSection() {
 void Parser::SkipStatements(bool stopAtFinalization) {
   int depth = 0;
   for (;;) {
+    Release();
     if (AtEnd()) FailExpected("'end'");
-    const Token& t = Peek();
+    const ActiveToken& t = Peek();
     if (t.Is("begin") || t.Is("case") || t.Is("try")) {
       ++depth;
     } else if (t.Is("asm")) {
@@ -294,16 +334,21 @@ Range Parser::SkipAsm() {
   while (!At("end")) {
     if (AtEnd()) FailExpected("'end' of the 'asm' block");
     ++i_;
+    Release();
   }
-  return Take().range;
+  return RangeOf(Take());
 }
 
-Range Parser::SkipBlock(const Token& opener) {
-  if (opener.Is("asm")) return SkipAsm();
+Range Parser::SkipBlock(bool isAsm, const Position& opener) {
+  if (isAsm) return SkipAsm();
   int depth = 1;
   for (;;) {
-    if (AtEnd()) FailExpected("'end'");
-    const Token& t = Peek();
+    Release();
+    if (AtEnd()) {
+      if (depth == 1) throw ReadError(opener, "'begin' without its 'end'");
+      FailExpected("'end'");
+    }
+    const ActiveToken& t = Peek();
     if (t.Is("begin") || t.Is("case") || t.Is("try")) {
       ++depth;
     } else if (t.Is("asm")) {
@@ -311,7 +356,7 @@ Range Parser::SkipBlock(const Token& opener) {
       SkipAsm();
       continue;
     } else if (t.Is("end") && --depth == 0) {
-      return Take().range;
+      return RangeOf(Take());
     }
     ++i_;
   }
@@ -321,7 +366,7 @@ void Parser::SkipExpression() {
   int depth = 0;
   for (;;) {
     if (AtEnd()) FailExpected("';'");
-    const Token& t = Peek();
+    const ActiveToken& t = Peek();
     if (t.Is("(") || t.Is("[")) {
       ++depth;
     } else if (t.Is(")") || t.Is("]")) {

@@ -2,50 +2,59 @@
 // The declaration reader over the active tokens of a unit (internal to the
 // library; see Reader.h). One forward pass: every loop consumes a token or
 // raises ReadError, and lookahead is bounded, so reading is linear.
+//
+// Tokens are pulled from the source as lookahead needs them and kept in a
+// window: at the places where no earlier token can be asked for again
+// (between top-level declarations, inside routine bodies) Release() lets the
+// window drop what lies behind, so memory follows the largest declaration,
+// not the unit.
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pascal/Declarations.h"
-#include "pascal/Tokens.h"
+#include "pascal/Preprocessor.h"
 
 namespace pascal {
 
 class Parser {
  public:
-  Parser(const std::vector<Token>& tokens, Position end, Unit& unit)
-      : tokens_(tokens), end_{}, unit_(unit),
-        objPasWords_(unit.mode != Mode::Fpc && unit.mode != Mode::Tp && unit.mode != Mode::MacPas &&
-                     unit.mode != Mode::Iso && unit.mode != Mode::ExtendedPascal) {
-    end_.kind = TokenKind::Symbol;
-    end_.range = {end, end};
-  }
+  Parser(ActiveTokens& source, const LineIndex& lines, Unit& unit) : source_(source), lines_(lines), unit_(unit) {}
 
   void ReadUnit();
 
  private:
   // ---- tokens (Parser.cpp)
-  const Token& Peek(std::size_t ahead = 0) const {
-    return i_ + ahead < tokens_.size() ? tokens_[i_ + ahead] : end_;
-  }
-  bool AtEnd() const { return i_ >= tokens_.size(); }
+  /// Token `index` (absolute), pulling tokens from the source as needed;
+  /// false past the last one.
+  bool Fill(std::size_t index) const;
+  /// Token `index`, or the end token past the last one.
+  const ActiveToken& TokenAt(std::size_t index) const;
+  const ActiveToken& Peek(std::size_t ahead = 0) const { return TokenAt(i_ + ahead); }
+  bool AtEnd() const { return !Fill(i_); }
+  /// Lets the window drop the tokens before the current one's predecessor.
+  void Release();
+  Position Pos(std::uint32_t offset) const { return lines_.At(offset); }
+  Range RangeOf(const ActiveToken& t) const { return {Pos(t.begin), Pos(t.end)}; }
   bool At(std::string_view word) const { return Peek().Is(word); }
   bool AtAhead(std::size_t ahead, std::string_view word) const { return Peek(ahead).Is(word); }
   bool Accept(std::string_view word);
-  const Token& Take();
-  const Token& Expect(std::string_view word);
-  const Token& ExpectName();
+  const ActiveToken& Take();
+  const ActiveToken& Expect(std::string_view word);
+  const ActiveToken& ExpectName();
   [[noreturn]] void Fail(const std::string& what) const;
   [[noreturn]] void FailExpected(const std::string& what) const;
   /// A token that may name something: an identifier that is not a reserved word.
-  bool IsName(const Token& t) const;
+  bool IsName(const ActiveToken& t) const;
   /// Peek(ahead) names a field, variable or parameter: a name, or a word
   /// reserved only in the ObjFPC/Delphi modes (`Class`, `Is`) followed by
   /// ':' or ',' as declarations in units without a {$mode} write them.
   bool DeclNameAhead(std::size_t ahead) const;
-  const Token& ExpectDeclName();
+  const ActiveToken& ExpectDeclName();
   /// The text of tokens [from, to), white space runs turned into one space.
   std::string Text(std::size_t from, std::size_t to) const;
   Range Span(std::size_t from, std::size_t to) const;  // tokens [from, to)
@@ -77,7 +86,7 @@ class Parser {
   /// Skips a type expression: tokens up to a stop at depth 0 (';', ')' or
   /// ']' closing an outer bracket, '=' when `stopAtEquals`, `end`, a hint
   /// word, or a word `stopWord` returns true for); nested records are read.
-  void SkipType(bool stopAtEquals, bool (*stopWord)(const Token&) = nullptr);
+  void SkipType(bool stopAtEquals, bool (*stopWord)(const ActiveToken&) = nullptr);
   void SkipHints();
   /// Skips a value up to ';' or an unbalanced ')' / ']' at depth 0.
   void SkipExpression();
@@ -91,7 +100,7 @@ class Parser {
   void ReadDirectives(RoutineHeading& heading, HeadingContext context);
   bool AtDirective(HeadingContext context) const;
   Routine ReadRoutine();
-  Range SkipBlock(const Token& opener);  // after the opener; returns the final `end`
+  Range SkipBlock(bool isAsm, const Position& opener);  // after the opener; returns the final `end`
   Range SkipAsm();                       // after `asm`; returns its `end`
 
   // Bounds the recursion (nested records, routines, variant parts) so that
@@ -102,10 +111,18 @@ class Parser {
     Parser& parser;
   };
 
-  const std::vector<Token>& tokens_;
-  Token end_;
+  /// `class`, `try`, `is`, ... are reserved (ObjFPC and Delphi modes, and the default).
+  bool ObjPasWords() const;
+
+  ActiveTokens& source_;
+  const LineIndex& lines_;
   Unit& unit_;
-  bool objPasWords_;  // `class`, `try`, `is`, ... are reserved (ObjFPC and Delphi modes, and the default)
+  // Tokens base_ .. base_ + window_.size() - 1. A deque: taking more tokens
+  // keeps references to those already held valid.
+  mutable std::deque<ActiveToken> window_;
+  mutable std::size_t base_ = 0;
+  mutable bool exhausted_ = false;
+  mutable ActiveToken end_;                  // stands past the last token
   int depth_ = 0;
   std::size_t i_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "pascal/Lexer.h"
@@ -246,7 +247,7 @@ class Macros {
                            ? macros_.find(Upper(token.text))
                            : macros_.end();
     if (found == macros_.end()) {
-      if (out.size() >= budget_) throw ReadError(token.range.begin, "macro expansion too large");
+      if (++emitted_ > budget_) throw ReadError(token.range.begin, "macro expansion too large");
       out.push_back(token);
       return;
     }
@@ -260,6 +261,7 @@ class Macros {
   std::map<std::string, std::vector<Token>> macros_;
   std::map<std::string, std::int64_t> numbers_;
   std::size_t budget_;
+  std::size_t emitted_ = 0;
 };
 
 // The body of `{$define NAME := body}`, or nullopt when it is a plain define.
@@ -274,95 +276,147 @@ std::optional<std::string_view> MacroBody(std::string_view argument, std::string
 
 }  // namespace
 
-ActiveText ReadActiveTokens(std::string_view text, const ReadOptions& options) {
-  ActiveText out;
-  std::set<std::string> defines = options.defines;
-  Macros macros(text.size());
+ActiveToken ActiveToken::From(const Token& t) {
+  ActiveToken a;
+  a.text = t.text;
+  a.begin = static_cast<std::uint32_t>(t.range.begin.offset);
+  a.end = static_cast<std::uint32_t>(t.range.end.offset);
+  a.kind = t.kind;
+  a.escaped = t.escaped;
+  return a;
+}
+
+bool ActiveToken::Is(std::string_view word) const {
+  if (escaped || (kind != TokenKind::Identifier && kind != TokenKind::Symbol)) return false;
+  return SameName(text, word);
+}
+
+struct ActiveTokens::State {
+  State(std::string_view t, const ReadOptions& o) : text(t), options(o), defines(o.defines), macros(t.size()), lexer(t) {}
+
+  std::string_view text;
+  const ReadOptions& options;
+  std::set<std::string> defines;
+  Macros macros;
   std::vector<Frame> frames;
-  Lexer lexer(text);
-  Token token;
+  Lexer lexer;
   bool active = true;
-  auto condition = [&](const std::string& name, std::string_view argument) {
+  bool done = false;
+  std::vector<Token> expanded;  // a macro's tokens waiting to be handed out
+  std::size_t nextExpanded = 0;
+
+  bool Condition(const std::string& name, std::string_view argument) const {
     if (name == "ifdef" || name == "elifdef") return IsDefined(FirstWord(argument), defines, options.allFeatures);
     if (name == "ifndef" || name == "elifndef") return !IsDefined(FirstWord(argument), defines, options.allFeatures);
     if (name == "ifopt") return false;
     return EvaluateCondition(argument, defines, options.allFeatures, macros.Numbers());  // if, ifc, elseif, elifc
-  };
+  }
+};
+
+ActiveTokens::ActiveTokens(std::string_view text, const ReadOptions& options)
+    : state_(std::make_unique<State>(text, options)) {
+  if (text.size() >= 0xFFFFFFFFu) throw ReadError(Position{}, "text too large");
+}
+
+ActiveTokens::~ActiveTokens() = default;
+
+std::optional<ReadError> ActiveTokens::OpenConditional() const {
+  if (state_->frames.empty()) return std::nullopt;
+  return ReadError(state_->frames.front().start, "{$if} without {$endif}");
+}
+
+bool ActiveTokens::Next(ActiveToken& out) {
+  State& s = *state_;
+  Token token;
   for (;;) {
+    if (s.nextExpanded < s.expanded.size()) {
+      out = ActiveToken::From(s.expanded[s.nextExpanded++]);
+      return true;
+    }
+    if (s.done) return false;
     try {
-      if (!lexer.Next(token)) break;
+      if (!s.lexer.Next(token)) {
+        s.done = true;
+        stop = s.lexer.Here();
+        return false;
+      }
     } catch (const ReadError& e) {
       // The compiler stops at the final `end.`; what follows may be anything.
       // So the error stands only if the reader needs the text beyond it.
-      out.pending = e;
-      out.stop = e.where;
-      return out;
+      pending = e;
+      stop = e.where;
+      s.done = true;
+      return false;
     }
     if (token.kind == TokenKind::Comment) continue;
     if (token.kind != TokenKind::Directive) {
-      if (!active) continue;
-      if (macros.Empty()) {
-        out.tokens.push_back(token);
-      } else {
-        macros.Emit(token, out.tokens);
+      if (!s.active) continue;
+      if (s.macros.Empty()) {
+        out = ActiveToken::From(token);
+        return true;
       }
+      s.expanded.clear();
+      s.nextExpanded = 0;
+      s.macros.Emit(token, s.expanded);
       continue;
     }
-    const std::string name = DirectiveName(token);
-    const std::string_view argument = DirectiveArgument(token);
-    if (name == "ifdef" || name == "ifndef" || name == "if" || name == "ifopt" || name == "ifc") {
-      const bool value = active && condition(name, argument);
-      frames.push_back({active, value, value, false, token.range.begin});
-      active = value;
-    } else if (name == "elseif" || name == "elifdef" || name == "elifndef" || name == "elifc") {
-      if (frames.empty() || frames.back().sawElse) throw ReadError(token.range.begin, "{$" + name + "} without {$if}");
-      Frame& f = frames.back();
-      f.active = f.parentActive && !f.taken && condition(name, argument);
-      f.taken = f.taken || f.active;
-      active = f.active;
-    } else if (name == "else" || name == "elsec") {
-      if (frames.empty() || frames.back().sawElse) throw ReadError(token.range.begin, "{$else} without {$if}");
-      Frame& f = frames.back();
-      f.sawElse = true;
-      f.active = f.parentActive && !f.taken;
-      f.taken = true;
-      active = f.active;
-    } else if (name == "endif" || name == "ifend" || name == "endc") {
-      if (frames.empty()) throw ReadError(token.range.begin, "{$" + name + "} without {$if}");
-      active = frames.back().parentActive;
-      frames.pop_back();
-    } else if (!active) {
-      // directives of a skipped branch change nothing
-    } else if (name == "define") {
-      const std::string_view word = FirstWord(argument);
-      if (!word.empty()) defines.insert(Upper(word));
-      if (const auto body = MacroBody(argument, word); body && !word.empty()) macros.Define(Upper(word), *body);
-    } else if (name == "undef") {
-      defines.erase(Upper(FirstWord(argument)));
-      macros.Undefine(Upper(FirstWord(argument)));
-    } else if (name == "mode") {
-      const std::string_view word = FirstWord(argument);
-      out.mode = ModeOf(word);
-      out.modeName = std::string(word);
-      out.modeDirective = token.range;
-      defines.erase("FPC_OBJFPC");
-      defines.erase("FPC_DELPHI");
-      if (out.mode == Mode::ObjFpc) defines.insert("FPC_OBJFPC");
-      if (out.mode == Mode::Delphi || out.mode == Mode::DelphiUnicode) defines.insert("FPC_DELPHI");
-    } else if (name == "modeswitch") {
-      std::string_view word = FirstWord(argument);
-      const std::string_view rest = argument.substr(word.size());
-      ModeSwitch sw;
-      for (char c : word) sw.name += Lower(c);
-      sw.on = !rest.starts_with("-");
-      sw.range = token.range;
-      if (!sw.name.empty()) out.modeSwitches.push_back(sw);
-    }
-    lexer.SetSkipping(!active);
+    Directive(token);
+    s.lexer.SetSkipping(!s.active);
   }
-  if (!frames.empty()) out.openConditional = ReadError(frames.front().start, "{$if} without {$endif}");
-  out.stop = lexer.Here();
-  return out;
+}
+
+void ActiveTokens::Directive(const Token& token) {
+  State& s = *state_;
+  const std::string name = DirectiveName(token);
+  const std::string_view argument = DirectiveArgument(token);
+  if (name == "ifdef" || name == "ifndef" || name == "if" || name == "ifopt" || name == "ifc") {
+    const bool value = s.active && s.Condition(name, argument);
+    s.frames.push_back({s.active, value, value, false, token.range.begin});
+    s.active = value;
+  } else if (name == "elseif" || name == "elifdef" || name == "elifndef" || name == "elifc") {
+    if (s.frames.empty() || s.frames.back().sawElse) throw ReadError(token.range.begin, "{$" + name + "} without {$if}");
+    Frame& f = s.frames.back();
+    f.active = f.parentActive && !f.taken && s.Condition(name, argument);
+    f.taken = f.taken || f.active;
+    s.active = f.active;
+  } else if (name == "else" || name == "elsec") {
+    if (s.frames.empty() || s.frames.back().sawElse) throw ReadError(token.range.begin, "{$else} without {$if}");
+    Frame& f = s.frames.back();
+    f.sawElse = true;
+    f.active = f.parentActive && !f.taken;
+    f.taken = true;
+    s.active = f.active;
+  } else if (name == "endif" || name == "ifend" || name == "endc") {
+    if (s.frames.empty()) throw ReadError(token.range.begin, "{$" + name + "} without {$if}");
+    s.active = s.frames.back().parentActive;
+    s.frames.pop_back();
+  } else if (!s.active) {
+    // directives of a skipped branch change nothing
+  } else if (name == "define") {
+    const std::string_view word = FirstWord(argument);
+    if (!word.empty()) s.defines.insert(Upper(word));
+    if (const auto body = MacroBody(argument, word); body && !word.empty()) s.macros.Define(Upper(word), *body);
+  } else if (name == "undef") {
+    s.defines.erase(Upper(FirstWord(argument)));
+    s.macros.Undefine(Upper(FirstWord(argument)));
+  } else if (name == "mode") {
+    const std::string_view word = FirstWord(argument);
+    mode = ModeOf(word);
+    modeName = std::string(word);
+    modeDirective = token.range;
+    s.defines.erase("FPC_OBJFPC");
+    s.defines.erase("FPC_DELPHI");
+    if (mode == Mode::ObjFpc) s.defines.insert("FPC_OBJFPC");
+    if (mode == Mode::Delphi || mode == Mode::DelphiUnicode) s.defines.insert("FPC_DELPHI");
+  } else if (name == "modeswitch") {
+    std::string_view word = FirstWord(argument);
+    const std::string_view rest = argument.substr(word.size());
+    ModeSwitch sw;
+    for (char c : word) sw.name += Lower(c);
+    sw.on = !rest.starts_with("-");
+    sw.range = token.range;
+    if (!sw.name.empty()) modeSwitches.push_back(sw);
+  }
 }
 
 }  // namespace pascal

@@ -1,10 +1,13 @@
 #pragma once
 // Conditional compilation: the tokens of a text the compiler would read for a
 // set of defines, without comments and directives, and what the directives
-// say about the unit's mode. (Internal to the library; see Reader.h.)
+// say about the unit's mode. The tokens come one at a time, as the reader
+// asks for them, so the whole text is never held as tokens at once.
+// (Internal to the library; see Reader.h.)
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,8 +21,37 @@
 
 namespace pascal {
 
-struct ActiveText {
-  std::vector<Token> tokens;  // the read branches' tokens; no comments, no directives
+/// A token as the reader keeps it: its text and its byte range (a macro's
+/// tokens carry the range of the macro's use). Lines and columns are found
+/// from the offsets only for what goes into the model.
+struct ActiveToken {
+  std::string_view text;
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
+  TokenKind kind = TokenKind::Symbol;
+  bool escaped = false;
+
+  static ActiveToken From(const Token& t);
+  bool Is(std::string_view word) const;  // as Token::Is
+  std::string_view Name() const { return escaped ? text.substr(1) : text; }
+};
+
+class ActiveTokens {
+ public:
+  /// Raises ReadError for a text of 4 GiB or more.
+  ActiveTokens(std::string_view text, const ReadOptions& options);
+  ~ActiveTokens();
+  ActiveTokens(const ActiveTokens&) = delete;
+  ActiveTokens& operator=(const ActiveTokens&) = delete;
+
+  /// The next token of the read branches; false at the end of the text or
+  /// where reading had to stop (see `pending`). Raises ReadError for an
+  /// {$else}/{$endif} without its {$if}.
+  bool Next(ActiveToken& out);
+
+  /// An {$if} still open where the tokens handed out so far end.
+  std::optional<ReadError> OpenConditional() const;
+
   Mode mode = Mode::Default;
   std::string modeName;
   std::optional<Range> modeDirective;
@@ -27,18 +59,17 @@ struct ActiveText {
   /// Where reading had to stop (an unterminated comment or string): an
   /// error only when the unit does not end (with `end.`) before it.
   std::optional<ReadError> pending;
-  /// An {$if} left open at the end of the text: an error when it opens
-  /// before the unit's final `end`.
-  std::optional<ReadError> openConditional;
-  Position stop;  // where the tokens end
+  Position stop;  // where the tokens end, once Next has returned false
+
+ private:
+  struct State;
+  void Directive(const Token& token);
+  std::unique_ptr<State> state_;
 };
 
-/// Raises ReadError for an {$else}/{$endif} without its {$if}; see `pending`.
-ActiveText ReadActiveTokens(std::string_view text, const ReadOptions& options);
-
 /// The value of a {$if} expression for `defines`; false for what it cannot
-/// evaluate. Example: ("defined(unix) and (FPC_FULLVERSION >= 30000)") -> true.
-/// `numbers` gives the values of macros defined as one number ({$define V := 3}).
+/// evaluate. `numbers` gives the values of macros defined as one number
+/// ({$define V := 3}). Example: ("defined(unix) and (FPC_FULLVERSION >= 30000)") -> true.
 bool EvaluateCondition(std::string_view expression, const std::set<std::string>& defines, bool allFeatures,
                        const std::map<std::string, std::int64_t>& numbers = {});
 

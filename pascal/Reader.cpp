@@ -12,24 +12,25 @@ std::set<std::string> DefaultDefines() {
 }
 
 Unit ReadUnit(std::string_view text, const ReadOptions& options) {
-  ActiveText active = ReadActiveTokens(text, options);
+  ActiveTokens source(text, options);
+  const LineIndex lines(text);
   Unit unit;
-  unit.mode = active.mode;
-  unit.modeName = std::move(active.modeName);
-  unit.modeDirective = active.modeDirective;
-  unit.modeSwitches = std::move(active.modeSwitches);
-  // Tokens end where reading stopped; the parser then fails at that place
-  // (or earlier, with an error of its own, which comes first).
-  Parser parser(active.tokens, active.stop, unit);
+  Parser parser(source, lines, unit);
   try {
     parser.ReadUnit();
   } catch (const ReadError& e) {
-    if (active.pending && e.where.offset >= active.pending->where.offset) throw *active.pending;
+    // Tokens end where the lexer had to stop; the parser then fails at that
+    // place (or earlier, with an error of its own, which comes first).
+    if (source.pending && e.where.offset >= source.pending->where.offset) throw *source.pending;
     throw;
   }
   // The compiler checks that every {$if} read before the final `end.` is closed.
-  if (active.openConditional && unit.endKeyword && active.openConditional->where < unit.endKeyword->begin)
-    throw *active.openConditional;
+  if (const auto open = source.OpenConditional(); open && unit.endKeyword && open->where < unit.endKeyword->begin)
+    throw *open;
+  unit.mode = source.mode;
+  unit.modeName = source.modeName;
+  unit.modeDirective = source.modeDirective;
+  unit.modeSwitches = source.modeSwitches;
   return unit;
 }
 

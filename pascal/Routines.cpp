@@ -10,7 +10,7 @@ namespace pascal {
 
 namespace {
 
-bool IsRoutineWord(const Token& t) {
+bool IsRoutineWord(const ActiveToken& t) {
   return t.Is("procedure") || t.Is("function") || t.Is("constructor") || t.Is("destructor") || t.Is("operator");
 }
 
@@ -27,23 +27,23 @@ constexpr std::string_view kArgumentDirectives[] = {"message", "external", "weak
                                                     "alias", "dispid", "enumerator", "section", "syscall",
                                                     "internconst", "deprecated"};
 
-bool InList(const Token& t, const std::string_view* begin, const std::string_view* end) {
+bool InList(const ActiveToken& t, const std::string_view* begin, const std::string_view* end) {
   for (const std::string_view* w = begin; w != end; ++w)
     if (t.Is(*w)) return true;
   return false;
 }
 
-bool IsPlainDirective(const Token& t) { return InList(t, std::begin(kPlainDirectives), std::end(kPlainDirectives)); }
-bool IsArgumentDirective(const Token& t) {
+bool IsPlainDirective(const ActiveToken& t) { return InList(t, std::begin(kPlainDirectives), std::end(kPlainDirectives)); }
+bool IsArgumentDirective(const ActiveToken& t) {
   return InList(t, std::begin(kArgumentDirectives), std::end(kArgumentDirectives));
 }
 
-bool IsVisibility(const Token& t) {
+bool IsVisibility(const ActiveToken& t) {
   return t.Is("public") || t.Is("private") || t.Is("protected") || t.Is("published") || t.Is("automated") ||
          t.Is("strict");
 }
 
-bool IsProceduralStop(const Token& t) { return t.Is("of") || t.Is("is") || IsPlainDirective(t); }
+bool IsProceduralStop(const ActiveToken& t) { return t.Is("of") || t.Is("is") || IsPlainDirective(t); }
 
 std::string LowerText(std::string_view text) {
   std::string s(text);
@@ -61,12 +61,12 @@ bool Parser::AtRoutineStart() const {
 }
 
 bool Parser::AtDirective(HeadingContext context) const {
-  const Token& t = Peek();
+  const ActiveToken& t = Peek();
   if (t.kind != TokenKind::Identifier || t.escaped) return false;
   if (!IsPlainDirective(t) && !IsArgumentDirective(t)) return false;
   if (context == HeadingContext::Member && IsVisibility(t)) return false;
   if (context != HeadingContext::UnitLevel && (t.Is("forward") || t.Is("alias"))) return false;
-  const Token& next = Peek(1);
+  const ActiveToken& next = Peek(1);
   if (t.Is("alias")) return next.Is(":");
   return !next.Is(":") && !next.Is(",") && !next.Is("=");
 }
@@ -121,7 +121,7 @@ RoutineHeading Parser::ReadRoutineHeading(HeadingContext context) {
     if (Accept("class")) h.isClass = true;
     if (Accept("generic")) h.isGeneric = true;
   }
-  const Token& word = Peek();
+  const ActiveToken& word = Peek();
   if (!IsRoutineWord(word)) FailExpected("'procedure' or 'function'");
   ++i_;
   h.kind = word.Is("function")      ? RoutineKind::Function
@@ -134,7 +134,7 @@ RoutineHeading Parser::ReadRoutineHeading(HeadingContext context) {
     for (;;) {
       const std::size_t from = i_;
       NamePart part;
-      const Token& t = Peek();
+      const ActiveToken& t = Peek();
       const bool symbol = isOperator && !IsName(t) && !t.Is("(") && !t.Is(";") && !AtEnd();
       if (symbol) {
         part.name = std::string(Take().text);
@@ -212,7 +212,7 @@ void Parser::ReadDirectives(RoutineHeading& heading, HeadingContext context) {
       d.argument = Text(argument, i_);
       ++i_;
     } else if (AtDirective(context)) {
-      const Token& word = Take();
+      const ActiveToken& word = Take();
       d.name = LowerText(word.text);
       if (word.Is("deprecated")) {
         if (Peek().kind == TokenKind::String) d.argument = std::string(Take().text);
@@ -240,7 +240,8 @@ void Parser::ReadDirectives(RoutineHeading& heading, HeadingContext context) {
 
 Routine Parser::ReadRoutine() {
   DepthGuard guard(*this);
-  const std::size_t start = i_;
+  // The body's tokens are released as it is skipped: keep where it starts.
+  const Position start = Pos(Peek().begin);
   Routine r;
   r.heading = ReadRoutineHeading(HeadingContext::UnitLevel);
   r.headingRange = r.heading.range;
@@ -283,11 +284,11 @@ Routine Parser::ReadRoutine() {
     } else if (AtRoutineStart()) {
       r.nested.push_back(ReadRoutine());
     } else if (At("begin") || At("asm")) {
-      const Token& opener = Take();
-      r.beginKeyword = opener.range;
-      r.endKeyword = SkipBlock(opener);
+      const bool isAsm = At("asm");
+      r.beginKeyword = RangeOf(Take());
+      r.endKeyword = SkipBlock(isAsm, r.beginKeyword->begin);
       Expect(";");
-      r.range = Span(start, i_);
+      r.range = {start, EndOfPrevious()};
       return r;
     } else {
       FailExpected("'begin'");

@@ -10,11 +10,11 @@ namespace pascal {
 
 namespace {
 
-bool IsHintWord(const Token& t) {
+bool IsHintWord(const ActiveToken& t) {
   return t.Is("deprecated") || t.Is("platform") || t.Is("experimental") || t.Is("library") || t.Is("unimplemented");
 }
 
-bool IsPropertySpecifier(const Token& t) {
+bool IsPropertySpecifier(const ActiveToken& t) {
   static constexpr std::string_view kWords[] = {"read",    "write",      "stored",   "default",  "nodefault", "index",
                                                 "implements", "readonly", "writeonly", "dispid", "add",       "remove"};
   for (std::string_view w : kWords)
@@ -22,11 +22,11 @@ bool IsPropertySpecifier(const Token& t) {
   return false;
 }
 
-bool IsVisibilityWord(const Token& t) {
+bool IsVisibilityWord(const ActiveToken& t) {
   return t.Is("private") || t.Is("protected") || t.Is("public") || t.Is("published") || t.Is("automated");
 }
 
-Visibility VisibilityOf(const Token& t, bool strict) {
+Visibility VisibilityOf(const ActiveToken& t, bool strict) {
   if (t.Is("private")) return strict ? Visibility::StrictPrivate : Visibility::Private;
   if (t.Is("protected")) return strict ? Visibility::StrictProtected : Visibility::Protected;
   if (t.Is("published")) return Visibility::Published;
@@ -35,7 +35,7 @@ Visibility VisibilityOf(const Token& t, bool strict) {
 }
 
 // Words after a field's ';' that still belong to it.
-bool IsFieldModifier(const Token& t) {
+bool IsFieldModifier(const ActiveToken& t) {
   static constexpr std::string_view kWords[] = {"cdecl", "stdcall", "register", "pascal", "safecall", "cppdecl",
                                                 "mwpascal", "winapi", "static", "varargs"};
   for (std::string_view w : kWords)
@@ -43,7 +43,7 @@ bool IsFieldModifier(const Token& t) {
   return IsHintWord(t);
 }
 
-bool IsOf(const Token& t) { return t.Is("of"); }
+bool IsOf(const ActiveToken& t) { return t.Is("of"); }
 
 }  // namespace
 
@@ -54,12 +54,12 @@ void Parser::SkipHints() {
   }
 }
 
-void Parser::SkipType(bool stopAtEquals, bool (*stopWord)(const Token&)) {
+void Parser::SkipType(bool stopAtEquals, bool (*stopWord)(const ActiveToken&)) {
   int depth = 0;
   bool first = true;
   for (;;) {
     if (AtEnd()) FailExpected("';'");
-    const Token& t = Peek();
+    const ActiveToken& t = Peek();
     if (depth == 0) {
       const bool stop = t.Is(";") || t.Is(")") || t.Is("]") || (stopAtEquals && t.Is("=")) || t.Is("end") ||
                         (!first && IsHintWord(t)) || (stopWord != nullptr && stopWord(t));
@@ -152,6 +152,7 @@ std::string Parser::ReadTypeReference() {
 
 void Parser::ReadTypeSection(UnitPart part, int enclosing, int section) {
   for (;;) {
+    if (enclosing < 0) Release();  // nothing before a top-level or local declaration is asked for again
     const std::size_t name = At("generic") && IsName(Peek(1)) ? 1 : 0;
     if (!IsName(Peek(name)) || !(AtAhead(name + 1, "=") || AtAhead(name + 1, "<") || AtAhead(name + 1, "<=")))
       return;
@@ -176,9 +177,9 @@ void Parser::ReadTypeDecl(UnitPart part, int enclosing, int section) {
     outer.members.push_back({MemberKind::Type, index});
     if (outer.kind == TypeKind::Record) outer.isAdvanced = true;
   }
-  const Token& name = ExpectName();
+  const ActiveToken& name = ExpectName();
   unit_.types[index].name = std::string(name.Name());
-  unit_.types[index].nameRange = name.range;
+  unit_.types[index].nameRange = RangeOf(name);
   bool equalsTaken = false;
   if (At("<")) {
     std::string text;
@@ -188,7 +189,7 @@ void Parser::ReadTypeDecl(UnitPart part, int enclosing, int section) {
   ReadTypeDefinition(index);
   SkipHints();
   TypeDecl& t = unit_.types[index];
-  t.semicolon = Expect(";").range;
+  t.semicolon = RangeOf(Expect(";"));
   t.range = Span(start, i_);
   if (t.headerRange.Empty()) t.headerRange = Span(start, i_ - 1);
 }
@@ -371,10 +372,10 @@ void Parser::ReadBody(std::size_t index) {
   for (;;) {
     if (AtEnd()) FailExpected("'end'");
     const std::size_t before = i_;
-    const Token& t = Peek();
+    const ActiveToken& t = Peek();
     const bool namedLikeMember = AtAhead(1, ":") || AtAhead(1, ",");
     if (t.Is("end")) {
-      type().endKeyword = Take().range;
+      type().endKeyword = RangeOf(Take());
       type().sections.back().range.end = type().endKeyword->begin;
       return;
     }
@@ -406,8 +407,8 @@ void Parser::ReadBody(std::size_t index) {
         if (!constant && AtAhead(1, ":")) {
           // A typed constant has '=' before its ';' (a field after the block has none).
           int depth = 0;
-          for (std::size_t k = 2; i_ + k < tokens_.size(); ++k) {
-            const Token& u = Peek(k);
+          for (std::size_t k = 2; Fill(i_ + k); ++k) {
+            const ActiveToken& u = Peek(k);
             if (u.Is("(") || u.Is("[")) ++depth;
             if (u.Is(")") || u.Is("]")) --depth;
             if (depth == 0 && (u.Is(";") || u.Is("end"))) break;
@@ -467,9 +468,9 @@ void Parser::ReadField(std::size_t index, int section, bool classVar, bool threa
   field.variantPart = variant;
   field.section = section;
   for (;;) {
-    const Token& name = ExpectDeclName();
+    const ActiveToken& name = ExpectDeclName();
     field.names.emplace_back(name.Name());
-    field.nameRanges.push_back(name.range);
+    field.nameRanges.push_back(RangeOf(name));
     if (!Accept(",")) break;
   }
   Expect(":");
@@ -498,9 +499,9 @@ void Parser::ReadProperty(std::size_t index, int section) {
   p.section = section;
   p.isClass = Accept("class");
   Expect("property");
-  const Token& name = ExpectName();
+  const ActiveToken& name = ExpectName();
   p.name = std::string(name.Name());
-  p.nameRange = name.range;
+  p.nameRange = RangeOf(name);
   if (Accept("[")) ReadParams(p.indexParams, "]");
   if (Accept(":")) {
     const std::size_t from = i_;
@@ -516,7 +517,7 @@ void Parser::ReadProperty(std::size_t index, int section) {
     int depth = 0;
     for (;;) {
       if (AtEnd()) FailExpected("';'");
-      const Token& t = Peek();
+      const ActiveToken& t = Peek();
       if (depth == 0 && (t.Is(";") || t.Is("end") || IsPropertySpecifier(t) || IsHintWord(t))) break;
       if (t.Is("(") || t.Is("[")) ++depth;
       if (t.Is(")") || t.Is("]")) --depth;
