@@ -139,7 +139,8 @@ TEST_F(RunTest, DiffShowsTheChangeAndLeavesTheFileAlone) {
 TEST_F(RunTest, ItemIsFoundByNameCaptionOrPath) {
   const std::string expected = ResultOf("CopyMethod", kMethodLine);
   for (const char* item : {"CopyMethod", "Copy Method", "Stavik/Copy Method", "StavikMenu/CopyMethod",
-                           "copy method", "Stavik/copymethod"}) {
+                           "copy method", "Stavik/copymethod", "&Copy Method", "S&tavik/&Copy Method",
+                           "S&tavik|&Copy Method"}) {
     SCOPED_TRACE(item);
     CopyExample("Stacks.pas", "Stacks.pas");
     TProcessResult r = Wexhost({"run", "Stacks.pas", "--line", kMethodLine, "--click", item, "--stdout"});
