@@ -38,13 +38,21 @@ function(wex_public_headers target folder source)
 endfunction()
 
 # wex_test(<name> SOURCES ... LIBS ...): a GoogleTest executable run by CTest.
+# Its main (tests/support/test_main.cpp) ends with 77 when every test was
+# skipped, which CTest shows as skipped. The environment is what ctest adds;
+# run by hand, a test finds the same folders from its own path (build_paths.h).
 function(wex_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT TARGET wex_test_main)
+    add_library(wex_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+    target_link_libraries(wex_test_main PUBLIC GTest::gtest)
+  endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest wex_test_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "WEX_BUILD_DIR=${CMAKE_BINARY_DIR};WEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77
+    ENVIRONMENT "WEX_BUILD_DIR=${CMAKE_BINARY_DIR};WEX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # wex_embed(<target> <symbol> <file>): see WexEmbed.cmake (installed with the SDK).

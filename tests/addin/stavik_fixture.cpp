@@ -1,15 +1,11 @@
 #include "stavik_fixture.h"
+#include "build_paths.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace {
-
-std::string EnvOr(const char* name, const char* fallback) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? value : fallback;
-}
 
 std::vector<std::string> SplitCrLf(const std::string& text) {
   std::vector<std::string> lines;
@@ -38,7 +34,7 @@ std::string JoinLines(const std::vector<std::string>& lines, bool finalLineEnd) 
 }
 
 std::string ExampleText(const std::string& name) {
-  const std::string path = EnvOr("WEX_SOURCE_DIR", WEX_SOURCE_DIR_DEFAULT) + "/examples/" + name;
+  const std::string path = TestSourceDir() + "/examples/" + name;
   std::ifstream in(path, std::ios::binary);
   if (!in) ADD_FAILURE() << "cannot read " << path;
   std::ostringstream text;
@@ -46,7 +42,7 @@ std::string ExampleText(const std::string& name) {
   return text.str();
 }
 
-std::string PackageDir() { return EnvOr("WEX_BUILD_DIR", WEX_BUILD_DIR_DEFAULT) + "/lib"; }
+std::string PackageDir() { return TestBuildDir() + "/lib"; }
 
 testing::AssertionResult SameText(const std::string& expected, const std::string& actual) {
   if (expected == actual) return testing::AssertionSuccess();

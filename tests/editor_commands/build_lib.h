@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include "build_paths.h"
 
 inline std::string BuildLibDir() {
-  const char* build = std::getenv("WEX_BUILD_DIR");
-  return (std::filesystem::path(build ? build : ".") / "lib").string();
+  return (std::filesystem::path(TestBuildDir()) / "lib").string();
 }

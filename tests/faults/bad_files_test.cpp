@@ -18,6 +18,7 @@
 #include <string>
 
 #include "ChildProcess.h"
+#include "build_paths.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kSanitizerFactor = 3;
@@ -113,9 +114,7 @@ class BadFiles : public testing::Test {
     char pattern[] = "/tmp/wex-bad-files-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     folder_ = pattern;
-    const char* wexhost = std::getenv("WEXHOST");
-    ASSERT_NE(wexhost, nullptr) << "WEXHOST names the built program";
-    wexhost_ = wexhost;
+    wexhost_ = TestWexhost();
   }
   void TearDown() override {
     std::error_code ec;

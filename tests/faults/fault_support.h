@@ -10,17 +10,16 @@
 #include <string>
 
 #include "host_fixture.h"
+#include "build_paths.h"
 
 /// A file of the source tree, e.g. "examples/Counters.pas".
 inline std::string SourceFile(const std::string& relative) {
-  const char* source = std::getenv("WEX_SOURCE_DIR");
-  return ReadBytes(std::string(source ? source : ".") + "/" + relative);
+  return ReadBytes(TestSourceDir() + "/" + relative);
 }
 
 /// The folder of the built packages.
 inline std::string BuiltPackageDir() {
-  const char* build = std::getenv("WEX_BUILD_DIR");
-  return std::string(build ? build : ".") + "/lib";
+  return TestBuildDir() + "/lib";
 }
 
 /// While it lives, files cannot grow beyond `bytes` (writes past it fail with

@@ -17,12 +17,12 @@
 
 #include "ChildProcess.h"
 #include "host_fixture.h"
+#include "build_paths.h"
 
 namespace {
 
 std::string BuiltLibrary(const std::string& name) {
-  const char* build = std::getenv("WEX_BUILD_DIR");
-  return std::string(build ? build : ".") + "/lib/" + name;
+  return TestBuildDir() + "/lib/" + name;
 }
 
 struct TDamaged {
@@ -109,8 +109,7 @@ TEST_F(DamagedLibraries, AreRefusedByTheHostNamingTheFile) {
 }
 
 TEST_F(DamagedLibraries, AreRefusedByWexhostWithStatusTwo) {
-  const char* wexhost = std::getenv("WEXHOST");
-  ASSERT_NE(wexhost, nullptr) << "WEXHOST names the built program";
+  const std::string wexhost = TestWexhost();
   int n = 0;
   for (const TDamaged& copy : DamagedCopies(BuiltLibrary("libStavik.so"))) {
     SCOPED_TRACE(copy.Name);

@@ -25,6 +25,7 @@
 #include "ChildProcess.h"
 #include "vcl/Registry.h"
 #include "vcl/SysUtils.h"
+#include "build_paths.h"
 
 namespace {
 
@@ -115,8 +116,7 @@ class StoreNodes : public testing::Test {
   // Runs wexhost with the store given by --registry (WEX_REGISTRY then names
   // a file that must stay absent) or by WEX_REGISTRY alone.
   TChildResult Run(const std::string& store, bool byOption, const std::vector<std::string>& args) {
-    const char* wexhost = std::getenv("WEXHOST");
-    std::vector<std::string> argv{wexhost != nullptr ? wexhost : "wexhost"};
+    std::vector<std::string> argv{TestWexhost()};
     if (byOption) argv.insert(argv.end(), {"--registry", store});
     argv.insert(argv.end(), args.begin(), args.end());
     return RunChild(argv, folder_, {"WEX_REGISTRY=" + (byOption ? folder_ + "/unused.ini" : store)}, 30);
@@ -151,7 +151,6 @@ TEST_F(StoreNodes, InProcessKeepNothingOrAreRefusedUntouched) {
 }
 
 TEST_F(StoreNodes, WexhostKeepsNothingOrRefusesWithStatusTwo) {
-  ASSERT_NE(std::getenv("WEXHOST"), nullptr) << "WEXHOST names the built program";
   std::ofstream(folder_ + "/U.pas")
       << "unit U;\ninterface\ntype\n  T = class\n    procedure P;\n  end;\nimplementation\nprocedure T.P;\nbegin\nend;\nend.\n";
   const int made = ForEachNode([&](const std::string& node, const TNode& row) {

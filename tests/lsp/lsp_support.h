@@ -31,6 +31,7 @@
 #include "lsp/LanguageServer.h"
 #include "ota/ToolsAPI.h"
 #include "vcl/Registry.h"
+#include "build_paths.h"
 
 using nlohmann::json;
 
@@ -40,10 +41,7 @@ inline std::string Frame(const std::string& body) {
 }
 inline std::string Frame(const json& message) { return Frame(message.dump()); }
 
-inline std::filesystem::path BuildDir() {
-  const char* build = std::getenv("WEX_BUILD_DIR");
-  return build ? build : ".";
-}
+inline std::filesystem::path BuildDir() { return TestBuildDir(); }
 
 /// The packages these tests are written for, as the build made them: WexRun10
 /// then Stavik (whatever else the default list names), when both are built.

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "lsp_support.h"
+#include "build_paths.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class LspNeovimTest : public TLspTest {
  protected:
   /// The server's command line: `wexhost lsp` when that answers initialize, else wexlsp_stdio.
   std::vector<std::string> ServerCommand(const std::string& registry) {
-    const std::filesystem::path bin = std::filesystem::path(std::getenv("WEX_BUILD_DIR")) / "bin";
+    const std::filesystem::path bin = std::filesystem::path(TestBuildDir()) / "bin";
     const std::string wexhost = (bin / "wexhost").string();
     if (::access(wexhost.c_str(), X_OK) == 0) {
       const std::string in = Folder() + "/probe.in";
@@ -68,7 +69,7 @@ TEST_F(LspNeovimTest, CopyMethodFromTheCodeActionsOfAMethodLine) {
   const std::string nvim = FindOnPath("nvim");
   if (nvim.empty()) GTEST_SKIP() << "nvim is not installed (Debian package neovim): the real-client test is skipped";
 
-  const std::string source = (std::filesystem::path(std::getenv("WEX_SOURCE_DIR")) / "examples" / "Stacks.pas").string();
+  const std::string source = (std::filesystem::path(TestSourceDir()) / "examples" / "Stacks.pas").string();
   const std::string original = ReadFileBytes(source);
   ASSERT_FALSE(original.empty()) << source;
   const std::string file = Folder() + "/Stacks.pas";
@@ -78,7 +79,7 @@ TEST_F(LspNeovimTest, CopyMethodFromTheCodeActionsOfAMethodLine) {
   const int line = 1 + static_cast<int>(std::count(original.begin(), original.begin() + static_cast<long>(at), '\n'));
 
   const std::string registry = Folder() + "/registry.ini";
-  const std::string script = (std::filesystem::path(std::getenv("WEX_SOURCE_DIR")) / "tests" / "lsp" /
+  const std::string script = (std::filesystem::path(TestSourceDir()) / "tests" / "lsp" /
                               "neovim_copy_method.lua").string();
   const std::string errors = Folder() + "/nvim.err";
   const std::string command =

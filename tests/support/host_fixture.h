@@ -26,6 +26,7 @@
 #include "ide/IdeHost.h"
 #include "ota/ToolsAPI.h"
 #include "vcl/Registry.h"
+#include "build_paths.h"
 
 /// Live host objects by kind, for a failure message ("TIEditView=1 TIExpert=2").
 inline std::string DescribeLiveHostObjects() {
@@ -36,8 +37,7 @@ inline std::string DescribeLiveHostObjects() {
 
 /// The folder where the fixture packages are built.
 inline std::string FixturePackageDir() {
-  const char* build = std::getenv("WEX_BUILD_DIR");
-  return (std::filesystem::path(build ? build : ".") / "fixtures" / "packages").string();
+  return (std::filesystem::path(TestBuildDir()) / "fixtures" / "packages").string();
 }
 
 /// The fixture package library lib<name>.so.

@@ -13,6 +13,7 @@
 #include "host_fixture.h"
 #include "toolkit/Wex.h"
 #include "vcl/Graphics.h"
+#include "build_paths.h"
 
 namespace {
 
@@ -72,9 +73,7 @@ class WexHostTest : public THostFixture {
 };
 
 TEST_F(WexHostTest, ThePackageLoadsAsARunOnlyPackage) {
-  const char* build = std::getenv("WEX_BUILD_DIR");
-  ASSERT_NE(build, nullptr);
-  const std::string path = (std::filesystem::path(build) / "lib" / "libWexRun10.so").string();
+  const std::string path = (std::filesystem::path(TestBuildDir()) / "lib" / "libWexRun10.so").string();
   TPackageSummary summary = host.LoadPackage(path);
   EXPECT_EQ(summary.Name, "WexRun10");
   EXPECT_EQ(summary.Description, "Wex run-time package");

@@ -1,4 +1,5 @@
 #include "WexhostProcess.h"
+#include "build_paths.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -46,7 +47,6 @@ std::string WithEnds(const std::string& crlfText, const std::string& end) {
 }
 
 void TWexhostTest::SetUp() {
-  ASSERT_FALSE(Env("WEXHOST").empty()) << "WEXHOST names the wexhost program under test";
   std::string temp = (Env("TMPDIR").empty() ? std::string("/tmp") : Env("TMPDIR")) + "/wexhost-test-XXXXXX";
   ASSERT_NE(::mkdtemp(temp.data()), nullptr) << std::strerror(errno);
   dir_ = temp;
@@ -80,7 +80,7 @@ TProcessResult TWexhostTest::Wexhost(const std::vector<std::string>& args, const
   for (std::string& e : envText) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> argText{Env("WEXHOST")};
+  std::vector<std::string> argText{TestWexhost()};
   argText.insert(argText.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argText) argv.push_back(a.data());
@@ -128,7 +128,7 @@ void TWexhostTest::Write(const std::string& name, const std::string& bytes) cons
 }
 
 std::string TWexhostTest::Example(const std::string& example) {
-  const std::string bytes = ReadFile(Env("WEX_SOURCE_DIR") + "/examples/" + example);
+  const std::string bytes = ReadFile(TestSourceDir() + "/examples/" + example);
   std::string text;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\r' || bytes[i] == '\n') {
@@ -162,4 +162,4 @@ std::vector<std::string> TWexhostTest::Listing() const {
   return names;
 }
 
-std::string TWexhostTest::BuildLibrary(const std::string& fileName) { return Env("WEX_BUILD_DIR") + "/lib/" + fileName; }
+std::string TWexhostTest::BuildLibrary(const std::string& fileName) { return TestBuildDir() + "/lib/" + fileName; }

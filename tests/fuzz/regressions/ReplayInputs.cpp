@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "build_paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
@@ -26,8 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<fs::path> Inputs() {
-  const char* source = std::getenv("WEX_SOURCE_DIR");
-  const fs::path root = fs::path(source ? source : ".") / "tests" / "fuzz";
+  const fs::path root = fs::path(TestSourceDir()) / "tests" / "fuzz";
   std::vector<fs::path> files;
   for (const fs::path& dir : {root / "corpus" / WEX_REPLAY_TARGET, root / "regressions" / "inputs" / WEX_REPLAY_TARGET}) {
     std::error_code ec;

@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "host_fixture.h"
+#include "build_paths.h"
 
 namespace {
 
 std::string Source(const std::string& relative) {
-  const char* source = std::getenv("WEX_SOURCE_DIR");
-  return ReadBytes(std::string(source ? source : ".") + "/" + relative);
+  return ReadBytes(TestSourceDir() + "/" + relative);
 }
 
 class StavikFinding : public THostFixture {
@@ -17,8 +17,7 @@ class StavikFinding : public THostFixture {
   void SetUp() override {
     THostFixture::SetUp();
     if (HasFatalFailure()) return;
-    const char* build = std::getenv("WEX_BUILD_DIR");
-    host.LoadDefaultPackages(std::string(build ? build : ".") + "/lib");
+    host.LoadDefaultPackages(TestBuildDir() + "/lib");
   }
 };
 

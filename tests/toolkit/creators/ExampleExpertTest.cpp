@@ -13,12 +13,12 @@
 #include "ide/IdeHost.h"
 #include "ota/Interface.h"
 #include "vcl/Registry.h"
+#include "build_paths.h"
 
 namespace {
 
 std::string PackageDir() {
-  const char* dir = std::getenv("WEX_BUILD_DIR");
-  return std::string(dir && *dir ? dir : ".") + "/lib";
+  return TestBuildDir() + "/lib";
 }
 
 std::string UnitText(const std::string& unit, const std::string& form) {
