@@ -378,7 +378,16 @@ TFileStamp SaveTextFile(const TSaveTarget& target, std::string_view bytes) {
   if (!WriteAll(fd.get(), bytes)) fail(errno);
   if (::fsync(fd.get()) != 0) fail(errno);
 
+  // Every saving wexhost holds the folder's lock from its check to its rename.
+  while (::flock(folder.get(), LOCK_EX) != 0)
+    if (errno != EINTR) fail(errno);
+  RemoveLeftovers(folder.get(), name);
+  if (expected && ChangedSince(path, *expected, true)) {
+    if (named) ::unlinkat(folder.get(), temp.c_str(), 0);
+    throw EFileError(shown + " changed on disk since it was read");   // closing the folder unlocks it
+  }
   {
+    // From the name to the rename only SIGKILL can stop the process.
     TSignalsHeld held;
     if (!named) {
       // A name for the unnamed file, with the same pattern as a named one.
@@ -395,17 +404,9 @@ TFileStamp SaveTextFile(const TSaveTarget& target, std::string_view bytes) {
         }
       }
     }
-    // Every saving wexhost holds the folder's lock from its check to its rename.
-    while (::flock(folder.get(), LOCK_EX) != 0)
-      if (errno != EINTR) fail(errno);
-    RemoveLeftovers(folder.get(), name);
-    if (expected && ChangedSince(path, *expected, true)) {
-      ::unlinkat(folder.get(), temp.c_str(), 0);
-      throw EFileError(shown + " changed on disk since it was read");
-    }
     if (::renameat(folder.get(), temp.c_str(), folder.get(), name.c_str()) != 0) fail(errno);
-    ::flock(folder.get(), LOCK_UN);
   }
+  ::flock(folder.get(), LOCK_UN);
   // Make the rename itself durable; a folder that cannot be flushed is no error.
   ::fsync(folder.get());
 

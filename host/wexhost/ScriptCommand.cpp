@@ -138,16 +138,12 @@ int RunLine(TScriptContext& c, std::string_view line) {
 
 }  // namespace
 
-int RunScript(THostSession& session, std::string_view script, const std::string& name, std::ostream& out,
+int RunScript(THostSession& session, TScriptLines& lines, const std::string& name, std::ostream& out,
               std::ostream& err) {
   TScriptContext context{session, out};
   int number = 0;
-  std::size_t start = 0;
-  while (start < script.size()) {
-    std::size_t stop = script.find_first_of("\r\n", start);
-    if (stop == std::string_view::npos) stop = script.size();
-    const std::string_view text = TrimBlanks(script.substr(start, stop - start));
-    start = stop + (script.substr(stop, 2) == "\r\n" ? 2 : 1);
+  for (std::string line; lines.Next(line);) {
+    const std::string_view text = TrimBlanks(line);
     ++number;
     if (text.empty() || text.front() == '#') continue;
 
@@ -165,6 +161,7 @@ int RunScript(THostSession& session, std::string_view script, const std::string&
       err << EscapeControls(where) << "the clicked command raised an exception\n";
       return exRaised;
     }
+    out.flush();   // whoever feeds the script through a pipe sees each command's output
   }
   return exRan;
 }

@@ -18,14 +18,15 @@
 
 #include <iosfwd>
 #include <string>
-#include <string_view>
 
 #include "wexhost/HostSession.h"
+#include "wexhost/ScriptLines.h"
 
-/// Runs `script` line by line; `name` names it in messages ("-" for standard
-/// input). Stops at the first line that fails, writes
+/// Runs the script's lines one by one as they come (each command's output is
+/// flushed before the next line is read); `name` names it in messages
+/// ("<stdin>" for standard input). Stops at the first line that fails, writes
 /// "wexhost: <name>:<line>: <text>: <why>" to `err` and answers exFailed, or
 /// exRaised when a clicked command raised (its message was shown by
 /// Application->HandleException). Answers exRan when every line ran.
-int RunScript(THostSession& session, std::string_view script, const std::string& name, std::ostream& out,
+int RunScript(THostSession& session, TScriptLines& lines, const std::string& name, std::ostream& out,
               std::ostream& err);

@@ -1,8 +1,9 @@
 // wexhost: the IDE host as a program. Parses the command line and hands each
 // command to its own file; every failure ends here as a message and a status.
 
+#include <unistd.h>
+
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -38,17 +39,15 @@ load order), in the first of <wexhost's folder>/../lib (a build tree) and
 <wexhost's folder>/../<libdir>/wex (an install) that holds the list and every package
 it names; --package loads more after them.)";
 
-std::string ReadScript(const std::string& name) {
-  if (name != "-") {
-    try {
-      return ReadTextFile(name, name).Bytes;
-    } catch (const EFileError& e) {
-      throw EUserError("script: " + e.Message());
-    }
+// A script file is read whole before the session starts, so that a missing
+// one fails at once; standard input is read line by line as the session runs.
+TScriptLines OpenScript(const std::string& name) {
+  if (name == "-") return TScriptLines::OfDescriptor(STDIN_FILENO);
+  try {
+    return TScriptLines::OfText(ReadTextFile(name, name).Bytes);
+  } catch (const EFileError& e) {
+    throw EUserError("script: " + e.Message());
   }
-  std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-  if (std::cin.bad()) throw EUserError("script: cannot read standard input");
-  return text;
 }
 
 // A number option that takes plain decimal only (CLI11 itself also takes
@@ -141,8 +140,8 @@ int main(int argc, char** argv) {
   try {
     // The language server loads its packages itself, at initialize.
     if (*lspCmd) return RunLspCommand(options);
-    std::optional<std::string> script;
-    if (*scriptCmd) script = ReadScript(scriptName);
+    std::optional<TScriptLines> script;
+    if (*scriptCmd) script = OpenScript(scriptName);
     THostSession session(options);
     if (*runCmd) {
       status = RunCommand(session, run, std::cout);

@@ -2,6 +2,7 @@
 #include "build_paths.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,11 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 extern char** environ;
 
@@ -57,10 +60,7 @@ void TWexhostTest::TearDown() {
   std::filesystem::remove_all(dir_, ignored);
 }
 
-TProcessResult TWexhostTest::Wexhost(const std::vector<std::string>& args, const TSpawnOptions& options) {
-  const std::string in = Path(".stdin"), out = Path(".stdout"), err = Path(".stderr");
-  Write(".stdin", options.Stdin);
-
+TRunningWexhost TWexhostTest::Start(const std::vector<std::string>& args, const TSpawnOptions& options) {
   std::map<std::string, std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
@@ -86,16 +86,19 @@ TProcessResult TWexhostTest::Wexhost(const std::vector<std::string>& args, const
   for (std::string& a : argText) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  int in[2], out[2], err[2];
+  TRunningWexhost running;
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return running;
+  }
   const pid_t pid = ::fork();
   if (pid == 0) {
     // The child: only async-signal-safe calls until exec.
-    int fdIn = ::open(in.c_str(), O_RDONLY);
-    int fdOut = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int fdErr = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fdIn < 0 || fdOut < 0 || fdErr < 0 || ::chdir(dir_.c_str()) != 0) ::_exit(127);
-    ::dup2(fdIn, 0);
-    ::dup2(fdOut, 1);
-    ::dup2(fdErr, 2);
+    if (::chdir(dir_.c_str()) != 0) ::_exit(127);
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
     if (options.FileSizeLimit >= 0) {
       ::signal(SIGXFSZ, SIG_IGN);   // a write past the limit then fails with EFBIG
       struct rlimit limit{static_cast<rlim_t>(options.FileSizeLimit), static_cast<rlim_t>(options.FileSizeLimit)};
@@ -104,18 +107,111 @@ TProcessResult TWexhostTest::Wexhost(const std::vector<std::string>& args, const
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
-  TProcessResult result;
+  for (int fd : {in[0], out[1], err[1]}) ::close(fd);
   if (pid < 0) {
     ADD_FAILURE() << "fork: " << std::strerror(errno);
-    return result;
+    for (int fd : {in[1], out[0], err[0]}) ::close(fd);
+    return running;
+  }
+  running.pid_ = pid;
+  running.in_ = in[1];
+  running.out_ = out[0];
+  running.err_ = err[0];
+  running.pending_ = options.Stdin;
+  return running;
+}
+
+TProcessResult TWexhostTest::Wexhost(const std::vector<std::string>& args, const TSpawnOptions& options) {
+  TRunningWexhost running = Start(args, options);
+  return running.Finish();
+}
+
+TRunningWexhost::TRunningWexhost(TRunningWexhost&& other) noexcept
+    : out(std::move(other.out)),
+      pid_(std::exchange(other.pid_, -1)),
+      in_(std::exchange(other.in_, -1)),
+      out_(std::exchange(other.out_, -1)),
+      err_(std::exchange(other.err_, -1)),
+      pending_(std::move(other.pending_)),
+      errText_(std::move(other.errText_)),
+      closeInput_(other.closeInput_) {}
+
+TRunningWexhost::~TRunningWexhost() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    Finish();
+  }
+  for (int fd : {in_, out_, err_})
+    if (fd >= 0) ::close(fd);
+}
+
+// Moves bytes between the test and the child until `done` says so, the
+// child's output ends, or the deadline (a guard against hangs) passes.
+bool TRunningWexhost::Pump(const std::function<bool()>& done, int deadlineSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(deadlineSeconds);
+  while (!done()) {
+    if (in_ >= 0 && pending_.empty() && closeInput_) {
+      ::close(in_);
+      in_ = -1;
+    }
+    pollfd fds[3];
+    int n = 0;
+    if (in_ >= 0 && !pending_.empty()) fds[n++] = {in_, POLLOUT, 0};
+    if (out_ >= 0) fds[n++] = {out_, POLLIN, 0};
+    if (err_ >= 0) fds[n++] = {err_, POLLIN, 0};
+    if (n == 0) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    if (::poll(fds, static_cast<nfds_t>(n), static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
+    for (int i = 0; i < n; ++i) {
+      if (fds[i].revents == 0) continue;
+      if (fds[i].fd == in_) {
+        const ssize_t w = ::write(in_, pending_.data(), pending_.size());
+        if (w > 0) pending_.erase(0, static_cast<std::size_t>(w));
+        if (w < 0 && errno != EINTR && errno != EAGAIN) pending_.clear();   // the child stopped reading
+        continue;
+      }
+      char chunk[65536];
+      const ssize_t r = ::read(fds[i].fd, chunk, sizeof chunk);
+      if (r > 0) {
+        (fds[i].fd == out_ ? out : errText_).append(chunk, static_cast<std::size_t>(r));
+      } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
+        ::close(fds[i].fd);
+        (fds[i].fd == out_ ? out_ : err_) = -1;
+      }
+    }
+  }
+  return true;
+}
+
+void TRunningWexhost::Write(const std::string& bytes) {
+  pending_ += bytes;
+  Pump([this] { return pending_.empty(); }, 60);
+}
+
+bool TRunningWexhost::WaitForOutput(const std::string& text) {
+  return Pump([&] { return out.find(text) != std::string::npos; }, 60) && out.find(text) != std::string::npos;
+}
+
+void TRunningWexhost::Kill(int signal) {
+  if (pid_ > 0) ::kill(pid_, signal);
+}
+
+TProcessResult TRunningWexhost::Finish() {
+  TProcessResult result;
+  if (pid_ <= 0) return result;
+  closeInput_ = true;
+  if (!Pump([] { return false; }, 300)) {
+    ADD_FAILURE() << "wexhost did not end";
+    ::kill(pid_, SIGKILL);
   }
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
+  pid_ = -1;
   result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.Out = ReadFile(out);
-  result.Err = ReadFile(err);
-  for (const std::string& f : {in, out, err}) ::unlink(f.c_str());
+  result.Out = std::move(out);
+  result.Err = std::move(errText_);
   // wexhost reports references that were not given back; none may be.
   EXPECT_EQ(result.Err.find("internal error"), std::string::npos) << result.Err;
   return result;

@@ -2,6 +2,9 @@
 // Runs the built wexhost as a process in a temporary folder of its own, with
 // a temporary settings store, and gives back its status and output.
 
+#include <sys/types.h>
+
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +24,38 @@ struct TSpawnOptions {
   long FileSizeLimit = -1;                                // RLIMIT_FSIZE in bytes; -1: none
 };
 
+/// A wexhost that runs while the test goes on: the test feeds its standard
+/// input and reads its output as they come, or kills it. Going away kills a
+/// child that still runs.
+class TRunningWexhost {
+ public:
+  TRunningWexhost() = default;
+  TRunningWexhost(TRunningWexhost&& other) noexcept;
+  TRunningWexhost& operator=(TRunningWexhost&&) = delete;
+  ~TRunningWexhost();
+
+  /// Writes `bytes` to its standard input.
+  void Write(const std::string& bytes);
+  /// Reads its output until `text` is in it; false when its output ended first.
+  bool WaitForOutput(const std::string& text);
+  void Kill(int signal);
+  /// Closes its standard input (after what is still to be written), reads
+  /// the rest of its output and waits for it to end.
+  TProcessResult Finish();
+
+  std::string out;   // its standard output so far
+
+ private:
+  friend class TWexhostTest;
+  bool Pump(const std::function<bool()>& done, int deadlineSeconds);
+
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1, err_ = -1;
+  std::string pending_;   // for its standard input
+  std::string errText_;
+  bool closeInput_ = false;
+};
+
 /// "\r\n" line ends turned into `end` ("\n", "\r" or "\r\n").
 std::string WithEnds(const std::string& crlfText, const std::string& end);
 
@@ -34,6 +69,8 @@ class TWexhostTest : public ::testing::Test {
 
   /// Runs `wexhost args...` in the folder.
   TProcessResult Wexhost(const std::vector<std::string>& args, const TSpawnOptions& options = {});
+  /// Starts `wexhost args...` in the folder and lets it run.
+  TRunningWexhost Start(const std::vector<std::string>& args, const TSpawnOptions& options = {});
 
   /// The path of `name` in the folder.
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }

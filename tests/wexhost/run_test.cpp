@@ -192,6 +192,24 @@ TEST_F(RunTest, EveryFailureHasItsStatusAndNamesWhatWasWrong) {
       {"a named pipe", {"run", "Pipe.pas", "--line", "1", "--click", "CopyMethod"}, 2, "'Pipe.pas': not a regular file"},
       {"not text", {"run", "Binary.pas", "--line", "1", "--click", "CopyMethod"}, 2, "'Binary.pas': not a text file"},
       {"line past the end", {"run", "Stacks.pas", "--line", "22", "--click", "CopyMethod"}, 2, "line 22"},
+      {"the empty line after the last line end", {"run", "Stacks.pas", "--line", "21", "--click", "CopyMethod"}, 2,
+       "wexhost: line 21 is past the end of Stacks.pas (20 lines)\n"},
+      {"line 1 of an empty file", {"run", "Empty.pas", "--line", "1", "--click", "CopyMethod"}, 2,
+       "wexhost: line 1 is past the end of Empty.pas (0 lines)\n"},
+      {"a read-only file", {"run", "ReadOnly.pas", "--line", "14", "--click", "CopyMethod"}, 2,
+       "wexhost: ReadOnly.pas is read-only\n"},
+      {"a hexadecimal line", {"run", "Stacks.pas", "--line", "0x0e", "--click", "CopyMethod"}, 2,
+       "--line: '0x0e' is not a plain decimal number"},
+      {"a line with a sign", {"run", "Stacks.pas", "--line", "+14", "--click", "CopyMethod"}, 2,
+       "--line: '+14' is not a plain decimal number"},
+      {"a line with a blank", {"run", "Stacks.pas", "--line", " 14", "--click", "CopyMethod"}, 2,
+       "--line: ' 14' is not a plain decimal number"},
+      {"an octal-looking column", {"run", "Stacks.pas", "--line", "14", "--col", "0x5", "--click", "CopyMethod"}, 2,
+       "--col: '0x5' is not a plain decimal number"},
+      {"control characters in the item", {"run", "Stacks.pas", "--line", "14", "--click", "Copy\x1b[2J\rMethod"}, 2,
+       "unknown menu item 'Copy\\x1b[2J\\x0dMethod'"},
+      {"control characters in the file name", {"run", "Gone\a\n.pas", "--line", "1", "--click", "CopyMethod"}, 2,
+       "cannot open 'Gone\\x07\\x0a.pas'"},
       {"line 0", {"run", "Stacks.pas", "--line", "0", "--click", "CopyMethod"}, 2, "--line"},
       {"column 0", {"run", "Stacks.pas", "--line", "1", "--col", "0", "--click", "CopyMethod"}, 2, "--col"},
       {"no line", {"run", "Stacks.pas", "--click", "CopyMethod"}, 2, "--line"},
@@ -209,6 +227,10 @@ TEST_F(RunTest, EveryFailureHasItsStatusAndNamesWhatWasWrong) {
   ASSERT_EQ(::mkdir(Path("Folder").c_str(), 0755), 0);
   ASSERT_EQ(::mkfifo(Path("Pipe.pas").c_str(), 0644), 0);
   Write("Binary.pas", std::string("unit Binary;\r\n\0\r\nend.\r\n", 21));
+  Write("Empty.pas", "");
+  CopyExample("Stacks.pas", "ReadOnly.pas");
+  ASSERT_EQ(::chmod(Path("ReadOnly.pas").c_str(), 0444), 0);
+  const std::string readOnly = Read("ReadOnly.pas");
   const auto identity = Identity("Stacks.pas");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -217,7 +239,18 @@ TEST_F(RunTest, EveryFailureHasItsStatusAndNamesWhatWasWrong) {
     EXPECT_NE(r.Err.find(row.message), std::string::npos) << r.Err;
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(Identity("Stacks.pas"), identity);
+    EXPECT_EQ(r.Err.find_first_of("\x1b\a\r"), std::string::npos) << "a control character reached the terminal";
   }
+  EXPECT_EQ(Read("ReadOnly.pas"), readOnly);
+}
+
+TEST_F(RunTest, ForceSavesAReadOnlyFileAndKeepsItsMode) {
+  CopyExample("Stacks.pas", "Stacks.pas");
+  ASSERT_EQ(::chmod(Path("Stacks.pas").c_str(), 0444), 0);
+  TProcessResult r = Wexhost({"run", "Stacks.pas", "--line", kMethodLine, "--click", "CopyMethod", "--force"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(Read("Stacks.pas"), ResultOf("CopyMethod", kMethodLine));
+  EXPECT_EQ(Identity("Stacks.pas").Mode, 0444u);
 }
 
 TEST_F(RunTest, FailedSaveLeavesTheFileWhole) {
