@@ -104,7 +104,15 @@ TEST(Robustness, LargeGeneratedUnit) {
   ASSERT_EQ(u.types.size(), static_cast<std::size_t>(classes));
   ASSERT_EQ(u.routines.size(), static_cast<std::size_t>(classes));
   EXPECT_EQ(u.types.back().methods.size(), 1u);
-  EXPECT_EQ(u.routines.back().heading.QualifiedName(), "TC1999.Run1999");
+  // Tokens behind the reader are released as it goes; positions stay exact.
+  const int firstBodyLine = 1 + 7 * classes + 1;
+  const Routine& last = u.routines.back();
+  EXPECT_EQ(last.heading.QualifiedName(), "TC1999.Run1999");
+  EXPECT_EQ(last.range.begin.line, firstBodyLine + 4 * (classes - 1));
+  EXPECT_EQ(last.range.end.line, firstBodyLine + 4 * (classes - 1) + 3);
+  EXPECT_EQ(last.range.end.column, 4);
+  EXPECT_EQ(u.types.back().range.begin.line, 1 + 7 * (classes - 1));
+  EXPECT_EQ(u.endKeyword->begin.line, firstBodyLine + 4 * classes);
 }
 
 }  // namespace
