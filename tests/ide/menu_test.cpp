@@ -177,6 +177,26 @@ TEST_F(TMenuTest, AHandlerMayReleaseItsOwnItemDuringTheClick) {
   EXPECT_FALSE(Find("SelfRemoving"));
 }
 
+// The fault decorator stands in for the host's objects without changing what
+// tests rely on: one object per item, the handler's sender is that object,
+// and an inserted item leaves the menu with its last reference.
+TEST_F(TMenuTest, ItemsThroughTheFaultDecoratorKeepOneObjectEach) {
+  Faults();
+  Ref<TIMenuItemIntf> help = Find("HelpMenu");
+  ASSERT_TRUE(help);
+  EXPECT_EQ(Find("HelpMenu").get(), help.get());
+  Ref<TIMenuItemIntf> bar = Ref<TIMenuItemIntf>::Adopt(Menu()->GetMenuItems());
+  EXPECT_EQ(Ref<TIMenuItemIntf>::Adopt(help->GetParent()).get(), bar.get());
+  TIMenuItemIntf* sender = nullptr;
+  Ref<TIMenuItemIntf> item = InsertAt(TWhere::Child, "HelpMenu", "Decorated", [&](TIMenuItemIntf* s) { sender = s; });
+  ASSERT_TRUE(item);
+  EXPECT_TRUE(host.Click("Decorated").Found);
+  EXPECT_EQ(sender, item.get());
+  item.Reset();
+  EXPECT_FALSE(Find("Decorated"));
+  EXPECT_FALSE(host.Click("Decorated").Found);
+}
+
 TEST_F(TMenuTest, FaultsMakeTheMenuAnswerNone) {
   Faults().NoMainMenu = true;
   EXPECT_FALSE(Menu());
