@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "classtools/ClassToolsModule.h"
+#include "classtools/ClassToolsEditorCommands.h"
 #include "ota/Package.h"
 
 // The stored form of TClassToolsModule, embedded from ClassTools.dfm by the build.
@@ -16,6 +16,6 @@ WEX_PACKAGE(ClassTools) {
   };
   static const TPackageInfo kInfo = {kPackageAbiVersion,       "ClassTools", "Class completion tools",
                                      TPackageKind::DesignOnly, kRequires,    kResources,
-                                     std::size(kResources),    &Register};
+                                     std::size(kResources),    &RegisterWithEditorCommands};
   return &kInfo;
 }
