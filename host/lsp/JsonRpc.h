@@ -2,7 +2,9 @@
 // JSON-RPC 2.0 as the Language Server Protocol uses it: error codes, the
 // error a request handler raises, and the framing of answers.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -39,3 +41,14 @@ nlohmann::json RpcRequest(const nlohmann::json& id, const std::string& method, n
 
 /// The text of a message; bytes that are not UTF-8 are replaced, so dumping never raises.
 std::string RpcText(const nlohmann::json& message);
+
+/// Messages nested deeper than this are refused before they are parsed: the
+/// JSON library copies and prints values recursively, and a deep enough
+/// message would overflow the stack.
+constexpr std::size_t kMaxRpcNesting = 512;
+
+/// Parses a message body into `message`. Answers 0, or the protocol error for
+/// it with `problem` set: rpcParseError for text that is not JSON (also a
+/// number out of a double's range), rpcInvalidRequest for nesting deeper
+/// than kMaxRpcNesting. Never raises for any body.
+int ParseRpcMessage(std::string_view body, nlohmann::json& message, std::string& problem);

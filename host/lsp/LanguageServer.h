@@ -30,3 +30,10 @@ struct LanguageServerOptions {
 /// input, answers on `out`. Answers the process exit code: 0 when the client
 /// shut the server down and then sent exit, 1 otherwise.
 int RunLanguageServer(std::istream& in, std::ostream& out, const LanguageServerOptions& options);
+
+/// The same on a file descriptor (standard input for `wexhost lsp`), and
+/// SIGTERM and SIGINT end the session as the end of the input does: the
+/// server stops between two messages, unloads its packages and answers 1, and
+/// the log says which signal stopped it. The handlers are the caller's again
+/// on the way out.
+int RunLanguageServerOnDescriptor(int inFd, std::ostream& out, const LanguageServerOptions& options);

@@ -119,11 +119,13 @@ void TLspSession::SendRequest(const std::string& method, json params) {
 
 void TLspSession::Handle(const std::string& body) {
   json message;
-  try {
-    message = json::parse(body);
-  } catch (const json::parse_error& e) {
-    log_ << "wexlsp: a message is not JSON: " << e.what() << '\n';
-    Send(RpcError(nullptr, rpcParseError, std::string("Parse error: ") + e.what()));
+  std::string problem;
+  if (const int code = ParseRpcMessage(body, message, problem); code != 0) {
+    log_ << "wexlsp: dropped a message: " << problem << '\n';
+    // A body that is not JSON may come from a wrong length: the next header
+    // may be inside it.
+    if (code == rpcParseError) reader_.Resync(body);
+    Send(RpcError(nullptr, code, problem));
     return;
   }
   if (!message.is_object()) {

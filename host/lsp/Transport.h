@@ -3,13 +3,20 @@
 // ("Content-Length: N", other header fields ignored, CR LF line ends, LF
 // accepted) and a body of exactly N bytes.
 //
-// A header block without a valid Content-Length is reported and dropped; the
-// reader then goes on with the next block, so one bad message never ends the
-// session. Only the end of the input does.
+// One bad message never ends the session, only the end of the input does:
+//   - a header block without a valid Content-Length, or with one over
+//     kMaxBody, is reported and dropped (a body over the bound is not read;
+//     its bytes are passed over while looking for the next header);
+//   - bytes before a header (stray bytes without a line end) are passed
+//     over: the header is found wherever its line starts;
+//   - a body that turns out not to be a message (its length was wrong, so it
+//     was cut short or took the start of the next message) is handed back
+//     with Resync, and the reader looks for the next header inside it first.
 
 #include <cstddef>
 #include <istream>
 #include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -27,14 +34,23 @@ struct TReadResult {
 
 class TMessageReader {
  public:
-  /// Bodies above this size are skipped and reported as a bad header.
+  /// Bodies above this size (64 MiB) are refused and reported as a bad header.
   static constexpr std::size_t kMaxBody = 64u << 20;
 
   explicit TMessageReader(std::istream& in) : in_(in) {}
   TReadResult Next();
+  /// Reads `body` (of the last message, which was no message) again before
+  /// the rest of the input, looking for the next header in it.
+  void Resync(std::string body);
 
  private:
+  int Get();  // the next byte, or -1 at the end of the input
+  bool ReadHeaderLine(std::string& line);
+  bool ReadBody(std::string& body, std::size_t length);
+
   std::istream& in_;
+  std::string again_;  // bytes handed back by Resync, read before `in_`
+  std::size_t againAt_ = 0;
 };
 
 class TMessageWriter {
@@ -45,4 +61,22 @@ class TMessageWriter {
 
  private:
   std::ostream& out_;
+};
+
+/// Input from a file descriptor that ends early once `stopFd` becomes
+/// readable: a signal handler writes a byte there to stop the server, and
+/// the reader then sees the end of its input between two messages.
+class TStoppableInput : public std::streambuf {
+ public:
+  TStoppableInput(int fd, int stopFd) : fd_(fd), stopFd_(stopFd) {}
+  /// Whether the input ended because `stopFd` became readable.
+  bool Stopped() const { return stopped_; }
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  int fd_, stopFd_;
+  bool stopped_ = false;
+  char buffer_[1 << 16];
 };

@@ -70,7 +70,7 @@ int RunLspCommand(const TSessionOptions& options) {
     TFdOutBuf buffer(protocolFd);
     std::ostream protocol(&buffer);
     std::ios::sync_with_stdio(false);
-    status = RunLanguageServer(std::cin, protocol, server);
+    status = RunLanguageServerOnDescriptor(STDIN_FILENO, protocol, server);  // SIGTERM, SIGINT: a clean stop
     protocol.flush();
   }
   ::close(protocolFd);

@@ -172,7 +172,7 @@ TEST(TransportTest, ReadsFramesAndDropsBadHeadersWithoutStopping) {
       "Content-Type: application/vscode-jsonrpc\r\n\r\n"          // no length: dropped
       "Content-Length: x12\r\n\r\n"                                // not a number: dropped
       "content-length:  3 \nX-Other: y\n\n[1]"                     // LF only, any case, other fields
-      "Content-Length: 99999999999\r\n\r\n"                        // too large: skipped to the end
+      "Content-Length: 99999999999\r\n\r\n"                        // too large: refused, not read
       );
   TMessageReader reader(in);
   TReadResult r = reader.Next();
@@ -185,6 +185,9 @@ TEST(TransportTest, ReadsFramesAndDropsBadHeadersWithoutStopping) {
   r = reader.Next();
   ASSERT_EQ(r.Status, TReadStatus::Message);
   EXPECT_EQ(r.Body, "[1]");
+  r = reader.Next();
+  EXPECT_EQ(r.Status, TReadStatus::BadHeader);
+  EXPECT_NE(r.Problem.find("over the limit"), std::string::npos) << r.Problem;
   EXPECT_EQ(reader.Next().Status, TReadStatus::End);
   EXPECT_EQ(reader.Next().Status, TReadStatus::End);
 }

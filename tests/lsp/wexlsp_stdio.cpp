@@ -29,5 +29,5 @@ int main(int argc, char** argv) {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     options.Packages = TIdeHost::FindDefaultPackages((self.parent_path().parent_path() / "lib").string());
   }
-  return RunLanguageServer(std::cin, std::cout, options);
+  return RunLanguageServerOnDescriptor(0, std::cout, options);
 }
