@@ -1,6 +1,9 @@
 #include "classtools/engine/TypeLookup.h"
 
 #include <algorithm>
+#include <unordered_map>
+
+#include "classtools/engine/UnitSource.h"
 
 namespace classtools {
 
@@ -78,11 +81,48 @@ std::vector<std::size_t> AncestorsInUnit(const pascal::Unit& unit, std::size_t t
 }
 
 std::vector<std::size_t> DescendantsInUnit(const pascal::Unit& unit, std::size_t typeIndex) {
+  // One pass: each type's direct ancestor through a table of the names, then
+  // a walk up from every type, remembering which types are known to descend.
+  std::unordered_map<std::string, std::vector<std::size_t>> byName;
+  for (std::size_t i = 0; i < unit.types.size(); ++i) byName[LowerCase(unit.types[i].name)].push_back(i);
+  std::vector<int> parent(unit.types.size(), -1);
+  for (std::size_t i = 0; i < unit.types.size(); ++i) {
+    const pascal::TypeDecl& type = unit.types[i];
+    if (type.ancestors.empty()) continue;
+    auto it = byName.find(LowerCase(AncestorName(type.ancestors.front())));
+    if (it == byName.end()) continue;
+    for (std::size_t candidate : it->second) {
+      const pascal::TypeDecl& t = unit.types[candidate];
+      if (candidate != i && t.hasBody && !t.isForward && t.kind == type.kind) {
+        parent[i] = static_cast<int>(candidate);
+        break;
+      }
+    }
+  }
+  enum : char { kUnknown, kYes, kNo };
+  std::vector<char> descends(unit.types.size(), kUnknown);
+  descends[typeIndex] = kNo;
   std::vector<std::size_t> out;
   for (std::size_t i = 0; i < unit.types.size(); ++i) {
-    if (i == typeIndex || !unit.types[i].hasBody) continue;
-    const std::vector<std::size_t> chain = AncestorsInUnit(unit, i);
-    if (std::find(chain.begin(), chain.end(), typeIndex) != chain.end()) out.push_back(i);
+    std::vector<std::size_t> path;
+    std::size_t at = i;
+    char answer = kNo;
+    while (true) {
+      if (descends[at] != kUnknown && at != i) {
+        answer = descends[at];
+        break;
+      }
+      if (parent[at] < 0 || path.size() > unit.types.size()) break;
+      path.push_back(at);
+      if (static_cast<std::size_t>(parent[at]) == typeIndex) {
+        answer = kYes;
+        break;
+      }
+      at = static_cast<std::size_t>(parent[at]);
+    }
+    for (std::size_t p : path)
+      if (p != typeIndex && descends[p] == kUnknown) descends[p] = answer;
+    if (i != typeIndex && descends[i] == kYes && unit.types[i].hasBody) out.push_back(i);
   }
   return out;
 }

@@ -65,13 +65,21 @@ bool TUnitSource::StartsLine(const pascal::Range& range) const {
 }
 
 bool TUnitSource::EndsLine(const pascal::Range& range) const {
-  // The tokens after the range on the same line must be comments only.
-  const std::vector<pascal::Token>& tokens = Tokens();
-  auto it = std::lower_bound(tokens.begin(), tokens.end(), range.end.offset,
-                             [](const pascal::Token& t, std::size_t offset) { return t.range.begin.offset < offset; });
-  for (; it != tokens.end() && it->range.begin.line == range.end.line; ++it)
-    if (it->kind != pascal::TokenKind::Comment) return false;
-  return true;
+  // What follows the range on its line must be blanks and comments only;
+  // read from the line's text, so that no token list is needed.
+  std::string_view rest = Line(range.end.line);
+  rest.remove_prefix(std::min<std::size_t>(static_cast<std::size_t>(range.end.column), rest.size()));
+  while (true) {
+    while (!rest.empty() && IsBlankChar(rest.front())) rest.remove_prefix(1);
+    if (rest.empty() || rest.starts_with("//")) return true;
+    std::string_view close;
+    if (rest.starts_with("{") && !rest.starts_with("{$")) close = "}";
+    else if (rest.starts_with("(*") && !rest.starts_with("(*$")) close = "*)";
+    else return false;
+    const std::size_t end = rest.find(close);
+    if (end == std::string_view::npos) return false;  // a comment going on over the next line
+    rest.remove_prefix(end + close.size());
+  }
 }
 
 const std::vector<pascal::Token>& TUnitSource::Tokens() const {
