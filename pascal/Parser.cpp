@@ -257,10 +257,14 @@ void Parser::ReadDeclarations(UnitPart part) {
       ++i_;
       SkipVarSection();
     } else if (At("property")) {
-      // A unit-level property (`property errno: cint read GetErrno;`) is not modelled.
+      // Unit-level properties (`property errno: cint read GetErrno;`, or a
+      // section of them after one `property`) are not modelled.
       ++i_;
-      SkipExpression();
-      Expect(";");
+      do {
+        ExpectName();
+        SkipExpression();
+        Expect(";");
+      } while (IsName(Peek()) && (AtAhead(1, ":") || AtAhead(1, "[")));
     } else if (At("label") || At("exports")) {
       ++i_;
       SkipExpression();

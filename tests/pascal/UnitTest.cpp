@@ -105,6 +105,7 @@ TEST(Unit, SectionsBetweenTypesAreSkipped) {
       "  Ext: Integer; cvar; external;\n"
       "threadvar T: Integer;\n"
       "property Err: Integer read GetErr;\n"
+      "property\n  A: Integer read GetA;\n  B[I: Integer]: Integer read GetB;\n"
       "type TA = Integer;\n"
       "implementation\n"
       "label 1, 2;\n"
