@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include "lsp/LspSession.h"
 #include "lsp/Transport.h"
@@ -70,7 +71,11 @@ class TStopSignals {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 2; ++i) ::sigaction(kSignals[i], &action, &saved_[i]);
+    for (int i = 0; i < 2; ++i) {
+      ::sigaction(kSignals[i], nullptr, &saved_[i]);
+      // A signal ignored by whoever started us (SIGINT for a background job) stays ignored.
+      if (saved_[i].sa_handler != SIG_IGN) ::sigaction(kSignals[i], &action, nullptr);
+    }
   }
   ~TStopSignals() {
     for (int i = 0; i < 2; ++i) ::sigaction(kSignals[i], &saved_[i], nullptr);

@@ -34,6 +34,6 @@ int RunLanguageServer(std::istream& in, std::ostream& out, const LanguageServerO
 /// The same on a file descriptor (standard input for `wexhost lsp`), and
 /// SIGTERM and SIGINT end the session as the end of the input does: the
 /// server stops between two messages, unloads its packages and answers 1, and
-/// the log says which signal stopped it. The handlers are the caller's again
-/// on the way out.
+/// the log says which signal stopped it. A signal the caller ignores stays
+/// ignored; the handlers are the caller's again on the way out.
 int RunLanguageServerOnDescriptor(int inFd, std::ostream& out, const LanguageServerOptions& options);

@@ -53,6 +53,9 @@ class TServerProcess {
       const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       ::dup2(err, 2);
       if (::chdir(folder.c_str()) != 0) ::_exit(126);
+      ::signal(SIGINT, SIG_DFL);  // a background test run may have inherited it ignored
+      ::signal(SIGTERM, SIG_DFL);
+      ::signal(SIGPIPE, SIG_DFL);
       ::putenv(const_cast<char*>(registry.c_str()));
       ::putenv(const_cast<char*>(tmp.c_str()));
       ::execl(wexhost.c_str(), wexhost.c_str(), "lsp", static_cast<char*>(nullptr));
