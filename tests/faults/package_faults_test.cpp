@@ -87,8 +87,11 @@ TEST_F(PackageFaults, AMenuThatRefusesEndsTheLoadWithNothingLeftHalfDone) {
     if (!message.empty()) {
       ExpectNothingLoaded();
     } else {
-      // Loaded in spite of the fault: unloading takes every item with it.
-      host.UnloadPackage("Stavik");
+      // Loaded in spite of the fault: unloading the add-ins (newest first, all
+      // the default list names after the toolkit) takes every item with them.
+      const std::vector<TPackageSummary> loaded = host.Packages();
+      for (auto p = loaded.rbegin(); p != loaded.rend(); ++p)
+        if (p->Name != "WexRun10") host.UnloadPackage(p->Name);
       ExpectNothingLoaded();
     }
     ExpectUnitKept();
