@@ -3,7 +3,8 @@
 // in for ToolServices while a THostFaultInjection lives. Every object it hands
 // out (module, editor, reader, writer, main menu, menu item) is decorated too
 // and passes each call on to the host's own object, unless a fault that the
-// test switched on answers first. The faults may change at any time; a
+// test switched on answers first; views and forms, which have no faults, are
+// the host's own. The faults may change at any time; a
 // decorated object reads them at each call. The host itself knows nothing of
 // this: its facade's own calls (TIdeHost::Click, Save, ...) never meet a fault.
 //
