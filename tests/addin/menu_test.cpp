@@ -81,7 +81,7 @@ TEST_F(TStavikTest, LoadingMakesTheStoredAuthorTheDefaultAuthor) {
 
 TEST_F(THostTest, LoadingReplacesAnEarlierDefaultAuthor) {
   TRegIniFile("\\Software\\Vantrel Software").WriteString("Plovik", "Author", "jane@example.org");
-  host.LoadDefaultPackages(PackageDir());
+  host.LoadPackage(PackageDir() + "/libStavik.so");
   EXPECT_EQ(DefaultAuthor(), "stavik@vantrel.fi");
   ASSERT_EQ(host.Experts().size(), 1u);
   EXPECT_EQ(host.Experts()[0].IDString, "stavik@vantrel.fi.WexAddClass");

@@ -64,7 +64,8 @@ testing::AssertionResult SameText(const std::string& expected, const std::string
 void TStavikTest::SetUp() {
   THostFixture::SetUp();
   if (HasFatalFailure()) return;
-  host.LoadDefaultPackages(PackageDir());
+  // Stavik alone (with the toolkit it requires), whatever else loads by default.
+  host.LoadPackage(PackageDir() + "/libStavik.so");
 }
 
 TClickResult TStavikTest::Click(const std::string& item) { return host.Click(item); }
