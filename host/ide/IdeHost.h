@@ -1,18 +1,21 @@
 #pragma once
 // TIdeHost: the small, real IDE that packages run in, seen from the program
-// (wexhost) and from tests. It owns the open modules with their editor
-// buffers, the main menu, the registered experts and the loaded packages, and
-// it serves them to packages through the IDE's interfaces (ota/ToolsAPI.h)
-// while it runs.
+// (wexhost), the language server and tests. It owns the open modules with
+// their editor buffers, the main menu, the registered experts and the loaded
+// packages, and it serves them to packages through the IDE's interfaces
+// (ota/ToolsAPI.h) while it runs. It is the one owner of files: reading one
+// with its checks, the buffer's line-end style, "modified" and "saved", the
+// atomic save that never overwrites a change made on disk since the read,
+// and the errors (EFileError) that say why; wexhost only calls it.
 //
 //   TIdeHost host;
 //   host.Start();                                  // ToolServices present from here
 //   host.LoadDefaultPackages(libDir);              // the packages libDir/wex-packages names
-//   host.OpenFile("demo.pas");                     // now the current file
-//   host.SetCursor("demo.pas", 12, 5);
+//   host.OpenFile("demo.pas");                     // now the current file; EFileError when unreadable
+//   host.PlaceCursor("demo.pas", 12, 5);           // EIdeError for a line past the end
 //   TClickResult r = host.Click("Tools/Format Unit");    // a package's item, by caption path
 //   if (r.Raised) show(r.Message);
-//   host.Save("demo.pas");
+//   host.SaveFile("demo.pas");                     // when modified; EFileError when refused
 //   host.Stop();                                   // experts released, packages unloaded
 //
 // Only one host runs at a time (ToolServices is a global). Every operation
