@@ -125,7 +125,7 @@ const char* KindOf(const struct stat& st) {
   if (S_ISSOCK(st.st_mode)) return "a socket";
   if (S_ISCHR(st.st_mode)) return "a character device";
   if (S_ISBLK(st.st_mode)) return "a block device";
-  return "not a file";
+  return "of another kind";
 }
 
 // Refuses a store that is not a regular file before anything reads or

@@ -19,8 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "vcl/Registry.h"
@@ -55,24 +55,27 @@ int MakeSocket(const std::string& path) {
 
 struct TNode {
   const char* Name;
-  bool NeedsRoot;
   std::function<int(const std::string&)> Make;  // 0 when made
   const char* Why;                              // the refusal's reason; nullptr: keeps nothing
 };
 
-const TNode kNodes[] = {
-    {"the null device's numbers", true,
+// Device nodes; making them needs root.
+const std::vector<TNode> kDevices = {
+    {"the null device's numbers",
      [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)); }, nullptr},
-    {"the zero device's numbers", true,
+    {"the zero device's numbers",
      [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 5)); },
      "not a regular file (a character device)"},
-    {"the random device's numbers", true,
+    {"the random device's numbers",
      [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 8)); },
      "not a regular file (a character device)"},
-    {"a FIFO", false, [](const std::string& p) { return ::mkfifo(p.c_str(), 0666); }, "not a regular file (a FIFO)"},
-    {"a folder", false, [](const std::string& p) { return ::mkdir(p.c_str(), 0700); }, "not a regular file (a folder)"},
-    {"a socket", false, MakeSocket, "not a regular file (a socket)"},
-    {"a store over 4 MiB", false,
+};
+
+const std::vector<TNode> kOtherNodes = {
+    {"a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0666); }, "not a regular file (a FIFO)"},
+    {"a folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0700); }, "not a regular file (a folder)"},
+    {"a socket", MakeSocket, "not a regular file (a socket)"},
+    {"a store over 4 MiB",
      [](const std::string& p) {
        std::ofstream(p) << "[\\Software\\Vantrel Software\\Plovik]\nAuthor='a'\n" << std::string(4 << 20, ';');
        return 0;
@@ -93,15 +96,11 @@ class StoreNodes : public testing::Test {
     std::filesystem::remove_all(folder_, ec);
   }
 
-  // Calls `check(node, row)` for each node it can make; answers how many it made.
-  int ForEachNode(const std::function<void(const std::string&, const TNode&)>& check) {
+  // Makes each node and calls `check(node, row)`; answers how many it made.
+  int ForEachNode(const std::vector<TNode>& rows, const std::function<void(const std::string&, const TNode&)>& check) {
     int n = 0;
-    for (const TNode& row : kNodes) {
+    for (const TNode& row : rows) {
       SCOPED_TRACE(row.Name);
-      if (row.NeedsRoot && ::geteuid() != 0) {
-        std::cout << "[  SKIPPED ] " << row.Name << ": making a device node needs root\n";
-        continue;
-      }
       const std::string node = folder_ + "/node" + std::to_string(n++);
       EXPECT_EQ(row.Make(node), 0) << std::strerror(errno);
       const TNodeIdentity before = NodeOf(node);
@@ -109,6 +108,59 @@ class StoreNodes : public testing::Test {
       EXPECT_EQ(NodeOf(node), before) << "the store is no longer the same node";
     }
     return n;
+  }
+
+  // Each store used in process: read, written, read again.
+  void InProcess(const std::vector<TNode>& rows) {
+    const int made = ForEachNode(rows, [](const std::string& node, const TNode& row) {
+      SetRegistryFile(node);
+      TRegIniFile reg("\\Software\\Vantrel Software");
+      auto message = [](const std::function<void()>& f) {
+        try {
+          f();
+        } catch (const ERegistryException& e) {
+          return e.Message();
+        }
+        return std::string();
+      };
+      if (row.Why == nullptr) {
+        EXPECT_EQ(reg.ReadString("Plovik", "Author", "none"), "none");
+        EXPECT_EQ(message([&] { reg.WriteString("Plovik", "Author", "x@y.z"); }), "");
+        EXPECT_EQ(reg.ReadString("Plovik", "Author", "none"), "none");  // nothing kept
+        return;
+      }
+      const std::string expected = "Cannot read settings store " + node + ": " + row.Why;
+      EXPECT_EQ(message([&] { reg.ReadString("Plovik", "Author", ""); }), expected);
+      EXPECT_EQ(message([&] { reg.WriteString("Plovik", "Author", "x"); }), expected);
+    });
+    EXPECT_EQ(Entries(), made) << "a file was left beside the nodes";
+  }
+
+  // Each store given to wexhost, by --registry and by WEX_REGISTRY.
+  void ThroughWexhost(const std::vector<TNode>& rows) {
+    ASSERT_NE(std::getenv("WEXHOST"), nullptr) << "WEXHOST names the built program";
+    std::ofstream(folder_ + "/U.pas")
+        << "unit U;\ninterface\ntype\n  T = class\n    procedure P;\n  end;\nimplementation\nprocedure T.P;\nbegin\nend;\nend.\n";
+    const int made = ForEachNode(rows, [&](const std::string& node, const TNode& row) {
+      for (const bool byOption : {true, false}) {
+        SCOPED_TRACE(byOption ? "--registry" : "WEX_REGISTRY");
+        TChildResult menu = Run(node, byOption, {"menu"});
+        EXPECT_FALSE(menu.Killed) << "wexhost hung on the store";
+        if (row.Why == nullptr) {
+          EXPECT_EQ(menu.Status, 0) << menu.Err;
+          EXPECT_NE(menu.Out.find("Stavik"), std::string::npos) << menu.Out;
+          TChildResult run = Run(node, byOption, {"run", "U.pas", "--line", "5", "--click", "CopyMethod", "--stdout"});
+          EXPECT_EQ(run.Status, 0) << run.Err;
+          EXPECT_EQ(run.Err, "");
+        } else {
+          EXPECT_EQ(menu.Status, 2) << menu.Err;
+          EXPECT_NE(menu.Err.find("settings store " + node + ": " + row.Why), std::string::npos) << menu.Err;
+          EXPECT_EQ(menu.Out, "");
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder_ + "/unused.ini"));
+      }
+    });
+    EXPECT_EQ(Entries(), made + 1) << "a file was left beside the nodes";  // and U.pas
   }
 
   int Entries() const { return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder_), {})); }
@@ -125,54 +177,20 @@ class StoreNodes : public testing::Test {
   std::string folder_;
 };
 
-TEST_F(StoreNodes, InProcessKeepNothingOrAreRefusedUntouched) {
-  const int made = ForEachNode([](const std::string& node, const TNode& row) {
-    SetRegistryFile(node);
-    TRegIniFile reg("\\Software\\Vantrel Software");
-    auto message = [](const std::function<void()>& f) {
-      try {
-        f();
-      } catch (const ERegistryException& e) {
-        return e.Message();
-      }
-      return std::string();
-    };
-    if (row.Why == nullptr) {
-      EXPECT_EQ(reg.ReadString("Plovik", "Author", "none"), "none");
-      EXPECT_EQ(message([&] { reg.WriteString("Plovik", "Author", "x@y.z"); }), "");
-      EXPECT_EQ(reg.ReadString("Plovik", "Author", "none"), "none");  // nothing kept
-      return;
-    }
-    const std::string expected = "Cannot read settings store " + node + ": " + row.Why;
-    EXPECT_EQ(message([&] { reg.ReadString("Plovik", "Author", ""); }), expected);
-    EXPECT_EQ(message([&] { reg.WriteString("Plovik", "Author", "x"); }), expected);
-  });
-  EXPECT_EQ(Entries(), made) << "a file was left beside the nodes";
+constexpr const char* kNeedsRoot = "making a device node (mknod) needs root";
+
+TEST_F(StoreNodes, DevicesInProcessKeepNothingOrAreRefusedUntouched) {
+  if (::geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
+  InProcess(kDevices);
 }
 
-TEST_F(StoreNodes, WexhostKeepsNothingOrRefusesWithStatusTwo) {
-  std::ofstream(folder_ + "/U.pas")
-      << "unit U;\ninterface\ntype\n  T = class\n    procedure P;\n  end;\nimplementation\nprocedure T.P;\nbegin\nend;\nend.\n";
-  const int made = ForEachNode([&](const std::string& node, const TNode& row) {
-    for (const bool byOption : {true, false}) {
-      SCOPED_TRACE(byOption ? "--registry" : "WEX_REGISTRY");
-      TChildResult menu = Run(node, byOption, {"menu"});
-      EXPECT_FALSE(menu.Killed) << "wexhost hung on the store";
-      if (row.Why == nullptr) {
-        EXPECT_EQ(menu.Status, 0) << menu.Err;
-        EXPECT_NE(menu.Out.find("Stavik"), std::string::npos) << menu.Out;
-        TChildResult run = Run(node, byOption, {"run", "U.pas", "--line", "5", "--click", "CopyMethod", "--stdout"});
-        EXPECT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(run.Err, "");
-      } else {
-        EXPECT_EQ(menu.Status, 2) << menu.Err;
-        EXPECT_NE(menu.Err.find("settings store " + node + ": " + row.Why), std::string::npos) << menu.Err;
-        EXPECT_EQ(menu.Out, "");
-      }
-      EXPECT_FALSE(std::filesystem::exists(folder_ + "/unused.ini"));
-    }
-  });
-  EXPECT_EQ(Entries(), made + 1) << "a file was left beside the nodes";  // and U.pas
+TEST_F(StoreNodes, FifosFoldersSocketsAndBigFilesInProcessAreRefusedUntouched) { InProcess(kOtherNodes); }
+
+TEST_F(StoreNodes, WexhostKeepsNothingInTheNullDeviceAndRefusesOtherDevicesWithStatusTwo) {
+  if (::geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
+  ThroughWexhost(kDevices);
 }
+
+TEST_F(StoreNodes, WexhostRefusesFifosFoldersSocketsAndBigFilesWithStatusTwo) { ThroughWexhost(kOtherNodes); }
 
 }  // namespace
