@@ -148,7 +148,18 @@ void TEditBuffer::Replace(int start, int end, std::string&& with, bool undoable)
   const std::size_t suffix = CommonSuffix(old, with, std::min(old.size(), with.size()) - prefix);
   const int from = start + static_cast<int>(prefix);
   const int to = end - static_cast<int>(suffix);
-  if (prefix != 0 || suffix != 0) with = with.substr(prefix, with.size() - prefix - suffix);
+  if (prefix != 0 || suffix != 0) {
+    // A middle of at least half the text is cut out where it is (no second
+    // string beside the whole one); a smaller one is copied so that the undo
+    // step does not keep the whole text's storage.
+    const std::size_t middle = with.size() - prefix - suffix;
+    if (middle >= with.size() / 2) {
+      with.erase(prefix + middle);
+      with.erase(0, prefix);
+    } else {
+      with = with.substr(prefix, middle);
+    }
+  }
   TStep step{from, text_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)), std::move(with),
              stateId_, nextStateId_++};
   Apply(from, to, step.Inserted);
