@@ -56,7 +56,7 @@ bool Parser::Fill(std::size_t index) const {
   return index >= base_ && index < base_ + window_.size();
 }
 
-const ActiveToken& Parser::TokenAt(std::size_t index) const {
+const ActiveToken& Parser::TokenAfterWindow(std::size_t index) const {
   if (Fill(index)) return window_[index - base_];
   // Below the window is a reader fault (a released token asked for again):
   // an error, never a read of freed memory.

@@ -33,12 +33,16 @@ class Parser {
   /// false past the last one.
   bool Fill(std::size_t index) const;
   /// Token `index`, or the end token past the last one.
-  const ActiveToken& TokenAt(std::size_t index) const;
+  const ActiveToken& TokenAt(std::size_t index) const {
+    if (index >= base_ && index - base_ < window_.size()) return window_[index - base_];
+    return TokenAfterWindow(index);
+  }
+  const ActiveToken& TokenAfterWindow(std::size_t index) const;
   const ActiveToken& Peek(std::size_t ahead = 0) const { return TokenAt(i_ + ahead); }
-  bool AtEnd() const { return !Fill(i_); }
+  bool AtEnd() const { return !(i_ >= base_ && i_ - base_ < window_.size()) && !Fill(i_); }
   /// Lets the window drop the tokens before the current one's predecessor.
   void Release();
-  Position Pos(std::uint32_t offset) const { return lines_.At(offset); }
+  Position Pos(std::uint32_t offset) const { return lines_.At(offset, lineHint_); }
   Range RangeOf(const ActiveToken& t) const { return {Pos(t.begin), Pos(t.end)}; }
   bool At(std::string_view word) const { return Peek().Is(word); }
   bool AtAhead(std::size_t ahead, std::string_view word) const { return Peek(ahead).Is(word); }
@@ -123,6 +127,7 @@ class Parser {
   mutable std::size_t base_ = 0;
   mutable bool exhausted_ = false;
   mutable ActiveToken end_;                  // stands past the last token
+  mutable int lineHint_ = 0;                 // the line of the last position asked for
   int depth_ = 0;
   std::size_t i_ = 0;
 };

@@ -48,6 +48,9 @@ class LineIndex {
 
   /// The position of byte `offset` (clamped to the text's size).
   Position At(std::size_t offset) const;
+  /// The same, starting from line `hint` (updated to the answer's line):
+  /// O(1) when offsets are asked for in about increasing order.
+  Position At(std::size_t offset, int& hint) const;
   /// Number of lines: a text of n line ends has n + 1 lines (the last may be empty).
   int LineCount() const { return static_cast<int>(starts_.size()); }
   /// Byte offset where line `line` starts (0 <= line < LineCount()).

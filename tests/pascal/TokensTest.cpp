@@ -92,6 +92,23 @@ TEST(Tokens, PositionsFollowEveryLineEnd) {
   }
 }
 
+TEST(Tokens, LineIndexWithAHintAnswersAsWithout) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += std::string(static_cast<std::size_t>(i % 5), 'x') + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\r" : "\n");
+  const LineIndex lines(text);
+  int hint = 0;
+  // Forward, backward and far jumps, and beyond the end (clamped).
+  for (std::size_t offset : {0ul, 1ul, 5ul, 6ul, 30ul, 2ul, 90ul, 91ul, 200ul, 3ul, 10000ul}) {
+    SCOPED_TRACE(offset);
+    const Position plain = lines.At(offset);
+    const Position hinted = lines.At(offset, hint);
+    EXPECT_EQ(hinted.line, plain.line);
+    EXPECT_EQ(hinted.column, plain.column);
+    EXPECT_EQ(hinted.offset, plain.offset);
+    EXPECT_EQ(hint, plain.line);
+  }
+}
+
 TEST(Tokens, MultiLineCommentMovesTheLine) {
   const std::vector<Token> tokens = Tokenize("{ one\r\ntwo\rthree }x");
   ASSERT_EQ(tokens.size(), 2u);
