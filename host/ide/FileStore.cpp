@@ -108,6 +108,12 @@ bool Recent(const timespec& modified) {
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
+// Device, inode, size and modification time: what tells a file from the
+// one it was, as far as they can.
+bool SameMetadata(const TFileStamp& is, const TFileStamp& was) {
+  return is.Device == was.Device && is.Inode == was.Inode && is.Size == was.Size && SameTime(is.Modified, was.Modified);
+}
+
 TFileStamp StampOf(const struct stat& st) {
   TFileStamp stamp;
   stamp.Known = true;
@@ -288,9 +294,7 @@ void RemoveLeftovers(int folder, const std::string& name) {
 bool ChangedSince(const std::string& path, const TFileStamp& expected, bool withBytes) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return errno != ENOENT;   // gone: nothing to lose
-  if (st.st_dev != expected.Device || st.st_ino != expected.Inode || st.st_size != expected.Size ||
-      !SameTime(st.st_mtim, expected.Modified))
-    return true;
+  if (!SameMetadata(StampOf(st), expected)) return true;
   if (!expected.Hashed || !withBytes) return false;
   TDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return true;
@@ -301,8 +305,12 @@ bool ChangedSince(const std::string& path, const TFileStamp& expected, bool with
 
 }  // namespace
 
-bool ChangedOnDisk(const std::string& path, const TFileStamp& stamp) {
-  return stamp.Known && ChangedSince(path, stamp, true);
+bool StillAsRead(const TFileText& now, const TFileStamp& was) {
+  if (!SameMetadata(now.Stamp, was)) return false;
+  if (!was.Hashed) return true;
+  TByteHash hash;
+  hash.Add(now.Bytes);
+  return hash.Value() == was.Hash;
 }
 
 namespace {

@@ -60,10 +60,10 @@ TFileText ReadTextFile(const std::string& path, std::string_view shown);
 /// Whether the file at `path` holds exactly `bytes` (false when it cannot be read).
 bool FileHolds(const std::string& path, std::string_view bytes);
 
-/// Whether the file at `path` is no longer the one `stamp` describes: another
-/// inode, size or time, or, where those cannot tell, other bytes. A file that
-/// is gone counts as unchanged (nothing of it can be overwritten).
-bool ChangedOnDisk(const std::string& path, const TFileStamp& stamp);
+/// Whether `now`, the file read again, is still the one `was` describes: the
+/// same device, inode, size and modification time, and, where those cannot
+/// tell (a file modified just before it was read), the same bytes.
+bool StillAsRead(const TFileText& now, const TFileStamp& was);
 
 struct TSaveTarget {
   std::string Path;                     // the file replaced; a symbolic link is followed

@@ -157,8 +157,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 std::string TWorkspace::FileBytes(const TModuleData& module) const {
   const std::string& shown = module.ShownName.empty() ? module.FileName : module.ShownName;
   if (!module.Disk.Known) throw EFileError("cannot open '" + shown + "': it was never read from disk");
-  if (ChangedOnDisk(module.FileName, module.Disk)) throw EFileError(shown + " changed on disk since it was read");
-  return ReadTextFile(module.FileName, shown).Bytes;
+  TFileText file = ReadTextFile(module.FileName, shown);
+  if (!StillAsRead(file, module.Disk)) throw EFileError(shown + " changed on disk since it was read");
+  return std::move(file.Bytes);
 }
 
 bool TWorkspace::SaveChecked(TModuleData& module, bool evenUnmodified, const std::string& to) {
