@@ -72,6 +72,19 @@ TEST(Errors, CarriesThePlaceZeroBased) {
   }
 }
 
+TEST(Errors, MacrosThatMultiplyAreAnErrorNotAHang) {
+  // Each level multiplies by 8: expanding A would give 8^8 tokens.
+  std::string text = "unit U; interface\n";
+  const char* names = "ABCDEFGHI";
+  for (int level = 0; level < 8; ++level) {
+    text += std::string("{$define ") + names[level] + " :=";
+    for (int k = 0; k < 8; ++k) text += std::string(" ") + names[level + 1];
+    text += "}\n";
+  }
+  text += "type T = A;\nimplementation end.";
+  EXPECT_EQ(ErrorOf(text), "line 10, column 10: macro expansion too large");
+}
+
 TEST(Errors, NestingTooDeepIsAnErrorNotACrash) {
   std::string text = "unit U; interface type T = ";
   for (int i = 0; i < 5000; ++i) text += "record A: ";
