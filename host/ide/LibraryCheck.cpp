@@ -69,9 +69,11 @@ std::string HeaderFault(const ElfW(Ehdr)& h, std::uint64_t fileSize) {
   return {};
 }
 
+// Every segment's bytes lie in the file: the loader maps the loadable ones
+// and reads the others (dynamic section, notes) from the mapping or the file.
 std::string SegmentFault(const ElfW(Phdr)& p, std::uint64_t fileSize) {
-  if (p.p_type != PT_LOAD && p.p_type != PT_DYNAMIC) return {};
-  if (!Fits(p.p_offset, 1, p.p_filesz, fileSize)) return "a segment reaches past the end of the file (truncated?)";
+  if (p.p_filesz != 0 && !Fits(p.p_offset, 1, p.p_filesz, fileSize))
+    return "a segment reaches past the end of the file (truncated?)";
   if (p.p_type == PT_LOAD && p.p_filesz > p.p_memsz) return "a segment is larger in the file than in memory";
   return {};
 }

@@ -11,5 +11,5 @@
 /// when it may be: it must be a regular file with an ELF header of this
 /// machine's class, byte order and architecture, a shared object's type,
 /// program headers (and a section header table when it names one) inside the
-/// file, and every loadable segment's bytes inside the file.
+/// file, and every segment's bytes inside the file.
 std::string LibraryFileFault(const std::string& path);
