@@ -3,11 +3,18 @@
 #include <iostream>
 
 #include "ota/Interface.h"
+#include "vcl/Forms.h"
 #include "vcl/Registry.h"
 #include "wexhost/Errors.h"
+#include "wexhost/InputText.h"
 #include "wexhost/PackagePaths.h"
 
 THostSession::THostSession(const TSessionOptions& options) {
+  // A handler's message can hold what the user gave (a file name): it reaches
+  // the terminal with its control characters escaped, as wexhost's own do.
+  Application->OnException = [](TObject*, const std::string& message) {
+    std::cerr << EscapeControls(message) << '\n';
+  };
   if (!options.Registry.empty()) SetRegistryFile(options.Registry);
   const std::string folder = FindDefaultPackageFolder();
   THostOptions hostOptions;
@@ -29,6 +36,7 @@ THostSession::THostSession(const TSessionOptions& options) {
 
 THostSession::~THostSession() {
   host_.Stop();
+  Application->OnException = nullptr;
   // Every host reference must have come back; a leak or a double release is a
   // fault of the host or of a package, reported so that it gets noticed.
   if (const int live = LiveHostObjects(); live != 0)

@@ -140,6 +140,21 @@ TEST_F(FileSafetyTest, ClickFileSaveAndSaveWriteTheSameBytesAndFailTheSameWay) {
   }
 }
 
+TEST_F(FileSafetyTest, AFileNameWithControlCharactersIsShownEscapedEvenInAHandlersMessage) {
+  const std::string name = "S\x1b[2Jx.pas";
+  CopyExample("Stacks.pas", name);
+  ASSERT_EQ(::chmod(Path(name).c_str(), 0444), 0);
+  for (const char* save : {"save", "click File/Save"}) {
+    SCOPED_TRACE(save);
+    TSpawnOptions options;
+    options.Stdin = "open " + name + "\ncursor 14\nclick CopyMethod\n" + save + "\n";
+    const TProcessResult r = Wexhost({"script", "-"}, options);
+    EXPECT_NE(r.Status, 0);
+    EXPECT_NE(r.Err.find("S\\x1b[2Jx.pas is read-only\n"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find('\x1b'), std::string::npos) << "a control character reached the terminal";
+  }
+}
+
 TEST_F(FileSafetyTest, AKilledSaveLeavesNoFileBesideTheTarget) {
   // A unit large enough that saving it takes a while.
   std::string unit = Example("Stacks.pas");
