@@ -245,17 +245,12 @@ void Parser::ReadUses(UnitPart part) {
 void Parser::ReadDeclarations(UnitPart part) {
   for (;;) {
     Release();
+    if (SkipDataSection()) continue;
     if (At("uses")) {
       ReadUses(part);
     } else if (At("type")) {
       ++i_;
       ReadTypeSection(part, -1, 0);
-    } else if (At("const") || At("resourcestring")) {
-      ++i_;
-      SkipConstSection();
-    } else if (At("var") || At("threadvar")) {
-      ++i_;
-      SkipVarSection();
     } else if (At("property")) {
       // Unit-level properties (`property errno: cint read GetErrno;`, or a
       // section of them after one `property`) are not modelled.
@@ -265,7 +260,7 @@ void Parser::ReadDeclarations(UnitPart part) {
         SkipExpression();
         Expect(";");
       } while (IsName(Peek()) && (AtAhead(1, ":") || AtAhead(1, "[")));
-    } else if (At("label") || At("exports")) {
+    } else if (At("exports")) {
       ++i_;
       SkipExpression();
       Expect(";");
@@ -279,6 +274,23 @@ void Parser::ReadDeclarations(UnitPart part) {
       return;  // the caller expects what comes next
     }
   }
+}
+
+bool Parser::SkipDataSection() {
+  if (At("const") || At("resourcestring")) {
+    ++i_;
+    SkipConstSection();
+  } else if (At("var") || At("threadvar")) {
+    ++i_;
+    SkipVarSection();
+  } else if (At("label")) {
+    ++i_;
+    SkipExpression();
+    Expect(";");
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void Parser::SkipConstSection() {
@@ -310,13 +322,16 @@ void Parser::SkipVarSection() {
   }
 }
 
-// Statements of an initialization/finalization part or the main block, up
-// to the `end` (or `finalization`) at depth 0, which is not consumed.
-void Parser::SkipStatements(bool stopAtFinalization) {
+// Statements up to the `end` (or `finalization`) at depth 0, which is not
+// consumed: of an initialization/finalization part, the main block or a body.
+void Parser::SkipStatements(bool stopAtFinalization, const Position* opener) {
   int depth = 0;
   for (;;) {
     Release();
-    if (AtEnd()) FailExpected("'end'");
+    if (AtEnd()) {
+      if (opener != nullptr && depth == 0) throw ReadError(*opener, "'begin' without its 'end'");
+      FailExpected("'end'");
+    }
     const ActiveToken& t = Peek();
     if (t.Is("begin") || t.Is("case") || t.Is("try")) {
       ++depth;
@@ -345,25 +360,8 @@ Range Parser::SkipAsm() {
 
 Range Parser::SkipBlock(bool isAsm, const Position& opener) {
   if (isAsm) return SkipAsm();
-  int depth = 1;
-  for (;;) {
-    Release();
-    if (AtEnd()) {
-      if (depth == 1) throw ReadError(opener, "'begin' without its 'end'");
-      FailExpected("'end'");
-    }
-    const ActiveToken& t = Peek();
-    if (t.Is("begin") || t.Is("case") || t.Is("try")) {
-      ++depth;
-    } else if (t.Is("asm")) {
-      ++i_;
-      SkipAsm();
-      continue;
-    } else if (t.Is("end") && --depth == 0) {
-      return RangeOf(Take());
-    }
-    ++i_;
-  }
+  SkipStatements(false, &opener);
+  return RangeOf(Take());
 }
 
 void Parser::SkipExpression() {

@@ -70,7 +70,9 @@ class Parser {
   void ReadDeclarations(UnitPart part);
   void SkipConstSection();
   void SkipVarSection();
-  void SkipStatements(bool stopAtFinalization);
+  void SkipStatements(bool stopAtFinalization, const Position* opener = nullptr);
+  /// A const, resourcestring, var, threadvar or label section; false when none starts here.
+  bool SkipDataSection();
   void SkipMainBlock();
   std::string DottedName();
 

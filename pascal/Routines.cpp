@@ -265,17 +265,8 @@ Routine Parser::ReadRoutine() {
     return r;
   }
   for (;;) {
-    if (At("label")) {
-      ++i_;
-      SkipExpression();
-      Expect(";");
-    } else if (At("const") || At("resourcestring")) {
-      ++i_;
-      SkipConstSection();
-    } else if (At("var") || At("threadvar")) {
-      ++i_;
-      SkipVarSection();
-    } else if (At("type")) {
+    if (SkipDataSection()) continue;
+    if (At("type")) {
       // Local types are not part of the unit's model.
       ++i_;
       const std::size_t keep = unit_.types.size();

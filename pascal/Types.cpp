@@ -45,6 +45,13 @@ bool IsFieldModifier(const ActiveToken& t) {
 
 bool IsOf(const ActiveToken& t) { return t.Is("of"); }
 
+// Appends `item` to its kind's list and to the members in declaration order.
+template <class T>
+void AddMember(TypeDecl& type, MemberKind kind, std::vector<T>& list, T item) {
+  type.members.push_back({kind, list.size()});
+  list.push_back(std::move(item));
+}
+
 }  // namespace
 
 void Parser::SkipHints() {
@@ -437,8 +444,7 @@ void Parser::ReadBody(std::size_t index) {
         method.section = section;
         method.range = heading.range;
         method.heading = std::move(heading);
-        type().members.push_back({MemberKind::Method, type().methods.size()});
-        type().methods.push_back(std::move(method));
+        AddMember(type(), MemberKind::Method, type().methods, std::move(method));
         if (isRecord) type().isAdvanced = true;
       }
     } else if (t.Is("[")) {
@@ -489,8 +495,7 @@ void Parser::ReadField(std::size_t index, int section, bool classVar, bool threa
   }
   field.range = Span(start, i_);
   TypeDecl& t = unit_.types[index];
-  t.members.push_back({MemberKind::Field, t.fields.size()});
-  t.fields.push_back(std::move(field));
+  AddMember(t, MemberKind::Field, t.fields, std::move(field));
 }
 
 void Parser::ReadProperty(std::size_t index, int section) {
@@ -548,8 +553,7 @@ void Parser::ReadProperty(std::size_t index, int section) {
   hints();
   p.range = Span(start, i_);
   TypeDecl& t = unit_.types[index];
-  t.members.push_back({MemberKind::Property, t.properties.size()});
-  t.properties.push_back(std::move(p));
+  AddMember(t, MemberKind::Property, t.properties, std::move(p));
 }
 
 void Parser::ReadConstMember(std::size_t index, int section) {
@@ -569,8 +573,7 @@ void Parser::ReadConstMember(std::size_t index, int section) {
   Expect(";");
   c.range = Span(start, i_);
   TypeDecl& t = unit_.types[index];
-  t.members.push_back({MemberKind::Constant, t.constants.size()});
-  t.constants.push_back(std::move(c));
+  AddMember(t, MemberKind::Constant, t.constants, std::move(c));
 }
 
 void Parser::ReadVariantPart(std::size_t index, int section) {
@@ -588,8 +591,7 @@ void Parser::ReadVariantPart(std::size_t index, int section) {
   part.tagType = Text(from, i_);
   Expect("of");
   const std::size_t vp = unit_.types[index].variantParts.size();
-  unit_.types[index].members.push_back({MemberKind::VariantPart, vp});
-  unit_.types[index].variantParts.push_back(std::move(part));
+  AddMember(unit_.types[index], MemberKind::VariantPart, unit_.types[index].variantParts, std::move(part));
   while (!At("end") && !At(")")) {
     // The case labels: constants up to ':' at depth 0.
     int depth = 0;
