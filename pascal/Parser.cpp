@@ -128,7 +128,8 @@ bool Parser::DeclNameAhead(std::size_t ahead) const {
   if (t.kind != TokenKind::Identifier || !(AtAhead(ahead + 1, ":") || AtAhead(ahead + 1, ","))) return false;
   for (std::string_view w : kObjPasReserved)
     if (t.Is(w)) return true;
-  return false;
+  // `property` is a word of the FPC modes too, but never before ':' there.
+  return t.Is("property") && !ObjPasWords() && source_.mode != Mode::Fpc;
 }
 
 const ActiveToken& Parser::ExpectDeclName() {
@@ -161,8 +162,12 @@ void Parser::ReadUnit() {
   if (unit_.kind == UnitKind::Unit) {
     unit_.interfaceKeyword = RangeOf(Expect("interface"));
     ReadDeclarations(UnitPart::Interface);
-    unit_.implementationKeyword = RangeOf(Expect("implementation"));
-    ReadDeclarations(UnitPart::Implementation);
+    // The MacPas mode lets a unit of declarations end without an implementation part.
+    const bool declarationsOnly = source_.mode == Mode::MacPas && At("end");
+    if (!declarationsOnly) {
+      unit_.implementationKeyword = RangeOf(Expect("implementation"));
+      ReadDeclarations(UnitPart::Implementation);
+    }
     if (At("initialization")) {
       unit_.initializationKeyword = RangeOf(Take());
       SkipStatements(true);

@@ -68,13 +68,21 @@ class Condition {
       : tokens_(Tokenize(expression)), defines_(defines), allFeatures_(allFeatures), numbers_(numbers) {}
 
   bool Value() {
+    const std::optional<std::int64_t> v = Number();
+    return v && *v != 0;
+  }
+  /// The expression's value; unknown unless every token was understood.
+  std::optional<std::int64_t> Number() {
     const std::optional<std::int64_t> v = Relation();
-    return v && *v != 0 && i_ == tokens_.size();
+    if (i_ != tokens_.size()) return std::nullopt;
+    return v;
   }
 
  private:
   bool At(std::string_view w) const { return i_ < tokens_.size() && tokens_[i_].Is(w); }
 
+  // An empty optional is a value the evaluator does not know; `or` and
+  // `and` still decide when one side settles it (`true or ?` is true).
   std::optional<std::int64_t> Relation() {
     std::optional<std::int64_t> a = Sum();
     for (std::string_view op : {"=", "<>", "<", ">", "<=", ">="}) {
@@ -94,26 +102,39 @@ class Condition {
 
   std::optional<std::int64_t> Sum() {
     std::optional<std::int64_t> a = Product();
-    while (a && (At("or") || At("+") || At("-") || At("xor"))) {
+    while (At("or") || At("+") || At("-") || At("xor")) {
       const std::string op(tokens_[i_++].text);
       const std::optional<std::int64_t> b = Product();
-      if (!b) return std::nullopt;
-      if (SameName(op, "or")) a = (*a != 0 || *b != 0);
-      else if (SameName(op, "xor")) a = ((*a != 0) != (*b != 0));
-      else if (op == "+") a = *a + *b;
-      else a = *a - *b;
+      if (SameName(op, "or")) {
+        if ((a && *a != 0) || (b && *b != 0)) a = 1;
+        else if (a && b) a = 0;
+        else a = std::nullopt;
+      } else if (!a || !b) {
+        a = std::nullopt;
+      } else if (SameName(op, "xor")) {
+        a = ((*a != 0) != (*b != 0));
+      } else if (op == "+") {
+        a = *a + *b;
+      } else {
+        a = *a - *b;
+      }
     }
     return a;
   }
 
   std::optional<std::int64_t> Product() {
     std::optional<std::int64_t> a = Factor();
-    while (a && (At("and") || At("*"))) {
+    while (At("and") || At("*")) {
       const bool isAnd = At("and");
       ++i_;
       const std::optional<std::int64_t> b = Factor();
-      if (!b) return std::nullopt;
-      a = isAnd ? static_cast<std::int64_t>(*a != 0 && *b != 0) : *a * *b;
+      if (isAnd) {
+        if ((a && *a == 0) || (b && *b == 0)) a = 0;
+        else if (a && b) a = 1;
+        else a = std::nullopt;
+      } else {
+        a = a && b ? std::optional<std::int64_t>(*a * *b) : std::nullopt;
+      }
     }
     return a;
   }
@@ -151,14 +172,18 @@ class Condition {
     if (t.kind != TokenKind::Identifier) return std::nullopt;
     ++i_;
     if (t.Is("defined") || t.Is("undefined")) {
+      // defined(X), or defined X as the MacPas mode writes it.
       const bool negate = t.Is("undefined");
-      if (!At("(")) return std::nullopt;
-      ++i_;
+      const bool paren = At("(");
+      if (paren) ++i_;
       if (i_ >= tokens_.size() || tokens_[i_].kind != TokenKind::Identifier) return std::nullopt;
-      const bool d = IsDefined(tokens_[i_].Name(), defines_, allFeatures_);
+      const bool d = IsDefined(tokens_[i_].Name(), defines_, allFeatures_) ||
+                     numbers_.count(Upper(tokens_[i_].Name())) != 0;
       ++i_;
-      if (!At(")")) return std::nullopt;
-      ++i_;
+      if (paren) {
+        if (!At(")")) return std::nullopt;
+        ++i_;
+      }
       return negate ? !d : d;
     }
     if (t.Is("true")) return 1;
@@ -166,7 +191,16 @@ class Condition {
     const std::string upper = Upper(t.Name());
     if (const auto n = NumericSymbol(upper)) return n;
     if (const auto m = numbers_.find(upper); m != numbers_.end()) return m->second;
-    return std::nullopt;  // declared(), sizeof(), unknown symbols
+    // declared(X), sizeof(T), unknown symbols: unknown, with their arguments read.
+    if (At("(")) {
+      int depth = 0;
+      do {
+        if (At("(")) ++depth;
+        if (At(")")) --depth;
+        ++i_;
+      } while (depth > 0 && i_ < tokens_.size());
+    }
+    return std::nullopt;
   }
 
   std::vector<Token> tokens_;
@@ -240,6 +274,11 @@ class Macros {
   }
   /// Macros whose text is one number, for {$if} expressions.
   const std::map<std::string, std::int64_t>& Numbers() const { return numbers_; }
+  /// A {$setc} value; unknown removes it.
+  void SetValue(const std::string& upperName, std::optional<std::int64_t> value) {
+    if (value) numbers_[upperName] = *value;
+    else numbers_.erase(upperName);
+  }
 
   /// Appends `token`, or its expansion when it names a macro.
   void Emit(const Token& token, std::vector<Token>& out, int depth = 0) {
@@ -304,6 +343,14 @@ struct ActiveTokens::State {
   bool done = false;
   std::vector<Token> expanded;  // a macro's tokens waiting to be handed out
   std::size_t nextExpanded = 0;
+
+  std::optional<std::int64_t> Value(std::string_view expression) const {
+    try {
+      return ::pascal::Condition(expression, defines, options.allFeatures, macros.Numbers()).Number();
+    } catch (const ReadError&) {
+      return std::nullopt;
+    }
+  }
 
   bool Condition(const std::string& name, std::string_view argument) const {
     if (name == "ifdef" || name == "elifdef") return IsDefined(FirstWord(argument), defines, options.allFeatures);
@@ -399,6 +446,15 @@ void ActiveTokens::Directive(const Token& token) {
   } else if (name == "undef") {
     s.defines.erase(Upper(FirstWord(argument)));
     s.macros.Undefine(Upper(FirstWord(argument)));
+  } else if (name == "setc") {
+    // {$setc NAME := expression} (MacPas): a value for {$ifc} expressions.
+    const std::string_view word = FirstWord(argument);
+    std::string_view rest = argument.substr(word.size());
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    if (!word.empty() && (rest.starts_with(":=") || rest.starts_with("="))) {
+      rest.remove_prefix(rest.starts_with(":=") ? 2 : 1);
+      s.macros.SetValue(Upper(word), s.Value(rest));
+    }
   } else if (name == "mode") {
     const std::string_view word = FirstWord(argument);
     mode = ModeOf(word);

@@ -76,6 +76,15 @@ void Parser::ReadParams(std::vector<ParameterGroup>& params, std::string_view cl
     if (Accept(close)) return;
     const std::size_t start = i_;
     ParameterGroup group;
+    if (At("..") && AtAhead(1, ".")) {
+      // C-style varargs `...` (MacPas), the last parameter.
+      i_ += 2;
+      group.names.emplace_back("...");
+      group.range = Span(start, i_);
+      params.push_back(std::move(group));
+      Expect(close);
+      return;
+    }
     const bool named = AtAhead(1, ":") || AtAhead(1, ",") || AtAhead(1, ";") || AtAhead(1, close);
     if (!named || At("var") || At("const")) {
       if (Accept("const")) group.modifier = ParamModifier::Const;

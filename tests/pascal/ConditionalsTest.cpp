@@ -37,6 +37,11 @@ TEST(Conditionals, BranchesFollowTheDefines) {
       {"not and or", "{$if not defined(darwin) or defined(none)} A: Byte; {$endif}", "class TFoo {public*: A: Byte}"},
       {"unknown expressions are false", "{$if declared(Foo)} A: Byte; {$else} B: Byte; {$endif}",
        "class TFoo {public*: B: Byte}"},
+      {"an unknown side does not matter when the other decides",
+       "{$if defined(UNIX) or declared(Foo)} A: Byte; {$endif} {$if declared(Foo) and defined(NONE)} B: Byte; {$endif}",
+       "class TFoo {public*: A: Byte}"},
+      {"nor does it decide when it matters", "{$if declared(Foo) or defined(NONE)} A: Byte; {$else} B: Byte; {$endif}",
+       "class TFoo {public*: B: Byte}"},
       {"define in the unit", "{$define MINE} {$ifdef mine} A: Byte; {$endif} {$undef MINE} {$ifdef MINE} B: Byte; {$endif}",
        "class TFoo {public*: A: Byte}"},
       {"features are on", "{$ifdef FPC_HAS_FEATURE_THREADING} A: Byte; {$endif}", "class TFoo {public*: A: Byte}"},
@@ -61,6 +66,25 @@ TEST(Conditionals, DefinesComeFromTheOptions) {
   ReadOptions windows;
   windows.defines = {"FPC", "MSWINDOWS", "WINDOWS"};
   EXPECT_EQ(FieldsOf("{$ifdef UNIX} A: Byte; {$else} B: Byte; {$endif}", windows), "class TFoo {public*: B: Byte}");
+}
+
+TEST(Conditionals, MacPasValuesAndDeclarationsOnlyUnits) {
+  const Unit u = ReadUnit(
+      "{$ifc not defined MACOSALLINCLUDE or not MACOSALLINCLUDE}\n"
+      "{$mode macpas}\n"
+      "unit Mac; interface\n"
+      "{$setc TARGET_BIG := FALSE}{$setc LEVEL := $0400}\n"
+      "{$ifc TARGET_BIG} type TBig = Integer; {$elsec} type TLittle = Integer; {$endc}\n"
+      "{$ifc LEVEL >= $0300 and defined LEVEL} type TNew = Integer; {$endc}\n"
+      "function printf(fmt: PChar; ...): Integer; external name 'printf';\n"
+      "end.\n"
+      "{$endc}\n");
+  ASSERT_EQ(u.types.size(), 2u);
+  EXPECT_EQ(u.types[0].name, "TLittle");
+  EXPECT_EQ(u.types[1].name, "TNew");
+  EXPECT_FALSE(u.implementationKeyword);
+  ASSERT_EQ(u.declarations.size(), 1u);
+  EXPECT_EQ(Describe(u.declarations[0]), "function printf(fmt: PChar; ...): Integer [external name 'printf']");
 }
 
 TEST(Conditionals, ModeDefines) {
