@@ -331,7 +331,9 @@ bool ActiveToken::Is(std::string_view word) const {
 }
 
 struct ActiveTokens::State {
-  State(std::string_view t, const ReadOptions& o) : text(t), options(o), defines(o.defines), macros(t.size()), lexer(t) {}
+  State(std::string_view t, const ReadOptions& o) : text(t), options(o), defines(o.defines), macros(t.size()), lexer(t) {
+    switches['i' - 'a'] = true;
+  }
 
   std::string_view text;
   const ReadOptions& options;
@@ -343,6 +345,26 @@ struct ActiveTokens::State {
   bool done = false;
   std::vector<Token> expanded;  // a macro's tokens waiting to be handed out
   std::size_t nextExpanded = 0;
+  // Local switches ({$R+}, {$I-}, ...) for {$ifopt}: the compiler's defaults,
+  // all off but I/O checking; {$H+} comes with the Delphi modes.
+  bool switches[26] = {};
+
+  // {$R+}, {$Q-,R+}: letter-sign pairs; anything else changes no switch.
+  void SetSwitches(std::string_view body) {
+    while (body.size() >= 2 && IsLetter(body[0]) && (body[1] == '+' || body[1] == '-')) {
+      const char c = Lower(body[0]);
+      if (c >= 'a' && c <= 'z') switches[c - 'a'] = body[1] == '+';
+      body.remove_prefix(2);
+      if (!body.starts_with(",")) break;
+      body.remove_prefix(1);
+    }
+  }
+  bool IfOpt(std::string_view argument) const {
+    if (argument.size() < 2 || !IsLetter(argument[0]) || (argument[1] != '+' && argument[1] != '-')) return false;
+    const char c = Lower(argument[0]);
+    if (c < 'a' || c > 'z') return false;
+    return switches[c - 'a'] == (argument[1] == '+');
+  }
 
   std::optional<std::int64_t> Value(std::string_view expression) const {
     try {
@@ -355,7 +377,7 @@ struct ActiveTokens::State {
   bool Condition(const std::string& name, std::string_view argument) const {
     if (name == "ifdef" || name == "elifdef") return IsDefined(FirstWord(argument), defines, options.allFeatures);
     if (name == "ifndef" || name == "elifndef") return !IsDefined(FirstWord(argument), defines, options.allFeatures);
-    if (name == "ifopt") return false;
+    if (name == "ifopt") return IfOpt(argument);
     return EvaluateCondition(argument, defines, options.allFeatures, macros.Numbers());  // if, ifc, elseif, elifc
   }
 };
@@ -464,6 +486,11 @@ void ActiveTokens::Directive(const Token& token) {
     s.defines.erase("FPC_DELPHI");
     if (mode == Mode::ObjFpc) s.defines.insert("FPC_OBJFPC");
     if (mode == Mode::Delphi || mode == Mode::DelphiUnicode) s.defines.insert("FPC_DELPHI");
+    s.switches['h' - 'a'] = mode == Mode::Delphi || mode == Mode::DelphiUnicode;
+  } else if (name.size() == 1) {
+    // {$R+}: DirectiveName gives "r"; the body starts with the letter.
+    const std::string_view text = token.text;
+    s.SetSwitches(text.substr(text.starts_with("{$") ? 2 : 3));
   } else if (name == "modeswitch") {
     std::string_view word = FirstWord(argument);
     const std::string_view rest = argument.substr(word.size());

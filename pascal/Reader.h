@@ -7,9 +7,14 @@
 // is read, the others are skipped (nested blocks inside skipped ones too).
 // {$define X} and {$undef X} in the unit change the defines as read.
 // {$if} evaluates defined(X), undefined(X), not/and/or, parentheses, integer
-// comparisons and the numeric symbols FPC_VERSION, FPC_RELEASE, FPC_PATCH and
-// FPC_FULLVERSION; declared(X), sizeof and anything else it cannot evaluate
-// counts as false. {$mode delphi} defines FPC_DELPHI, {$mode objfpc} FPC_OBJFPC.
+// comparisons, the numeric symbols FPC_VERSION, FPC_RELEASE, FPC_PATCH and
+// FPC_FULLVERSION, and macros defined as one number; declared(X), sizeof and
+// anything else it cannot evaluate is unknown, and a condition it cannot
+// settle counts as false (`defined(UNIX) or declared(X)` is settled: true).
+// {$ifopt X+} follows the local switches as the unit sets them ({$R+}, ...)
+// from the compiler's defaults. The MacPas forms {$ifc}, {$elsec}, {$endc},
+// {$setc NAME := value} and `defined X` work the same way.
+// {$mode delphi} defines FPC_DELPHI, {$mode objfpc} FPC_OBJFPC.
 // The default defines are those of FPC 3.2.2 compiling for x86_64 Linux, so a
 // unit reads as `fpc` on this platform compiles it. Include files ({$i ...})
 // are not followed: their declarations are not part of the model, and a unit

@@ -44,6 +44,9 @@ TEST(Conditionals, BranchesFollowTheDefines) {
        "class TFoo {public*: B: Byte}"},
       {"define in the unit", "{$define MINE} {$ifdef mine} A: Byte; {$endif} {$undef MINE} {$ifdef MINE} B: Byte; {$endif}",
        "class TFoo {public*: A: Byte}"},
+      {"ifopt follows the switches", "{$ifopt R+} A: Byte; {$endif} {$R+,Q-} {$ifopt R+} B: Byte; {$endif} "
+                                     "{$ifopt Q-} C: Byte; {$endif} {$ifopt I+} D: Byte; {$endif}",
+       "class TFoo {public*: B: Byte; C: Byte; D: Byte}"},
       {"features are on", "{$ifdef FPC_HAS_FEATURE_THREADING} A: Byte; {$endif}", "class TFoo {public*: A: Byte}"},
       {"directives between a heading's words", "procedure Run; {$ifdef FPC} virtual; {$else} dynamic; {$endif} abstract;",
        "class TFoo {public*: procedure Run [virtual; abstract]}"},
