@@ -45,7 +45,11 @@ inline constexpr std::size_t kMaxUnmatchedLines = 4096;
 /// `before` into `after`; none when the lines are equal. The lines common at
 /// the start and at the end are set aside in one pass each; the shortest edit
 /// script of what is left comes from dtl, so two small edits far apart in a
-/// large text are two small changes. When more lines than
-/// kMaxUnmatchedLines of either side have no equal line on the other, the
-/// texts hardly share anything and the middle is one change, found in linear time.
+/// large text are two small changes. A middle of more than 65536 lines is
+/// taken one change at a time: dtl's script of a window of lines from where
+/// the change starts (widened until equal lines follow the change in it),
+/// then one pass over the equal lines up to the next change; so a few changes
+/// cost about one pass however large the text. When more than
+/// kMaxUnmatchedLines lines of either side have no equal line on the other,
+/// the texts hardly share anything and what is left is one change.
 std::vector<TLineChange> DiffLines(const TTextLines& before, const TTextLines& after);

@@ -117,6 +117,40 @@ TEST(LineDiff, TwoSmallEditsFarApartInALargeTextAreTwoSmallChanges) {
   EXPECT_EQ(changes, (std::vector<TLineChange>{{11, 0, 11, 1}, {lines - 9, 0, lines - 8, 4}}));
 }
 
+TEST(LineDiff, ChangesInAHugeTextAreFoundOneByOne) {
+  // Far more lines than dtl takes in one piece; edits of 1 to 5 lines at
+  // least 40 lines apart, among lines that repeat (so that a window could
+  // sync in the wrong place) or not, and one block of 1500 added lines.
+  std::mt19937 random(7);
+  for (bool repeating : {false, true}) {
+    SCOPED_TRACE(repeating ? "repeating lines" : "distinct lines");
+    std::vector<std::string> lines;
+    for (int i = 0; i < 120000; ++i) lines.push_back("l" + std::to_string(repeating ? i % 5 : i) + "\n");
+    std::vector<std::string> changed = lines;
+    std::vector<TLineChange> expected;
+    std::size_t offset = 0;   // new line number minus old line number so far
+    for (std::size_t at = 1000; at + 2000 < lines.size(); at += 40 + random() % 3000) {
+      const std::size_t dropped = random() % 4, added = (dropped == 0 ? 1 : 0) + random() % 3 + (at == 1000 ? 1500 : 0);
+      std::vector<std::string> block;
+      for (std::size_t k = 0; k < added; ++k) block.push_back("new " + std::to_string(at) + "." + std::to_string(k) + "\n");
+      const auto where = changed.begin() + static_cast<long>(at + offset);
+      changed.erase(where, where + static_cast<long>(dropped));
+      changed.insert(changed.begin() + static_cast<long>(at + offset), block.begin(), block.end());
+      expected.push_back({at, dropped, at + offset, added});
+      offset += added - dropped;
+    }
+    std::string before, after;
+    for (const std::string& l : lines) before += l;
+    for (const std::string& l : changed) after += l;
+    const std::vector<TLineChange> changes = DiffLines(TTextLines(before), TTextLines(after));
+    EXPECT_EQ(Apply(before, after, changes), after);
+    if (!repeating) {
+      EXPECT_EQ(changes, expected);   // repeated lines leave dtl a choice of where
+    }
+    EXPECT_EQ(changes.size(), expected.size());
+  }
+}
+
 TEST(LineDiff, TextsThatHardlyShareALineAreOneChange) {
   std::string before = "head\n", after = "head\n";
   for (std::size_t i = 0; i < kMaxUnmatchedLines + 1; ++i) {
