@@ -2,7 +2,8 @@
 // model or raises ReadError, never anything else; it never loops (libFuzzer's
 // timeout) or reads outside the text (the sanitizers). The error's place and
 // every range of the model lie inside the text, ranges are ordered, and
-// every position's line and column agree with its byte offset.
+// every position's line and column agree with its byte offset. No error is
+// the reader's own fault (a token asked for after it was released).
 
 #include <cstddef>
 #include <cstdint>
@@ -120,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checker.Check(e.where);
     const std::string prefix = "line " + std::to_string(e.line()) + ", column " + std::to_string(e.column()) + ": ";
     FUZZ_CHECK(std::string_view(e.what()).starts_with(prefix), "an error message without its line and column");
+    FUZZ_CHECK(!e.reason.starts_with("internal error"), "the reader asked for a token it had released: " + e.reason);
   }
   try {
     for (const Token& t : Tokenize(text)) {
