@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -51,46 +52,57 @@ class TDescriptor {
   int fd_;
 };
 
-// A 64-bit hash of a byte stream fed in pieces of any size: eight bytes at a
-// time, each word mixed in by a multiply and a shift. Not for adversaries: it
-// tells a rewrite that left a file's size and times as they were.
+// A 64-bit hash of a byte stream fed in pieces of any size: 32 bytes at a
+// time into four lanes that do not wait for each other, each word mixed in by
+// a multiply and a shift, the lanes folded together at the end. Not for
+// adversaries: it tells a rewrite that left a file's size and times as they were.
 class TByteHash {
  public:
   void Add(std::string_view bytes) {
     std::size_t i = 0;
-    while (pending_ != 0 && i < bytes.size()) Push(static_cast<unsigned char>(bytes[i++]));
-    for (; i + 8 <= bytes.size(); i += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes.data() + i, 8);
-      Mix(word);
+    if (pending_ != 0) {
+      const std::size_t take = std::min(bytes.size(), kBlock - pending_);
+      std::memcpy(block_ + pending_, bytes.data(), take);
+      pending_ += take;
+      i = take;
+      if (pending_ < kBlock) return;
+      MixBlock(block_);
+      pending_ = 0;
     }
-    for (; i < bytes.size(); ++i) Push(static_cast<unsigned char>(bytes[i]));
+    for (; i + kBlock <= bytes.size(); i += kBlock) MixBlock(bytes.data() + i);
+    std::memcpy(block_, bytes.data() + i, bytes.size() - i);
+    pending_ = bytes.size() - i;
   }
   std::uint64_t Value() const {
-    std::uint64_t h = hash_;
-    if (pending_ != 0) h = Mixed(h, word_ | (std::uint64_t{pending_} << 56));
-    return Mixed(h, length_);
+    std::uint64_t h = length_ + pending_;
+    for (std::uint64_t lane : lanes_) h = Mixed(h, lane);
+    for (std::size_t at = 0; at < pending_; at += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, block_ + at, std::min<std::size_t>(8, pending_ - at));
+      h = Mixed(h, word);
+    }
+    return h;
   }
 
  private:
+  static constexpr std::size_t kBlock = 32;
   static std::uint64_t Mixed(std::uint64_t h, std::uint64_t word) {
     h = (h ^ word) * 0x9e3779b97f4a7c15ull;
     return h ^ (h >> 29);
   }
-  void Mix(std::uint64_t word) {
-    hash_ = Mixed(hash_, word);
-    length_ += 8;
-  }
-  void Push(unsigned char byte) {
-    word_ |= std::uint64_t{byte} << (8 * pending_);
-    if (++pending_ == 8) {
-      Mix(word_);
-      word_ = 0;
-      pending_ = 0;
+  void MixBlock(const char* p) {
+    for (int lane = 0; lane < 4; ++lane) {
+      std::uint64_t word;
+      std::memcpy(&word, p + 8 * lane, 8);
+      lanes_[lane] = Mixed(lanes_[lane], word);
     }
+    length_ += kBlock;
   }
-  std::uint64_t hash_ = 0x243f6a8885a308d3ull, word_ = 0, length_ = 0;
-  unsigned pending_ = 0;
+  std::uint64_t lanes_[4] = {0x243f6a8885a308d3ull, 0x13198a2e03707344ull, 0xa4093822299f31d0ull,
+                             0x082efa98ec4e6c89ull};
+  std::uint64_t length_ = 0;
+  char block_[kBlock] = {};
+  std::size_t pending_ = 0;
 };
 
 // File systems keep times in ticks (a few ms on Linux, 2 s on FAT): a file
