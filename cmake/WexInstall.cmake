@@ -21,6 +21,7 @@ endforeach()
 # An expert compiles with the language level the headers are written in.
 target_compile_features(vcl30 PUBLIC cxx_std_20)
 
+# Every PUBLIC link of these must be one of them, or the export cannot name it.
 install(TARGETS ${WEX_SDK_LIBRARIES} EXPORT WexTargets
   LIBRARY DESTINATION ${WEX_INSTALL_PACKAGE_DIR}
   INCLUDES DESTINATION ${WEX_INSTALL_HEADER_DIR})
@@ -48,3 +49,10 @@ endif()
 list(REMOVE_ITEM wex_default_packages ${WEX_SDK_LIBRARIES})
 install(TARGETS ide ${wex_default_packages} LIBRARY DESTINATION ${WEX_INSTALL_PACKAGE_DIR})
 install(FILES doc/wexhost.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The README and the worked examples: the units the README's commands run on,
+# and the example expert to start an expert from (it builds against the SDK).
+set(WEX_INSTALL_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/wexhost)
+install(FILES README.md DESTINATION ${WEX_INSTALL_DOC_DIR})
+install(FILES examples/Stacks.pas examples/Counters.pas DESTINATION ${WEX_INSTALL_DOC_DIR}/examples)
+install(DIRECTORY examples/expert DESTINATION ${WEX_INSTALL_DOC_DIR}/examples)
