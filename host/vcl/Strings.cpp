@@ -57,13 +57,6 @@ const std::string& TStrings::Strings(int index) const {
   return store_[static_cast<std::size_t>(-line.Store - 1)];
 }
 
-std::string_view TStrings::View(int index) const {
-  CheckIndex(index);
-  const TLine& line = lines_[static_cast<std::size_t>(index)];
-  if (line.Store > 0) return store_[static_cast<std::size_t>(line.Store - 1)];
-  return {line.Data, line.Size};
-}
-
 void TStrings::Put(int index, std::string line) {
   CheckIndex(index);
   TLine& slot = lines_[static_cast<std::size_t>(index)];
@@ -180,10 +173,7 @@ std::string TStrings::Text() const {
   for (int i = 0; i < Count(); ++i) size += View(i).size() + 2;
   std::string text;
   text.reserve(size);
-  for (int i = 0; i < Count(); ++i) {
-    text += View(i);
-    text += "\r\n";
-  }
+  for (int i = 0; i < Count(); ++i) text.append(View(i)).append("\r\n", 2);
   return text;
 }
 

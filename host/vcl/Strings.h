@@ -47,7 +47,12 @@ class TStrings : public TPersistent {
   const std::string& operator[](int index) const { return Strings(index); }
   /// The line at `index` without a copy; valid until the line is changed or
   /// deleted, or the list is cleared, set or assigned. Raises as Strings().
-  std::string_view View(int index) const;
+  std::string_view View(int index) const {
+    CheckIndex(index);
+    const TLine& line = lines_[static_cast<std::size_t>(index)];
+    if (line.Store > 0) return store_[static_cast<std::size_t>(line.Store - 1)];
+    return {line.Data, line.Size};
+  }
   void Put(int index, std::string line);
 
   /// Appends a line and answers its index.
