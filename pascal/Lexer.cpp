@@ -81,6 +81,8 @@ bool Lexer::StringPieceAhead() const {
   return false;
 }
 
+// Strings, numbers and identifiers hold no line end, so their scanners
+// move by plain increments; only white space and comments go through Step.
 void Lexer::LexString() {
   const Position start = Here();
   bool any = false;
@@ -88,29 +90,29 @@ void Lexer::LexString() {
     const char c = At(pos_);
     if (pos_ >= text_.size()) break;
     if (c == '\'') {
-      Step();
+      ++pos_;
       for (;;) {
         if (pos_ >= text_.size() || At(pos_) == '\n' || At(pos_) == '\r') {
           if (skipping_) return;
           throw ReadError(start, "unterminated string");
         }
         if (At(pos_) == '\'') {
-          Step();
+          ++pos_;
           if (At(pos_) == '\'') {
-            Step();
+            ++pos_;
             continue;
           }
           break;
         }
-        Step();
+        ++pos_;
       }
     } else if (c == '#' && StringPieceAhead()) {
-      Step();
+      ++pos_;
       if (At(pos_) == '$') {
-        Step();
-        while (IsHexDigit(At(pos_))) Step();
+        ++pos_;
+        while (IsHexDigit(At(pos_))) ++pos_;
       } else {
-        while (IsDigit(At(pos_))) Step();
+        while (IsDigit(At(pos_))) ++pos_;
       }
     } else if (c == '^' && IsControlLetter(At(pos_ + 1)) && pos_ + 1 < text_.size()) {
       // Part of the string only next to a quoted or # piece.
@@ -132,37 +134,43 @@ void Lexer::LexString() {
 void Lexer::LexNumber() {
   const char c = At(pos_);
   if (c == '$') {
-    Step();
-    while (IsHexDigit(At(pos_))) Step();
+    ++pos_;
+    while (IsHexDigit(At(pos_))) ++pos_;
     return;
   }
   if (c == '%') {
-    Step();
-    while (At(pos_) == '0' || At(pos_) == '1') Step();
+    ++pos_;
+    while (At(pos_) == '0' || At(pos_) == '1') ++pos_;
     return;
   }
   if (c == '&') {
-    Step();
-    while (At(pos_) >= '0' && At(pos_) <= '7') Step();
+    ++pos_;
+    while (At(pos_) >= '0' && At(pos_) <= '7') ++pos_;
     return;
   }
-  while (IsDigit(At(pos_))) Step();
+  while (IsDigit(At(pos_))) ++pos_;
   if (At(pos_) == '.' && IsDigit(At(pos_ + 1))) {
-    Step();
-    while (IsDigit(At(pos_))) Step();
+    ++pos_;
+    while (IsDigit(At(pos_))) ++pos_;
   }
   if (Lower(At(pos_)) == 'e') {
     std::size_t digit = pos_ + 1;
     if (At(digit) == '+' || At(digit) == '-') ++digit;
     if (IsDigit(At(digit))) {
       StepN(digit - pos_);
-      while (IsDigit(At(pos_))) Step();
+      while (IsDigit(At(pos_))) ++pos_;
     }
   }
 }
 
 bool Lexer::Next(Token& out) {
-  while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) <= ' ') Step();
+  while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) <= ' ') {
+    if (text_[pos_] == '\n' || text_[pos_] == '\r') {
+      Step();
+    } else {
+      ++pos_;
+    }
+  }
   if (pos_ >= text_.size()) return false;
   const Position start = Here();
   const char c = text_[pos_];
@@ -179,15 +187,15 @@ bool Lexer::Next(Token& out) {
     SkipComment('(', start);
   } else if (c == '/' && d == '/') {
     kind = TokenKind::Comment;
-    while (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r') Step();
+    while (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r') ++pos_;
   } else if (IsLetter(c)) {
     kind = TokenKind::Identifier;
-    while (IsWordChar(At(pos_))) Step();
+    while (IsWordChar(At(pos_))) ++pos_;
   } else if (c == '&' && IsLetter(d)) {
     kind = TokenKind::Identifier;
     escaped = true;
-    Step();
-    while (IsWordChar(At(pos_))) Step();
+    ++pos_;
+    while (IsWordChar(At(pos_))) ++pos_;
   } else if (IsDigit(c) || (c == '$' && IsHexDigit(d)) || (c == '%' && (d == '0' || d == '1')) ||
              (c == '&' && d >= '0' && d <= '7')) {
     kind = TokenKind::Number;
