@@ -27,6 +27,13 @@ const char* const kFolders[] = {
     "packages/fcl-stl/src", "packages/fcl-web/src",  "packages/fcl-net/src",    "packages/fcl-js/src",
     "packages/fcl-pdf/src", "packages/fcl-report/src"};
 
+// Folders whose files must read (or be listed below); their methods are not
+// counted, as many have their bodies in include files.
+const char* const kMoreFolders[] = {
+    "rtl/inc",                   "packages/fcl-async/src",  "packages/fcl-db/src",    "packages/fcl-extra/src",
+    "packages/fcl-image/src",    "packages/fcl-registry/src", "packages/fcl-res/src", "packages/fcl-sdo/src",
+    "packages/fcl-sound/src",    "packages/rtl-generics/src"};
+
 // Files the reader cannot follow, and why: their structure continues in
 // include files (or they are include files themselves) or needs macros the
 // reader does not expand.
@@ -41,6 +48,22 @@ const char* const kNotReadable[] = {
     "packages/fcl-process/src/pipesipc.pp",       // only an include
     "packages/fcl-process/src/process.pp",        // implementation in process.inc
     "packages/fcl-process/src/processunicode.pp", // implementation in process.inc
+    "rtl/inc/objc.pp",                            // {$error}: no Objective-C run time on this target
+    "rtl/inc/lstrings.pp",                        // an include file ending in {$ifdef lstrings_unit} end.
+    "rtl/inc/ctypes.pp",                          // its type section starts in aliasctp.inc
+    "packages/fcl-db/src/sqldb/mysql/mysql40conn.pas",  // each only includes mysqlconn.inc
+    "packages/fcl-db/src/sqldb/mysql/mysql41conn.pas",
+    "packages/fcl-db/src/sqldb/mysql/mysql50conn.pas",
+    "packages/fcl-db/src/sqldb/mysql/mysql51conn.pas",
+    "packages/fcl-db/src/sqldb/mysql/mysql55conn.pas",
+    "packages/fcl-db/src/sqldb/mysql/mysql56conn.pas",
+    "packages/fcl-db/src/sqldb/mysql/mysql57conn.pas",
+    "packages/fcl-db/src/sqldb/mysql/mysql80conn.pas",
+    "packages/fcl-image/src/freetypeh.pp",        // declarations in include files
+    "packages/fcl-image/src/freetypehdyn.pp",     // declarations in include files
+    "packages/fcl-res/src/rcparser.pas",          // interface part in rcparserfn.inc
+    "packages/fcl-res/src/yyinclude.pp",          // an include file
+    "packages/fcl-res/src/yypreproc.pp",          // an include file
 };
 
 // Units whose every method has its body in the unit itself.
@@ -91,20 +114,24 @@ Matching MatchBodies(const Unit& unit) {
   return m;
 }
 
+std::vector<fs::path> UnitFiles(const char* folder) {
+  std::vector<fs::path> paths;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(kRoot / folder, ec)) {
+    const std::string ext = e.path().extension().string();
+    if (e.is_regular_file() && (ext == ".pp" || ext == ".pas")) paths.push_back(e.path());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
 TEST(FpcSources, UnitsReadAndMethodsMatchTheirBodies) {
   if (!fs::is_directory(kRoot)) GTEST_SKIP() << kRoot << " is not installed (Debian package fpc-source-3.2.2)";
   const std::set<std::string> notReadable(std::begin(kNotReadable), std::end(kNotReadable));
   const std::set<std::string> complete(std::begin(kComplete), std::end(kComplete));
-  int files = 0, read = 0, methods = 0, matched = 0;
+  int files = 0, read = 0, listed = 0, methods = 0, matched = 0;
   for (const char* folder : kFolders) {
-    std::vector<fs::path> paths;
-    std::error_code ec;
-    for (const auto& e : fs::recursive_directory_iterator(kRoot / folder, ec)) {
-      const std::string ext = e.path().extension().string();
-      if (e.is_regular_file() && (ext == ".pp" || ext == ".pas")) paths.push_back(e.path());
-    }
-    std::sort(paths.begin(), paths.end());
-    for (const fs::path& path : paths) {
+    for (const fs::path& path : UnitFiles(folder)) {
       const std::string relative = fs::relative(path, kRoot).string();
       SCOPED_TRACE(relative);
       ++files;
@@ -121,11 +148,27 @@ TEST(FpcSources, UnitsReadAndMethodsMatchTheirBodies) {
         }
       } catch (const ReadError& e) {
         EXPECT_EQ(notReadable.count(relative), 1u) << e.what();
+        ++listed;
+      }
+    }
+  }
+  for (const char* folder : kMoreFolders) {
+    for (const fs::path& path : UnitFiles(folder)) {
+      const std::string relative = fs::relative(path, kRoot).string();
+      SCOPED_TRACE(relative);
+      ++files;
+      try {
+        ReadUnit(ReadFile(path));
+        ++read;
+        EXPECT_EQ(notReadable.count(relative), 0u) << "now reads: take it off the list";
+      } catch (const ReadError& e) {
+        EXPECT_EQ(notReadable.count(relative), 1u) << e.what();
+        ++listed;
       }
     }
   }
   std::printf("FPC sources: %d of %d files read; %d of %d methods matched to a body\n", read, files, matched, methods);
-  EXPECT_EQ(read + static_cast<int>(notReadable.size()), files);
+  EXPECT_EQ(listed, static_cast<int>(notReadable.size())) << "a listed file is missing";
   // The rest are bodies in include files or under defines of other builds.
   EXPECT_GE(matched * 100, methods * 99);
 }
