@@ -185,6 +185,10 @@ class TPropertyBuilder {
       Refuse("The field " + fieldName + " (" + LineName(field_->range.begin.line) +
              ") does not start with F, so it gives no property name");
     n.Property = fieldName.substr(1);
+    const char first = n.Property[0];
+    if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '_'))
+      Refuse("The field " + fieldName + " (" + LineName(field_->range.begin.line) + ") gives no property name: " +
+             n.Property + " is no identifier");
     if (IsReservedWord(n.Property)) Refuse("The property " + n.Property + " would be named by a reserved word");
     n.Getter = convention.Getter(n.Property);
     n.Setter = convention.Setter(n.Property);

@@ -35,9 +35,15 @@ using classtools::TCommand;
 namespace {
 
 const fs::path kSources = "/usr/share/fpcsrc/3.2.2";
-constexpr std::size_t kMethodsPerUnit = 6;
-constexpr std::size_t kClassesPerUnit = 2;
-constexpr std::size_t kFieldsPerUnit = 3;
+// Cases per unit; CLASSTOOLS_CORPUS_SCALE multiplies them, and
+// CLASSTOOLS_CORPUS_LIST names another list, for longer runs by hand.
+std::size_t Scaled(std::size_t n) {
+  const char* scale = std::getenv("CLASSTOOLS_CORPUS_SCALE");
+  return scale ? n * static_cast<std::size_t>(std::max(1, std::atoi(scale))) : n;
+}
+const std::size_t kMethodsPerUnit = Scaled(6);
+const std::size_t kClassesPerUnit = Scaled(2);
+const std::size_t kFieldsPerUnit = Scaled(3);
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -198,8 +204,10 @@ class TCorpus {
     for (std::size_t i : Spread(candidates.size(), kMethodsPerUnit)) {
       const TPick& p = candidates[i];
       const std::string without = WithoutLines(text, {BodySpan(*p.Body)});
-      // Cursor on the heading's first line, then on its last, in turns.
-      const int line = (n++ % 2 == 0) ? p.Method->range.begin.line : p.Method->range.end.line;
+      // Cursor on the heading's first line, its last, and one between, in turns.
+      const pascal::Range& r = p.Method->range;
+      const int lines[] = {r.begin.line, r.end.line, (r.begin.line + r.end.line) / 2};
+      const int line = lines[n++ % 3];
       Add(TKind::Method, unit, model.types[p.Type].name + "." + p.Method->heading.Name(), without,
           TCommand::CompleteMethod, line);
     }
@@ -269,7 +277,8 @@ TEST(Corpus, CompletionsAndPropertiesCompileOnFreePascalUnits) {
   if (!fs::exists(kSources)) GTEST_SKIP() << kSources << " (fpc-source-3.2.2) is not installed";
 
   std::vector<fs::path> units;
-  std::istringstream list(Read(CLASSTOOLS_CORPUS_LIST));
+  const char* otherList = std::getenv("CLASSTOOLS_CORPUS_LIST");
+  std::istringstream list(Read(otherList ? otherList : CLASSTOOLS_CORPUS_LIST));
   for (std::string line; std::getline(list, line);)
     if (!line.empty() && line[0] != '#') units.push_back(kSources / line);
   ASSERT_FALSE(units.empty());

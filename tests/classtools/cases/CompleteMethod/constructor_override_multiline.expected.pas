@@ -18,7 +18,6 @@ implementation
 
 constructor TWidget.Create(AOwner: TComponent);
 begin
-  inherited;
 end;
 
 end.
