@@ -86,7 +86,7 @@ struct RoutineHeading {
 struct Routine {
   RoutineHeading heading;
   Range headingRange;  // same as heading.range
-  Range range;         // the heading through the ';' after the body's final `end`
+  Range range;         // the heading through the ';' after the body's final `end` (the heading without a body)
   bool hasBody = true;    // false for `forward` and `external` routines
   bool isForward = false;
   bool isExternal = false;

@@ -54,7 +54,8 @@ std::string DirectiveName(const Token& token);
 std::string_view DirectiveArgument(const Token& token);
 
 /// Every token of `text` in order, comments and directives included, no
-/// white space. Raises ReadError at an unterminated comment, directive or
+/// white space; skipped {$ifdef} branches too (ReadUnit follows them, this
+/// does not). Raises ReadError at an unterminated comment, directive or
 /// string (a string ends at its line's end). The views point into `text`.
 std::vector<Token> Tokenize(std::string_view text);
 
