@@ -19,7 +19,7 @@ TTextLines::TTextLines(std::string_view text) : text_(text) {
 
 namespace {
 
-// The middle's lines as numbers, equal lines equal numbers, so that dtl
+// Lines as numbers, equal lines equal numbers, so that dtl
 // compares numbers; and how many lines of each side have no equal line on
 // the other (a lower bound of what the edit script drops and adds).
 struct TNumberedLines {
