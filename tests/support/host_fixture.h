@@ -10,6 +10,10 @@
 //     Ref<TIMainMenuIntf> menu = Ref<TIMainMenuIntf>::Adopt(ToolServices->GetMainMenu());
 //     ...
 //   }
+//   TEST_F(TMenuTest, NoMenu) {
+//     Faults().NoMainMenu = true;          // through the decorator of host_faults.h
+//     EXPECT_FALSE(ToolServices->GetMainMenu());
+//   }
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
