@@ -5,6 +5,8 @@
 // only inserted or replaced lines, in ascending order, none unchanged.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -118,4 +120,32 @@ TEST(CaseTable, EveryCaseGivesItsExpectedTextOrRefusal) {
       EXPECT_FALSE(r.Edit[i].Removed == 0 && r.Edit[i].Lines.empty()) << "an empty replacement";
     }
   }
+}
+
+// Every expected text is a unit fpc compiles (when fpc is installed), so the
+// tables hold only edits that work; a case whose input fpc itself refuses
+// says so with the comment "{ not for fpc }".
+TEST(CaseTable, EveryExpectedTextCompiles) {
+  if (std::system("fpc -iV > /dev/null 2>&1") != 0) GTEST_SKIP() << "fpc is not installed";
+  char pattern[] = "/tmp/wex-cases-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const fs::path folder = pattern;
+  for (const fs::path& file : CaseFiles()) {
+    fs::path expected = file;
+    expected.replace_extension(".expected.pas");
+    if (!fs::exists(expected)) continue;
+    const std::string text = Read(expected);
+    if (text.find("{ not for fpc }") != std::string::npos) continue;
+    SCOPED_TRACE(expected.string());
+    // The file is named after its unit, as fpc wants.
+    const std::size_t at = text.find("unit ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string unit = text.substr(at + 5, text.find(';', at) - at - 5);
+    std::ofstream(folder / (unit + ".pas"), std::ios::binary) << text;
+    const std::string command = "cd '" + folder.string() + "' && fpc -vw-n-h-i- '" + unit + ".pas' > fpc.log 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(folder / "fpc.log");
+  }
+  std::error_code ec;
+  fs::remove_all(folder, ec);
 }

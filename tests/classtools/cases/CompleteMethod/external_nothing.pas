@@ -2,6 +2,7 @@ unit Externals;
 
 {$mode objfpc}{$H+}
 
+{ not for fpc }
 interface
 
 type
