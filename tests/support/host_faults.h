@@ -1,10 +1,10 @@
 #pragma once
 // Fault injection for tests: a decorator of the host's interfaces that stands
 // in for ToolServices while a THostFaultInjection lives. Every object it hands
-// out (module, editor, reader, writer, main menu, menu item) is decorated too
-// and passes each call on to the host's own object, unless a fault that the
-// test switched on answers first; views and forms, which have no faults, are
-// the host's own. The faults may change at any time; a
+// out (module, editor, view, reader, writer, main menu, menu item) is
+// decorated too and passes each call on to the host's own object, unless a
+// fault that the test switched on answers first; a module's form, which has
+// no faults, is the host's own. The faults may change at any time; a
 // decorated object reads them at each call. The host itself knows nothing of
 // this: its facade's own calls (TIdeHost::Click, Save, ...) never meet a fault.
 //
@@ -107,6 +107,18 @@ class TWriter : public TIEditWriter, TLink<TIEditWriter> {
   int operations_ = 0;
 };
 
+class TView : public TIEditView, TLink<TIEditView> {
+ public:
+  TView(TSharedPtr shared, TIEditView* inner) : TLink(std::move(shared), inner) {}
+  TEditPos GetPos(int index) override { return Inner()->GetPos(index); }
+  void SetPos(int index, TEditPos pos) override { Inner()->SetPos(index, pos); }
+  bool ConvertPos(bool editPosToCharPos, TEditPos& editPos, TCharPos& charPos) override {
+    return Inner()->ConvertPos(editPosToCharPos, editPos, charPos);
+  }
+  int CharPosToPos(TCharPos pos) override { return Inner()->CharPosToPos(pos); }
+  TCharPos PosToCharPos(int pos) override { return Inner()->PosToCharPos(pos); }
+};
+
 class TEditor : public TIEditorInterface, TLink<TIEditorInterface> {
  public:
   TEditor(TSharedPtr shared, TIEditorInterface* inner) : TLink(std::move(shared), inner) {}
@@ -114,7 +126,9 @@ class TEditor : public TIEditorInterface, TLink<TIEditorInterface> {
   int LinesInBuffer() override { return Inner()->LinesInBuffer(); }
   bool BufferModified() override { return Inner()->BufferModified(); }
   int GetViewCount() override { return Inner()->GetViewCount(); }
-  TIEditView* GetView(int index) override { return Faults().NoView ? nullptr : Inner()->GetView(index); }
+  TIEditView* GetView(int index) override {
+    return Faults().NoView ? nullptr : Wrap<TView>(shared_, Inner()->GetView(index));
+  }
   TCharPos GetBlockStart() override { return Inner()->GetBlockStart(); }
   TCharPos GetBlockAfter() override { return Inner()->GetBlockAfter(); }
   TIEditReader* CreateReader() override {
