@@ -295,40 +295,57 @@ void WriteAll(const std::string& file, int fd, const std::string& text) {
   }
 }
 
-// Writes the new store as a file without a name (O_TMPFILE) where the file
-// system allows, names it only once it is complete and flushed, and renames
-// it over `path`: a reader sees the old store or the new one, never a part,
-// and a writer killed while writing leaves nothing behind. Where files
-// without a name are not supported the temporary name exists from the start;
-// the next writer removes it once its writer is gone. The new store keeps
-// the old one's mode.
+// Gives `fd` the mode (not narrowed by the umask) and the text, flushed.
+void Fill(const std::string& file, int fd, const std::string& text, mode_t mode) {
+  if (::fchmod(fd, mode) != 0) WriteFailed(file, ErrnoText());
+  WriteAll(file, fd, text);
+  if (::fsync(fd) != 0) WriteFailed(file, ErrnoText());
+}
+
+// Writes `text` as the complete, flushed file `temp`. The file has no name
+// until it is complete (O_TMPFILE, then linkat) where the file system and
+// /proc allow; else it is written under its name from the start.
+void WriteTemp(const std::string& file, const std::string& folder, const std::string& temp, const std::string& text,
+               mode_t mode) {
+  TFd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+  if (fd.Get() >= 0) {
+    Fill(file, fd.Get(), text, mode);
+    ::unlink(temp.c_str());  // a stale one of an earlier process with this pid
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.Get());
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        ::linkat(fd.Get(), "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0) {
+      if (fd.Close() == 0) return;
+      const std::string why = ErrnoText();
+      ::unlink(temp.c_str());
+      WriteFailed(file, why);
+    }
+  }
+  ::unlink(temp.c_str());
+  fd.Reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+  if (fd.Get() < 0) WriteFailed(file, ErrnoText());
+  try {
+    Fill(file, fd.Get(), text, mode);
+    if (fd.Close() != 0) WriteFailed(file, ErrnoText());
+  } catch (...) {
+    ::unlink(temp.c_str());
+    throw;
+  }
+}
+
+// Writes the new store beside `path` (WriteTemp), flushed, and renames it
+// over `path`: a reader sees the old store or the new one, never a part, and
+// a writer killed while writing leaves nothing behind where files without a
+// name are supported; a temporary name left by a killed writer is removed by
+// the next writer once its writer is gone. The new store keeps the old one's
+// mode.
 void Save(const std::string& file, const std::string& path, const TStore& store, mode_t mode) {
   const std::string temp = TempName(path, ::getpid());
-  bool named = false;
-  TFd fd(::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-  if (fd.Get() < 0) {
-    ::unlink(temp.c_str());  // a stale one of an earlier process with this pid
-    fd.Reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-    if (fd.Get() < 0) WriteFailed(file, ErrnoText());
-    named = true;
-  }
+  WriteTemp(file, FolderOf(path), temp, Render(store), mode);
   try {
-    if (::fchmod(fd.Get(), mode) != 0) WriteFailed(file, ErrnoText());  // not narrowed by the umask
-    WriteAll(file, fd.Get(), Render(store));
-    if (::fsync(fd.Get()) != 0) WriteFailed(file, ErrnoText());
-    if (!named) {
-      ::unlink(temp.c_str());
-      const std::string self = "/proc/self/fd/" + std::to_string(fd.Get());
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0 &&
-          ::linkat(fd.Get(), "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) != 0)
-        WriteFailed(file, ErrnoText());
-      named = true;
-    }
-    if (fd.Close() != 0) WriteFailed(file, ErrnoText());
     if (gBeforeRename != nullptr) gBeforeRename(temp);
     if (::rename(temp.c_str(), path.c_str()) != 0) WriteFailed(file, ErrnoText());
   } catch (...) {
-    if (named) ::unlink(temp.c_str());
+    ::unlink(temp.c_str());
     throw;
   }
   // Make the rename itself durable.
