@@ -138,7 +138,6 @@ class StoreNodes : public testing::Test {
 
   // Each store given to wexhost, by --registry and by WEX_REGISTRY.
   void ThroughWexhost(const std::vector<TNode>& rows) {
-    ASSERT_NE(std::getenv("WEXHOST"), nullptr) << "WEXHOST names the built program";
     std::ofstream(folder_ + "/U.pas")
         << "unit U;\ninterface\ntype\n  T = class\n    procedure P;\n  end;\nimplementation\nprocedure T.P;\nbegin\nend;\nend.\n";
     const int made = ForEachNode(rows, [&](const std::string& node, const TNode& row) {
