@@ -97,6 +97,9 @@ struct Routine {
 
 // ---- types ------------------------------------------------------------------
 
+/// The kind of a type declaration. An advanced record is a Record with
+/// TypeDecl::isAdvanced; a forward declaration (`TFoo = class;`,
+/// `IFoo = interface;`) has its kind and TypeDecl::isForward.
 enum class TypeKind {
   Class,
   Object,
