@@ -163,6 +163,18 @@ void CheckBuffer(const TModel& model, const std::string& path, TIEditorInterface
 void Run(FuzzedDataProvider& in, const std::string& bytes) {
   const std::string file = gFolder + "/unit.pas";
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  if (bytes.find('\0') != std::string::npos) {
+    // A NUL byte makes it no text file: refused, and nothing is left open.
+    bool refused = false;
+    try {
+      gHost->OpenFile(file);
+    } catch (const EFileError&) {
+      refused = true;
+    }
+    FUZZ_CHECK(refused, "a file with a NUL byte was opened");
+    FUZZ_CHECK(LiveHostObjects() == gBaseObjects, "host objects left alive after a refused file");
+    return;
+  }
   const std::string path = gHost->OpenFile(file);
 
   TModel model;
