@@ -43,21 +43,23 @@ std::string Quoted(const ActiveToken& t) {
 // ---- tokens -------------------------------------------------------------------
 
 bool Parser::Fill(std::size_t index) const {
-  while (base_ + window_.size() <= index && !exhausted_) {
+  while (count_ <= index && !exhausted_) {
     ActiveToken t;
     if (source_.Next(t)) {
-      window_.push_back(t);
+      if ((count_ & kChunkMask) == 0) chunks_.push_back(std::make_unique<ActiveToken[]>(kChunkMask + 1));
+      chunks_.back()[count_ & kChunkMask] = t;
+      ++count_;
     } else {
       exhausted_ = true;
       end_ = ActiveToken{};
       end_.begin = end_.end = static_cast<std::uint32_t>(source_.stop.offset);
     }
   }
-  return index >= base_ && index < base_ + window_.size();
+  return index >= base_ && index < count_;
 }
 
 const ActiveToken& Parser::TokenAfterWindow(std::size_t index) const {
-  if (Fill(index)) return window_[index - base_];
+  if (Fill(index)) return TokenAt(index);
   // Below the window is a reader fault (a released token asked for again):
   // an error, never a read of freed memory.
   if (index < base_) throw ReadError(Pos(end_.begin), "internal error: token " + std::to_string(index) + " released");
@@ -65,12 +67,15 @@ const ActiveToken& Parser::TokenAfterWindow(std::size_t index) const {
 }
 
 void Parser::Release() {
-  // Keep the current token's predecessor (EndOfPrevious); drop in batches
-  // so that releasing stays O(1) per token.
-  if (i_ < base_ + 4097) return;
-  const std::size_t drop = std::min(i_ - 1 - base_, window_.size());
-  window_.erase(window_.begin(), window_.begin() + static_cast<std::ptrdiff_t>(drop));
-  base_ += drop;
+  // Keep the current token's predecessor (EndOfPrevious); free whole chunks,
+  // a few at a time, so that releasing stays O(1) per token.
+  if (i_ == 0) return;
+  base_ = std::max(base_, std::min(i_ - 1, count_));
+  const std::size_t keepChunk = base_ >> kChunkBits;
+  if (keepChunk > firstChunk_ && keepChunk - firstChunk_ >= 4) {
+    chunks_.erase(chunks_.begin(), chunks_.begin() + static_cast<std::ptrdiff_t>(keepChunk - firstChunk_));
+    firstChunk_ = keepChunk;
+  }
 }
 
 Parser::DepthGuard::DepthGuard(Parser& p) : parser(p) {

@@ -11,7 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
+#include <vector>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,12 +35,12 @@ class Parser {
   bool Fill(std::size_t index) const;
   /// Token `index`, or the end token past the last one.
   const ActiveToken& TokenAt(std::size_t index) const {
-    if (index >= base_ && index - base_ < window_.size()) return window_[index - base_];
+    if (index >= base_ && index < count_) return chunks_[(index >> kChunkBits) - firstChunk_][index & kChunkMask];
     return TokenAfterWindow(index);
   }
   const ActiveToken& TokenAfterWindow(std::size_t index) const;
   const ActiveToken& Peek(std::size_t ahead = 0) const { return TokenAt(i_ + ahead); }
-  bool AtEnd() const { return !(i_ >= base_ && i_ - base_ < window_.size()) && !Fill(i_); }
+  bool AtEnd() const { return !(i_ >= base_ && i_ < count_) && !Fill(i_); }
   /// Lets the window drop the tokens before the current one's predecessor.
   void Release();
   Position Pos(std::uint32_t offset) const { return lines_.At(offset, lineHint_); }
@@ -123,10 +124,15 @@ class Parser {
   ActiveTokens& source_;
   const LineIndex& lines_;
   Unit& unit_;
-  // Tokens base_ .. base_ + window_.size() - 1. A deque: taking more tokens
-  // keeps references to those already held valid.
-  mutable std::deque<ActiveToken> window_;
-  mutable std::size_t base_ = 0;
+  // The window: tokens base_ .. count_ - 1 in chunks of 2^kChunkBits;
+  // chunks_[0] holds tokens from firstChunk_ << kChunkBits on. Taking more
+  // tokens never moves those already held, so references to them stay valid.
+  static constexpr std::size_t kChunkBits = 12;
+  static constexpr std::size_t kChunkMask = (std::size_t{1} << kChunkBits) - 1;
+  mutable std::vector<std::unique_ptr<ActiveToken[]>> chunks_;
+  mutable std::size_t firstChunk_ = 0;
+  mutable std::size_t base_ = 0;   // the first token still held
+  mutable std::size_t count_ = 0;  // tokens pulled so far
   mutable bool exhausted_ = false;
   mutable ActiveToken end_;                  // stands past the last token
   mutable int lineHint_ = 0;                 // the line of the last position asked for

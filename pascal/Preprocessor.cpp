@@ -325,11 +325,6 @@ ActiveToken ActiveToken::From(const Token& t) {
   return a;
 }
 
-bool ActiveToken::Is(std::string_view word) const {
-  if (escaped || (kind != TokenKind::Identifier && kind != TokenKind::Symbol)) return false;
-  return SameName(text, word);
-}
-
 struct ActiveTokens::State {
   State(std::string_view t, const ReadOptions& o) : text(t), options(o), defines(o.defines), macros(t.size()), lexer(t) {
     switches['i' - 'a'] = true;

@@ -32,7 +32,11 @@ struct ActiveToken {
   bool escaped = false;
 
   static ActiveToken From(const Token& t);
-  bool Is(std::string_view word) const;  // as Token::Is
+  /// As Token::Is; inline, as the reader asks it for many words per token.
+  bool Is(std::string_view word) const {
+    return text.size() == word.size() && !escaped && (kind == TokenKind::Identifier || kind == TokenKind::Symbol) &&
+           SameName(text, word);
+  }
   std::string_view Name() const { return escaped ? text.substr(1) : text; }
 };
 
