@@ -8,7 +8,9 @@
 // - the peak memory (the child's ru_maxrss) of `wexhost run --stdout`
 //   against 3 times the unit's size plus 8 MiB;
 // - `wexhost --version` against /bin/true.
-// The file is put back between iterations that save it; that is not timed.
+// Each iteration spawns the reference and then wexhost, so both see the same
+// load of the machine; the ratio is the median over the median. The file is
+// put back between iterations that save it; that is not timed.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -65,9 +67,7 @@ struct ProcessUnit {
   GeneratedUnit Source;
   TempFolder Folder{"wex-bench-process"};
   std::string File;
-  double ReferenceNs = 0;  // the one-pass reference of Copy Method
-  double DurableNs = 0;    // the reference atomic durable copy
-  double CpNs = 0;
+  double CpNs = 0;         // best time of `cp FILE COPY`
 };
 
 std::vector<std::string> ReferenceRun(const ProcessUnit& unit) {
@@ -84,11 +84,7 @@ const ProcessUnit& UnitOf(int lineCount) {
   ::setenv("WEX_REGISTRY", (unit->Folder.Path() + "/registry.ini").c_str(), 1);
   const std::string copy = unit->Folder.Path() + "/Copy.pas";
   const std::vector<std::string> cp{"cp", unit->File, copy};
-  const std::vector<std::string> durable{WEX_BENCH_REF_DURABLE_COPY, unit->File, copy};
-  const std::vector<std::string> reference = ReferenceRun(*unit);
   unit->CpNs = BestNsPerCall([&] { SpawnAndWait(cp); });
-  unit->DurableNs = BestNsPerCall([&] { SpawnAndWait(durable); });
-  unit->ReferenceNs = BestNsPerCall([&] { SpawnAndWait(reference); });
   units.push_back(std::move(unit));
   return *units.back();
 }
@@ -101,12 +97,27 @@ std::vector<std::string> WexhostRun(const ProcessUnit& unit, const char* item, b
   return run;
 }
 
-// Times `run` per iteration; answers the largest peak memory seen, or -1
-// (the row skipped) when the process failed.
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Times `run` per iteration, and `reference` (when given) right before it in
+// the same iteration, so that both see the same load of the machine; the
+// ratio is the median of the runs over the median of the references.
+// Answers the largest peak memory seen, or -1 (the row skipped) when a
+// process failed.
 long TimeRuns(benchmark::State& state, const std::vector<std::string>& run, const ProcessUnit* putBack,
-              double& total) {
+              const std::vector<std::string>* reference = nullptr) {
   long maxRss = 0;
+  std::vector<double> runs, references;
   for (auto _ : state) {
+    if (reference) {
+      const auto start = BenchClock::now();
+      SpawnAndWait(*reference);
+      references.push_back(ElapsedNs(start));
+    }
     if (putBack) putBack->Folder.Write("Unit1.pas", putBack->Source.Text);
     const auto start = BenchClock::now();
     const TSpawned spawned = SpawnAndWait(run);
@@ -116,18 +127,22 @@ long TimeRuns(benchmark::State& state, const std::vector<std::string>& run, cons
       return -1;
     }
     state.SetIterationTime(ns * 1e-9);
-    total += ns;
+    runs.push_back(ns);
     maxRss = std::max(maxRss, spawned.MaxRssKiB);
+  }
+  if (reference) {
+    state.counters["baseline_ns"] = Median(references);
+    state.counters["ratio"] = Median(runs) / Median(references);
   }
   return maxRss;
 }
 
 void RunToStdout(benchmark::State& state, const char* item) {
   const ProcessUnit& unit = UnitOf(static_cast<int>(state.range(0)));
-  double total = 0;
-  if (TimeRuns(state, WexhostRun(unit, item, true), nullptr, total) < 0) return;
+  const std::vector<std::string> reference = ReferenceRun(unit);
+  if (TimeRuns(state, WexhostRun(unit, item, true), nullptr, &reference) < 0) return;
   state.counters["lines"] = unit.Source.LineCount;
-  ReportRatio(state, total, unit.ReferenceNs, unit.Source.Text.size());
+  state.counters["bytes"] = static_cast<double>(unit.Source.Text.size());
 }
 
 void BM_WexhostRun_CopyMethod(benchmark::State& state) { RunToStdout(state, "CopyMethod"); }
@@ -136,11 +151,11 @@ void BM_WexhostRun_PropertyReadWrite(benchmark::State& state) { RunToStdout(stat
 // Saving in place: against the durable copy (the ratio) and cp ("cp_ratio").
 void BM_WexhostRun_SaveInPlace(benchmark::State& state) {
   const ProcessUnit& unit = UnitOf(static_cast<int>(state.range(0)));
-  double total = 0;
-  if (TimeRuns(state, WexhostRun(unit, "CopyMethod", false), &unit, total) < 0) return;
+  const std::vector<std::string> durable{WEX_BENCH_REF_DURABLE_COPY, unit.File, unit.Folder.Path() + "/Copy.pas"};
+  if (TimeRuns(state, WexhostRun(unit, "CopyMethod", false), &unit, &durable) < 0) return;
   state.counters["lines"] = unit.Source.LineCount;
-  ReportRatio(state, total, unit.DurableNs, unit.Source.Text.size());
-  state.counters["cp_ratio"] = state.counters["ratio"] * unit.DurableNs / unit.CpNs;
+  state.counters["bytes"] = static_cast<double>(unit.Source.Text.size());
+  state.counters["cp_ratio"] = state.counters["ratio"] * state.counters["baseline_ns"] / unit.CpNs;
 }
 
 // The ratio is the peak memory over 3 times the unit's size plus 8 MiB. The
@@ -151,8 +166,7 @@ void PeakMemory(benchmark::State& state, const char* item) {
   const std::string out = unit.Folder.Path() + "/peak.txt";
   std::vector<std::string> run = WexhostRun(unit, item, true);
   run.insert(run.begin(), {WEX_BENCH_PEAK_MEMORY, out});
-  double total = 0;
-  if (TimeRuns(state, run, nullptr, total) < 0) return;
+  if (TimeRuns(state, run, nullptr) < 0) return;
   long maxRss = 0;
   if (FILE* in = std::fopen(out.c_str(), "r")) {
     if (std::fscanf(in, "%ld", &maxRss) != 1) maxRss = 0;
@@ -170,10 +184,8 @@ void BM_WexhostRun_PeakMemory_CopyMethod(benchmark::State& state) { PeakMemory(s
 void BM_WexhostRun_PeakMemory_PropertyReadWrite(benchmark::State& state) { PeakMemory(state, "PropertyReadWrite"); }
 
 void BM_WexhostVersion(benchmark::State& state) {
-  static const double trueNs = BestNsPerCall([] { SpawnAndWait({"/bin/true"}); });
-  double total = 0;
-  if (TimeRuns(state, {WEX_BENCH_WEXHOST, "--version"}, nullptr, total) < 0) return;
-  ReportRatio(state, total, trueNs, 0);
+  const std::vector<std::string> reference{"/bin/true"};
+  TimeRuns(state, {WEX_BENCH_WEXHOST, "--version"}, nullptr, &reference);
 }
 
 }  // namespace
