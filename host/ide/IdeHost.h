@@ -33,7 +33,7 @@
 #include "ota/Types.h"
 #include "vcl/SysUtils.h"
 
-WEX_DECLARE_EXCEPTION(EIdeError, Exception);      // misuse of the host or a file it cannot read
+WEX_DECLARE_EXCEPTION(EIdeError, Exception);      // misuse of the host, or a request it refuses (a line past the end)
 /// A file that cannot be read or saved; the message names it as its opener
 /// did and says why ("cannot open 'U.pas': is a directory", "U.pas is read-only").
 WEX_DECLARE_EXCEPTION(EFileError, EIdeError);
