@@ -75,7 +75,8 @@ TEST_F(TStavikTest, AFailedWriteRaisesAndLeavesTheBufferAsItWas) {
 
 TEST_F(TStavikTest, ATextWithANulCharacterIsRefusedBeforeAnythingIsWritten) {
   // The writer takes zero-terminated texts: writing such a text would lose
-  // everything behind the NUL.
+  // everything behind the NUL. Files with a NUL are refused when opened; a
+  // buffer opened from text (a language server's document) can still hold one.
   const std::string nul(1, '\0');
   struct Row {
     const char* Item;
@@ -89,7 +90,7 @@ TEST_F(TStavikTest, ATextWithANulCharacterIsRefusedBeforeAnythingIsWritten) {
   const Row rows[] = {{"PropertyReadWrite", counters, 8}, {"CopyMethod", stacks, 14}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Item);
-    const std::string path = Open("Nul.pas", row.Text);
+    const std::string path = host.OpenText("Nul.pas", row.Text);
     Cursor(path, row.Line);
     const TClickResult r = Click(row.Item);
     EXPECT_TRUE(r.Raised);
