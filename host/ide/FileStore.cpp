@@ -185,8 +185,8 @@ TFileText ReadTextFile(const std::string& path, std::string_view shown) {
 
   TFileText file;
   file.Stamp = StampOf(st);
-  // Sized once; a file that grew since the fstat is read on, a byte at a time
-  // beyond what a small chunk holds, so the common case never moves the bytes.
+  // Sized once, so the common case never moves the bytes; a file that grew
+  // since the fstat is read on in small chunks (and then never matches its stamp).
   std::string& bytes = file.Bytes;
   bytes.resize(static_cast<std::size_t>(st.st_size));
   std::size_t got = 0;
@@ -380,8 +380,7 @@ TFileStamp SaveTextFile(const TSaveTarget& target, std::string_view bytes) {
   bool named = false;   // the temporary file has a name that must go on failure
   TDescriptor fd(OpenUnnamed(folder.get(), mode));
   if (fd.get() < 0) {
-    const std::string full = folderName + "/" + temp;
-    std::string pattern = full;
+    std::string pattern = folderName + "/" + temp;
     fd.Reset(::mkostemp(pattern.data(), O_CLOEXEC));
     if (fd.get() < 0) FailSave(shown, std::strerror(errno));
     temp = pattern.substr(folderName.size() + 1);
