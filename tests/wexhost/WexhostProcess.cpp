@@ -86,6 +86,8 @@ TRunningWexhost TWexhostTest::Start(const std::vector<std::string>& args, const 
   for (std::string& a : argText) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  // A child that ends before it read all its input must not end the test with SIGPIPE.
+  ::signal(SIGPIPE, SIG_IGN);
   int in[2], out[2], err[2];
   TRunningWexhost running;
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
@@ -96,6 +98,7 @@ TRunningWexhost TWexhostTest::Start(const std::vector<std::string>& args, const 
   if (pid == 0) {
     // The child: only async-signal-safe calls until exec.
     if (::chdir(dir_.c_str()) != 0) ::_exit(127);
+    ::signal(SIGPIPE, SIG_DFL);
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
