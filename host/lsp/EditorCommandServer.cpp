@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "ide/LineEnds.h"
 
@@ -104,14 +105,27 @@ const TStringList& TEditorCommandServer::LinesOf(TOpenDocument& document) {
   return document.Lines;
 }
 
+namespace {
+// A line the commands cannot stand on: the editor's empty last line behind a
+// final line end, or any line of an empty document. "" for a line of the list.
+std::string PastTheEnd(const TStrings& lines, int line) {
+  if (line >= 0 && line < lines.Count()) return "";
+  const long long shown = static_cast<long long>(line) + 1;
+  return "line " + std::to_string(shown) + " is past the end of the document (" + std::to_string(lines.Count()) +
+         (lines.Count() == 1 ? " line)" : " lines)");
+}
+}  // namespace
+
 std::vector<TCodeActionOffer> TEditorCommandServer::CodeActions(const std::string& uri, int line) {
   std::vector<TCodeActionOffer> offers;
   TOpenDocument* document = Find(uri);
   if (!document) return offers;
   const TStringList& lines = LinesOf(*document);
+  const std::string pastTheEnd = PastTheEnd(lines, line);
   for (const TEditorCommandInfo& command : host_.Commands()) {
     if (!command.Enabled || !command.Visible) continue;   // a click would refuse it
-    const TEditorCommandCheck check = host_.Check(command.ItemName, lines, line);
+    const TEditorCommandCheck check =
+        pastTheEnd.empty() ? host_.Check(command.ItemName, lines, line) : TEditorCommandCheck{coFails, pastTheEnd};
     if (check.Outlook == coNoChange) continue;
     offers.push_back({command.ItemName, CaptionWithoutMarkers(command.Caption), check.Outlook == coChanges, check.Message});
   }
@@ -136,6 +150,11 @@ TCommandOutcome TEditorCommandServer::Run(const std::string& uri, int line, cons
   if (!document) {
     outcome.Raised = true;
     outcome.Message = "The document is not open: " + uri;
+    return outcome;
+  }
+  if (const std::string pastTheEnd = PastTheEnd(LinesOf(*document), line); !pastTheEnd.empty()) {
+    outcome.Raised = true;
+    outcome.Message = pastTheEnd;
     return outcome;
   }
   const TNormalizedText normalized = NormalizeLineEnds(document->Text.Text());

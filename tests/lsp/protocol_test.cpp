@@ -2,6 +2,7 @@
 // the default packages: the life cycle, code actions, running commands into
 // edits that give the host's own result, errors, positions and bad input.
 
+#include <algorithm>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,7 @@ TEST_F(LspProtocolTest, OffersTheCommandsThatWouldChangeTheCursorLine) {
   };
   std::vector<std::string> all = properties;
   all.insert(all.begin(), "Copy Method");
+  const int lineCount = static_cast<int>(std::count(kShapes.begin(), kShapes.end(), '\n'));
   TDisabled outside = disabledAll(properties, "Must be inside a class");
   outside.insert(outside.begin(), {"Copy Method", "Must be over method line"});
   const Row rows[] = {
@@ -202,7 +204,11 @@ TEST_F(LspProtocolTest, OffersTheCommandsThatWouldChangeTheCursorLine) {
        disabledAll(properties, "Must be over property attribute starting by F")},
       {"field line", LineOf(kShapes, "FName"), properties, disabledAll({"Copy Method"}, "Must be over method line")},
       {"outside the class", LineOf(kShapes, "implementation"), {}, outside},
-      {"past the last line", 99, {}, disabledAll(all, "List index out of bounds (99)")},
+      {"the empty line behind the final line end", lineCount, {},
+       disabledAll(all, "line " + std::to_string(lineCount + 1) + " is past the end of the document (" +
+                            std::to_string(lineCount) + " lines)")},
+      {"past the last line", 99, {},
+       disabledAll(all, "line 100 is past the end of the document (" + std::to_string(lineCount) + " lines)")},
   };
   std::vector<int> plainIds, disabledIds;
   for (TLspScript* script : {&plain, &withDisabled}) {
@@ -485,7 +491,10 @@ TEST_F(LspProtocolTest, TheLastIntLineIsPastTheDocumentLikeAnyOther) {
   ASSERT_EQ(script.Run(Options()), 0);
   const std::vector<json> shown = script.Messages("window/showMessage");
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1]["params"]["message"], shown[0]["params"]["message"]);
+  const int lineCount = static_cast<int>(std::count(kShapes.begin(), kShapes.end(), '\n'));
+  const std::string lines = " is past the end of the document (" + std::to_string(lineCount) + " lines)";
+  EXPECT_EQ(shown[0]["params"]["message"], "line 1001" + lines);
+  EXPECT_EQ(shown[1]["params"]["message"], "line 2147483648" + lines);
   EXPECT_TRUE(script.Messages("workspace/applyEdit").empty());
 }
 
