@@ -26,17 +26,38 @@ std::optional<TNameClash> MemberOf(const pascal::Unit& unit, std::size_t typeInd
   return std::nullopt;
 }
 
+// Whether `name` is a parameter of the heading or declared before the body's
+// `begin` (a local variable, constant or routine): then every use of it in
+// the body is that declaration's, whatever member the type gets.
+bool DeclaredInRoutine(const TUnitSource& source, const pascal::Routine& body, const std::string& name) {
+  for (const pascal::ParameterGroup& g : body.heading.params)
+    for (const std::string& p : g.names)
+      if (pascal::SameName(p, name)) return true;
+  if (!body.beginKeyword) return false;
+  const std::vector<const pascal::Token*> tokens = source.CodeTokensIn({body.headingRange.end, body.beginKeyword->begin});
+  for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+    if (tokens[i]->kind == pascal::TokenKind::Identifier && pascal::SameName(tokens[i]->Name(), name) &&
+        (tokens[i + 1]->text == ":" || tokens[i + 1]->text == "," || tokens[i + 1]->text == "="))
+      return true;
+  return false;
+}
+
 std::optional<TNameClash> UseInType(const TUnitSource& source, const TBodyIndex& bodies, std::size_t typeIndex,
                                     const std::string& name) {
   const pascal::Unit& unit = source.Model();
   const pascal::TypeDecl& type = unit.types[typeIndex];
+  // Where members hide locals (every mode but Delphi's), a parameter or
+  // local of that name is an error once the member exists; in Delphi's
+  // syntax it hides the member and is left alone.
+  const bool strict = source.MembersHideLocals();
   for (const pascal::Method& m : type.methods) {
     const std::string method = type.name + "." + m.heading.Name();
-    for (const pascal::ParameterGroup& g : m.heading.params)
-      for (const std::string& p : g.names)
-        if (pascal::SameName(p, name)) return TNameClash{"the parameter " + p + " of " + method, m.range.begin.line};
+    if (strict)
+      for (const pascal::ParameterGroup& g : m.heading.params)
+        for (const std::string& p : g.names)
+          if (pascal::SameName(p, name)) return TNameClash{"the parameter " + p + " of " + method, m.range.begin.line};
     const pascal::Routine* body = bodies.Find(typeIndex, m.heading);
-    if (!body) continue;
+    if (!body || (!strict && DeclaredInRoutine(source, *body, name))) continue;
     const std::vector<const pascal::Token*> tokens = source.CodeTokensIn(body->range);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const pascal::Token& t = *tokens[i];
