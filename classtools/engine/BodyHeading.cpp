@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "classtools/engine/PropertyType.h"
+
 namespace classtools {
 
 namespace {
@@ -61,11 +63,13 @@ std::string JoinGenericNames(const std::vector<pascal::GenericParam>& params) {
 
 }  // namespace
 
+std::string EscapedName(const std::string& name) { return IsReservedWord(name) ? "&" + name : name; }
+
 std::string QualifiedTypeName(const pascal::Unit& unit, std::size_t typeIndex) {
   std::string name;
   for (int i = static_cast<int>(typeIndex); i >= 0; i = unit.types[static_cast<std::size_t>(i)].enclosing) {
     const pascal::TypeDecl& type = unit.types[static_cast<std::size_t>(i)];
-    std::string part = type.name;
+    std::string part = EscapedName(type.name);
     if (!type.isGeneric && !type.genericParams.empty()) part += JoinGenericNames(type.genericParams);
     name = name.empty() ? part : part + "." + name;
   }
@@ -79,7 +83,7 @@ std::string ParameterList(const pascal::RoutineHeading& heading) {
     const pascal::ParameterGroup& group = heading.params[g];
     if (g) out += "; ";
     out += ModifierWord(group.modifier);
-    for (std::size_t n = 0; n < group.names.size(); ++n) out += (n ? ", " : "") + group.names[n];
+    for (std::size_t n = 0; n < group.names.size(); ++n) out += (n ? ", " : "") + EscapedName(group.names[n]);
     if (!group.type.empty()) out += ": " + group.type;
   }
   return out + ")";
@@ -90,7 +94,9 @@ std::string BodyHeading(const pascal::Unit& unit, std::size_t typeIndex, const p
   if (heading.isGeneric) out += "generic ";
   if (heading.isClass) out += "class ";
   out += KindWord(heading.kind);
-  out += " " + QualifiedTypeName(unit, typeIndex) + "." + heading.Name();
+  // An operator's name is its symbol or word, never escaped.
+  const bool op = heading.kind == pascal::RoutineKind::Operator;
+  out += " " + QualifiedTypeName(unit, typeIndex) + "." + (op ? heading.Name() : EscapedName(heading.Name()));
   if (!heading.genericParams.empty()) out += JoinGenericNames(heading.genericParams);
   out += ParameterList(heading);
   if (!heading.resultName.empty()) out += " " + heading.resultName;

@@ -16,6 +16,9 @@
 
 namespace classtools {
 
+/// The name as source text: a reserved word gets its '&' back ("&Class").
+std::string EscapedName(const std::string& name);
+
 /// "TOuter.TInner" for type `typeIndex` of `unit`, generics as its syntax wants.
 std::string QualifiedTypeName(const pascal::Unit& unit, std::size_t typeIndex);
 

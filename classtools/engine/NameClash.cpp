@@ -1,5 +1,6 @@
 #include "classtools/engine/NameClash.h"
 
+#include "classtools/engine/PropertyType.h"
 #include "classtools/engine/TypeLookup.h"
 
 namespace classtools {
@@ -50,6 +51,7 @@ std::optional<TNameClash> UseInType(const TUnitSource& source, const TBodyIndex&
   // local of that name is an error once the member exists; in Delphi's
   // syntax it hides the member and is left alone.
   const bool strict = source.MembersHideLocals();
+  const bool reserved = IsReservedWord(name);
   for (const pascal::Method& m : type.methods) {
     const std::string method = type.name + "." + m.heading.Name();
     if (strict)
@@ -62,6 +64,7 @@ std::optional<TNameClash> UseInType(const TUnitSource& source, const TBodyIndex&
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const pascal::Token& t = *tokens[i];
       if (t.kind != pascal::TokenKind::Identifier || !pascal::SameName(t.Name(), name)) continue;
+      if (reserved && !t.escaped) continue;  // the keyword itself, not a name
       if (i > 0 && tokens[i - 1]->text == ".") continue;
       return TNameClash{"the name " + std::string(t.Name()) + " in " + method, t.range.begin.line};
     }

@@ -103,7 +103,7 @@ class TPropertyBuilder {
       if (Setter())
         declarations.push_back(memberIndent + "procedure " + n.Setter + "(" + (convention.ConstParam ? "const " : "") +
                                n.Param + ": " + field_->type + ");");
-      std::string property = memberIndent + "property " + n.Property + ": " + field_->type + " read " +
+      std::string property = memberIndent + "property " + EscapedName(n.Property) + ": " + field_->type + " read " +
                              (Getter() ? n.Getter : n.Field);
       if (write_ == TWriteAccess::Field) property += " write " + n.Field;
       if (Setter()) property += " write " + n.Setter;
@@ -180,7 +180,7 @@ class TPropertyBuilder {
 
   TNames NamesFor(const std::string& fieldName, const TAccessorConvention& convention) {
     TNames n;
-    n.Field = fieldName;
+    n.Field = EscapedName(fieldName);
     if (fieldName.size() < 2 || (fieldName[0] != 'F' && fieldName[0] != 'f'))
       Refuse("The field " + fieldName + " (" + LineName(field_->range.begin.line) +
              ") does not start with F, so it gives no property name");
@@ -189,7 +189,6 @@ class TPropertyBuilder {
     if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '_'))
       Refuse("The field " + fieldName + " (" + LineName(field_->range.begin.line) + ") gives no property name: " +
              n.Property + " is no identifier");
-    if (IsReservedWord(n.Property)) Refuse("The property " + n.Property + " would be named by a reserved word");
     n.Getter = convention.Getter(n.Property);
     n.Setter = convention.Setter(n.Property);
     CheckFree(n.Property, true);
