@@ -7,18 +7,24 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Wex")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "IDE host that runs Object Pascal expert commands on source files")
 # The summary above is the description's first line; this is the rest.
+# CPack indents each line by one space itself (a line indented twice would be
+# shown verbatim by apt).
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "wexhost loads the expert packages of an Object Pascal IDE (the toolkit
- WexRun10 and the add-ins that come with it) and runs their menu commands on
- units from a shell, a script or an editor (wexhost lsp is a language server).
- The package also holds the SDK for building expert packages: headers, the
- CMake package Wex and the pkg-config file wex.pc.")
+"wexhost loads the expert packages of an Object Pascal IDE (the toolkit
+WexRun10 and the add-ins Stavik and ClassTools) and runs their menu commands
+on units from a shell, a script or an editor (wexhost lsp is a language
+server). The package also holds the SDK for building expert packages:
+headers, the CMake package Wex and the pkg-config file wex.pc.")
 set(CPACK_PACKAGE_CONTACT "Wex maintainers <maintainers@users.noreply.c-seed-c96b0c55.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # What the program and the libraries link, as the compiler that built them needs it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1 (>= 3.0)")
+# `man wexhost` needs man; building an expert against the SDK needs a compiler
+# and CMake or pkg-config.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "man-db")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "g++, cmake, pkgconf, patch")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 include(CPack)
