@@ -176,6 +176,7 @@ class TCorpus {
 
   std::vector<TJob>& Jobs() { return jobs_; }
   const std::vector<std::string>& Unreadable() const { return unreadable_; }
+  const std::vector<std::string>& Skipped() const { return skipped_; }
 
  private:
   // The lines of a body, with the comment block right above its heading.
@@ -183,6 +184,16 @@ class TCorpus {
 
   void Add(TKind kind, const fs::path& unit, std::string label, const std::string& text, TCommand command, int line) {
     TJob job{kind, unit.filename().string() + ": " + label, unit, "", "", false};
+    // Cutting out a body's lines can cut a comment that goes on after its
+    // `end;` in two; such a case says nothing of the commands.
+    if (kind != TKind::Property) {
+      try {
+        pascal::ReadUnit(text);
+      } catch (const pascal::ReadError& e) {
+        skipped_.push_back(job.Label + ": " + e.what());
+        return;
+      }
+    }
     const classtools::TCommandResult r = classtools::RunCommand(command, text, line);
     if (!r.Refusal.empty()) job.Refusal = r.Refusal;
     else job.Text = classtools::ApplyLineEdit(text, r.Edit);
@@ -257,6 +268,7 @@ class TCorpus {
 
   std::vector<TJob> jobs_;
   std::vector<std::string> unreadable_;
+  std::vector<std::string> skipped_;
 };
 
 void RunInParallel(std::size_t count, const std::function<void(std::size_t)>& work) {
@@ -338,6 +350,7 @@ TEST(Corpus, CompletionsAndPropertiesCompileOnFreePascalUnits) {
       std::cout << "refused: " << job.Label << ": " << job.Refusal << "\n";
   }
   for (const std::string& u : corpus.Unreadable()) std::cout << "unreadable: " << u << "\n";
+  for (const std::string& u : corpus.Skipped()) std::cout << "skipped (the cut left no unit): " << u << "\n";
   std::sort(failures.begin(), failures.end());
   for (const std::string& f : failures) std::cout << "failed: " << f << "\n";
   const char* names[] = {"Complete Method", "Complete Class", "Property commands"};
