@@ -1,7 +1,8 @@
 #!/bin/sh
 # `make demo`: wexhost from the build tree on a temporary copy of
-# examples/Stacks.pas. Shows the main menu with S&tavik after Help, runs
-# Copy Method and a property command, and shows each change as a diff.
+# examples/Stacks.pas. Shows the main menu with S&tavik after Help and
+# ClassTools' C&lass after it, runs Copy Method and a property command, and
+# ClassTools' Complete Method on a fresh copy, and shows each change as a diff.
 # Usage: sh examples/demo.sh BUILD_DIR
 set -eu
 
@@ -22,8 +23,8 @@ export WEX_REGISTRY
 if [ -t 1 ]; then bold=$(printf '\033[1m') plain=$(printf '\033[0m'); else bold='' plain=''; fi
 step() { printf '\n%s== %s%s\n' "$bold" "$*" "$plain"; }
 
-step "The main menu's top menus, and the Stavik menu after Help"
-"$wexhost" menu | awk '/^[^ ]/ { top = $1 } /^[^ ]/ || top == "StavikMenu"'
+step "The main menu's top menus, the Stavik menu after Help, and ClassTools' Class menu"
+"$wexhost" menu | awk '/^[^ ]/ { top = $1 } /^[^ ]/ || top == "StavikMenu" || top == "ClassToolsMenu"'
 
 step "The registered experts"
 "$wexhost" experts
@@ -43,6 +44,12 @@ echo "\$ wexhost run Stacks.pas --line 3 --click CopyMethod"
 status=0
 "$wexhost" run Stacks.pas --line 3 --click CopyMethod || status=$?
 echo "(exit status $status; Stacks.pas untouched)"
+
+step "ClassTools' Complete Method on line 14 of a fresh copy"
+mkdir fresh
+cp "$examples/Stacks.pas" fresh/Stacks.pas
+echo "\$ wexhost run Stacks.pas --line 14 --click 'Class/Complete Method' --diff"
+(cd fresh && "$wexhost" run Stacks.pas --line 14 --click 'Class/Complete Method' --diff)
 
 step "Everything that changed in Stacks.pas"
 if command -v diff >/dev/null 2>&1; then
