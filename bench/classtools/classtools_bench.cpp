@@ -133,7 +133,10 @@ const std::vector<TRealUnit>& RealUnits() {
   return units;
 }
 
-void RunOnRealUnits(benchmark::State& state, TCommand command) {
+// Times `perUnit` over every real unit per iteration, against the baseline
+// of all their texts.
+template <class PerUnit>
+void RunOnRealUnits(benchmark::State& state, PerUnit perUnit) {
   const std::vector<TRealUnit>& units = RealUnits();
   if (units.empty()) {
     state.SkipWithError("no Free Pascal sources installed (Debian package fpc-source)");
@@ -148,33 +151,22 @@ void RunOnRealUnits(benchmark::State& state, TCommand command) {
   static const double baseline = TextBaselineNs(texts);
   state.counters["units"] = static_cast<double>(units.size());
   Measure(state, bytes, baseline, [&] {
-    for (const TRealUnit& u : units) {
-      const int line = command == TCommand::PropertyGetSet ? u.FieldLine : u.TypeLine;
-      benchmark::DoNotOptimize(classtools::RunCommand(command, u.Text, line).Edit.size());
-    }
+    for (const TRealUnit& u : units) perUnit(u);
+  });
+}
+
+void RunCommandOnRealUnits(benchmark::State& state, TCommand command) {
+  RunOnRealUnits(state, [command](const TRealUnit& u) {
+    const int line = command == TCommand::PropertyGetSet ? u.FieldLine : u.TypeLine;
+    benchmark::DoNotOptimize(classtools::RunCommand(command, u.Text, line).Edit.size());
   });
 }
 
 void BM_ClassToolsFpcRead(benchmark::State& state) {
-  const std::vector<TRealUnit>& units = RealUnits();
-  if (units.empty()) {
-    state.SkipWithError("no Free Pascal sources installed (Debian package fpc-source)");
-    return;
-  }
-  std::vector<std::string_view> texts;
-  std::size_t bytes = 0;
-  for (const TRealUnit& u : units) {
-    texts.push_back(u.Text);
-    bytes += u.Text.size();
-  }
-  static const double baseline = TextBaselineNs(texts);
-  state.counters["units"] = static_cast<double>(units.size());
-  Measure(state, bytes, baseline, [&] {
-    for (const TRealUnit& u : units) benchmark::DoNotOptimize(pascal::ReadUnit(u.Text).types.size());
-  });
+  RunOnRealUnits(state, [](const TRealUnit& u) { benchmark::DoNotOptimize(pascal::ReadUnit(u.Text).types.size()); });
 }
-void BM_ClassToolsFpcCompleteClass(benchmark::State& state) { RunOnRealUnits(state, TCommand::CompleteClass); }
-void BM_ClassToolsFpcPropertyGetSet(benchmark::State& state) { RunOnRealUnits(state, TCommand::PropertyGetSet); }
+void BM_ClassToolsFpcCompleteClass(benchmark::State& state) { RunCommandOnRealUnits(state, TCommand::CompleteClass); }
+void BM_ClassToolsFpcPropertyGetSet(benchmark::State& state) { RunCommandOnRealUnits(state, TCommand::PropertyGetSet); }
 
 }  // namespace
 

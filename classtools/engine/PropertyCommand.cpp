@@ -39,25 +39,6 @@ bool IsPrivate(const pascal::Section& s) {
   return !s.implicit && (s.visibility == pascal::Visibility::Private || s.visibility == pascal::Visibility::StrictPrivate);
 }
 
-// The line after a section's last member (its keyword's line + 1 when empty).
-int AfterMembers(const TUnitSource& source, const pascal::TypeDecl& type, int sectionIndex) {
-  const pascal::Section& section = type.sections[static_cast<std::size_t>(sectionIndex)];
-  int last = section.keyword ? section.keyword->end.line : section.range.begin.line;
-  for (const pascal::Field& f : type.fields)
-    if (f.section == sectionIndex) last = std::max(last, f.range.end.line);
-  for (const pascal::Method& m : type.methods)
-    if (m.section == sectionIndex) last = std::max(last, m.range.end.line);
-  for (const pascal::Property& p : type.properties)
-    if (p.section == sectionIndex) last = std::max(last, p.range.end.line);
-  for (const pascal::Constant& c : type.constants)
-    if (c.section == sectionIndex) last = std::max(last, c.range.end.line);
-  for (std::size_t nested : type.nestedTypes) {
-    const pascal::Range& r = source.Model().types[nested].range;
-    if (section.range.Contains(r.begin)) last = std::max(last, r.end.line);
-  }
-  return last + 1;
-}
-
 // The line after the last field, constant or nested type of a section (after
 // its keyword when it has none): where methods may follow its declarations.
 int AfterDeclarations(const TUnitSource& source, const pascal::TypeDecl& type, int sectionIndex) {
@@ -71,6 +52,16 @@ int AfterDeclarations(const TUnitSource& source, const pascal::TypeDecl& type, i
     const pascal::Range& r = source.Model().types[nested].range;
     if (section.range.Contains(r.begin)) last = std::max(last, r.end.line);
   }
+  return last + 1;
+}
+
+// The line after a section's last member (its keyword's line + 1 when empty).
+int AfterMembers(const TUnitSource& source, const pascal::TypeDecl& type, int sectionIndex) {
+  int last = AfterDeclarations(source, type, sectionIndex) - 1;
+  for (const pascal::Method& m : type.methods)
+    if (m.section == sectionIndex) last = std::max(last, m.range.end.line);
+  for (const pascal::Property& p : type.properties)
+    if (p.section == sectionIndex) last = std::max(last, p.range.end.line);
   return last + 1;
 }
 
