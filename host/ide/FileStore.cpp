@@ -188,7 +188,11 @@ TFileText ReadTextFile(const std::string& path, std::string_view shown) {
   // Sized once, so the common case never moves the bytes; a file that grew
   // since the fstat is read on in small chunks (and then never matches its stamp).
   std::string& bytes = file.Bytes;
-  bytes.resize(static_cast<std::size_t>(st.st_size));
+  // The room behind the text (never touched, so it costs no memory) lets the
+  // buffer that takes these bytes make its first edits without copying itself.
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  bytes.reserve(size + std::max<std::size_t>(4096, size / 64));
+  bytes.resize(size);
   std::size_t got = 0;
   if (!ReadAll(fd.get(), bytes.data(), bytes.size(), got)) FailOpen(shown, std::strerror(errno));
   bool grew = false;
