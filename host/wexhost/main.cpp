@@ -27,12 +27,15 @@ namespace {
 constexpr const char* kFooter = R"(Exit status:
   0  the command ran (whether or not it changed anything)
   1  the clicked command raised; its message is on standard error, the file untouched
-  2  a usage error, an unknown or ambiguous item, a file that cannot be read or saved,
-     a file that changed on disk since it was read or is read-only (see --force),
-     a package that cannot be loaded
+  2  a usage error, an unknown, ambiguous, disabled or hidden item, a line past the
+     end of the file, a file that cannot be read or saved, a file that changed on
+     disk since it was read or is read-only (see --force), a package that cannot be
+     loaded, a settings store that is not a regular file (or is too large)
 
 Settings (the default author) live in the file given by --registry, else
 $WEX_REGISTRY, else $XDG_CONFIG_HOME/wex/registry.ini, else ~/.config/wex/registry.ini.
+The null device as the store (--registry /dev/null) keeps nothing: no setting is
+read and none is written.
 
 Default packages: the libraries that the file wex-packages lists (one per line, in
 load order), in the first of <wexhost's folder>/../lib (a build tree) and
@@ -93,7 +96,7 @@ int main(int argc, char** argv) {
   runCmd->add_option("--col", columnWord, "Cursor screen column, from 1 to 32767 (default 1)")
       ->type_name("C")
       ->check(PlainDecimalFrom(1, 32767));
-  runCmd->add_option("--click", run.Item, "Menu item: name, caption without '&', or path (Stavik/Copy Method)")
+  runCmd->add_option("--click", run.Item, "Menu item: name, caption (with or without its '&' markers), or path (Stavik/Copy Method)")
       ->required()
       ->type_name("ITEM");
   bool wantStdout = false, wantDiff = false;
