@@ -1,5 +1,7 @@
 #include "ide/LibraryCheck.h"
 
+#include "ide/LibraryDynamicCheck.h"
+
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
@@ -107,5 +109,5 @@ std::string LibraryFileFault(const std::string& path) {
     return "its program headers cannot be read";
   for (const ElfW(Phdr)& p : segments)
     if (std::string fault = SegmentFault(p, fileSize); !fault.empty()) return fault;
-  return {};
+  return DynamicTablesFault(fd, segments);
 }

@@ -1,5 +1,6 @@
 // Damaged package libraries: copies of the built libStavik.so cut at many
-// lengths, and with a changed header, loaded through the host and through
+// lengths, with a changed header, and with a dynamic table pointing outside
+// what holds it, loaded through the host and through
 // `wexhost --package` (after the sound packages). Each is refused with a message naming it (status 2
 // from wexhost), never a crash inside the dynamic loader; the host keeps
 // nothing of it and loads the sound library afterwards.
@@ -60,6 +61,59 @@ std::vector<TDamaged> DamagedCopies(const std::string& library) {
   changed("other word size", EI_CLASS, ELFCLASS32);
   changed("other byte order", EI_DATA, ELFDATA2MSB);
   changed("other architecture", offsetof(ElfW(Ehdr), e_machine), static_cast<char>(h.e_machine + 1));
+  // Tables the loader follows without bounds, each pointed outside what holds
+  // it: these copies crashed inside dlopen while their headers fitted.
+  auto segment = [&](int i) {
+    ElfW(Phdr) p{};
+    std::memcpy(&p, bytes.data() + h.e_phoff + i * sizeof p, sizeof p);
+    return p;
+  };
+  auto fileOffset = [&](std::uint64_t address) -> std::size_t {
+    for (int i = 0; i < h.e_phnum; ++i)
+      if (const ElfW(Phdr) p = segment(i); p.p_type == PT_LOAD && address >= p.p_vaddr && address - p.p_vaddr < p.p_filesz)
+        return p.p_offset + (address - p.p_vaddr);
+    return 0;
+  };
+  auto poked = [&](const std::string& why, std::size_t at, auto value) {
+    std::string copy = bytes;
+    std::memcpy(copy.data() + at, &value, sizeof value);
+    copies.push_back({why, copy});
+  };
+  for (int i = 0; i < h.e_phnum; ++i) {
+    const std::size_t at = h.e_phoff + i * sizeof(ElfW(Phdr));
+    const ElfW(Phdr) p = segment(i);
+    if (p.p_type == PT_GNU_RELRO)
+      poked("read-only range far past the library", at + offsetof(ElfW(Phdr), p_memsz), std::uint64_t{1} << 40);
+    if (p.p_type != PT_DYNAMIC) continue;
+    for (int j = 0; j < h.e_phnum; ++j)
+      if (const ElfW(Phdr) l = segment(j); l.p_type == PT_LOAD && p.p_vaddr >= l.p_vaddr && p.p_vaddr < l.p_vaddr + l.p_memsz)
+        poked("dynamic section in a segment that is not writable",
+              h.e_phoff + j * sizeof(ElfW(Phdr)) + offsetof(ElfW(Phdr), p_flags), std::uint32_t{PF_R | PF_X});
+    for (std::size_t e = p.p_offset; e + sizeof(ElfW(Dyn)) <= p.p_offset + p.p_filesz; e += sizeof(ElfW(Dyn))) {
+      ElfW(Dyn) d{};
+      std::memcpy(&d, bytes.data() + e, sizeof d);
+      if (d.d_tag == DT_GNU_HASH) {
+        poked("hash table without buckets", fileOffset(d.d_un.d_ptr), std::uint32_t{0});
+        std::uint32_t bloomWords = 0;
+        std::memcpy(&bloomWords, bytes.data() + fileOffset(d.d_un.d_ptr) + 8, sizeof bloomWords);
+        poked("hash table whose bucket names a symbol far past the table",
+              fileOffset(d.d_un.d_ptr) + 16 + bloomWords * sizeof(ElfW(Addr)), std::uint32_t{0x7fffffff});
+      }
+      if (d.d_tag == DT_SYMTAB)
+        poked("a symbol named past the string table", fileOffset(d.d_un.d_ptr) + sizeof(ElfW(Sym)) + offsetof(ElfW(Sym), st_name),
+              std::uint32_t{0x7fffffff});
+      if (d.d_tag == DT_JMPREL) {
+        ElfW(Rela) r{};
+        std::memcpy(&r, bytes.data() + fileOffset(d.d_un.d_ptr), sizeof r);
+        poked("a relocation of a symbol far past the table", fileOffset(d.d_un.d_ptr) + offsetof(ElfW(Rela), r_info),
+              ELF64_R_INFO(0x7fffffffu, ELF64_R_TYPE(r.r_info)));
+      }
+      if (d.d_tag == DT_RELA)
+        poked("a relocation writing far outside the library", fileOffset(d.d_un.d_ptr) + offsetof(ElfW(Rela), r_offset),
+              std::uint64_t{1} << 44);
+      if (d.d_tag == DT_NEEDED) poked("a needed library named past the string table", e + offsetof(ElfW(Dyn), d_un), std::uint64_t{1} << 31);
+    }
+  }
   std::string far = bytes;  // program headers said to lie far past the end
   ElfW(Ehdr) moved = h;
   moved.e_phoff = bytes.size();
