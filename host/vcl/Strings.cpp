@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "vcl/LineBreaks.h"
 #include "vcl/SysUtils.h"
@@ -160,6 +161,19 @@ void TStrings::CopyLines(const TStrings& source) {
         !std::less<const char*>{}(viewed.data() + viewed.size(), line.Data))
       line.Data = rebased + (line.Data - viewed.data());
   }
+}
+
+void TStrings::Take(TStrings& source) noexcept {
+  lines_.swap(source.lines_);
+  blocks_.swap(source.blocks_);
+  store_.swap(source.store_);
+  freeStore_.swap(source.freeStore_);
+  std::swap(viewed_, source.viewed_);
+  source.lines_.clear();
+  source.blocks_.clear();
+  source.store_.clear();
+  source.freeStore_.clear();
+  source.viewed_ = {};
 }
 
 void TStrings::Assign(const TStrings& source) {

@@ -36,8 +36,11 @@ class TStrings : public TPersistent {
     Assign(source);
     return *this;
   }
-  TStrings(TStrings&&) = default;
-  TStrings& operator=(TStrings&&) = default;
+  TStrings(TStrings&& source) noexcept : TPersistent(source) { Take(source); }
+  TStrings& operator=(TStrings&& source) noexcept {
+    if (&source != this) Take(source);
+    return *this;
+  }
 
   int Count() const { return static_cast<int>(lines_.size()); }
 
@@ -108,6 +111,8 @@ class TStrings : public TPersistent {
   void Release(const TLine& line);
   TLine OwnLine(std::string line) const { return TLine{nullptr, 0, StoreString(std::move(line)) + 1}; }
   void CopyLines(const TStrings& source);
+  // Moves the lines of `source` here; `source` is left empty.
+  void Take(TStrings& source) noexcept;
 
   std::vector<TLine> lines_;
   std::vector<std::shared_ptr<const std::string>> blocks_;

@@ -156,6 +156,15 @@ TEST(TStringsTest, AViewedTextIsCopiedOnlyByCopiesOfTheList) {
     list.SetTextView("");
     EXPECT_EQ(list.Count(), 0);
   }
+  // A list moved away leaves nothing behind that still views the text.
+  TStringList moved;
+  moved.SetTextView(*text);
+  TStringList taken(std::move(moved));
+  EXPECT_EQ(taken.Count(), 3);
+  EXPECT_EQ(moved.Count(), 0);  // a list moved from is left empty
+  TStringList copyOfMoved(moved);
+  EXPECT_EQ(copyOfMoved.Count(), 0);
+  taken.Clear();
   text->assign(text->size(), '#');  // the copy no longer needs the text
   text.reset();
   EXPECT_EQ(LinesOf(copy), (std::vector<std::string>{"first", "inserted", "second", "changed"}));
