@@ -56,7 +56,9 @@ std::string_view DirectiveArgument(const Token& token);
 /// Every token of `text` in order, comments and directives included, no
 /// white space; skipped {$ifdef} branches too (ReadUnit follows them, this
 /// does not). Raises ReadError at an unterminated comment, directive or
-/// string (a string ends at its line's end). The views point into `text`.
+/// string (a string ends at its line's end), but not at a string inside an
+/// {$if} block, which may be a branch the compiler never tokenizes: there
+/// the string ends at its line's end. The views point into `text`.
 std::vector<Token> Tokenize(std::string_view text);
 
 }  // namespace pascal

@@ -127,6 +127,16 @@ TEST(Tokens, DirectiveNameAndArgument) {
   EXPECT_EQ(DirectiveArgument(tokens[2]), "+");
 }
 
+// A branch the compiler may skip is never tokenized by it, so a string
+// broken over two lines there is no error; nesting is counted by directive.
+TEST(Tokens, StringsInsideConditionalBlocksEndAtTheLineEnd) {
+  const std::vector<Token> tokens = Tokenize("{$IFDEF X}{$if Y}{$endif}w('a b\nc', 1);\n{$ENDIF}z");
+  ASSERT_FALSE(tokens.empty());
+  EXPECT_EQ(tokens.back().text, "z");
+  EXPECT_EQ(tokens[5].text, "'a b");
+  EXPECT_EQ(tokens[7].text, "', 1);");
+}
+
 TEST(Tokens, UnterminatedTextIsAnErrorAtItsStart) {
   const struct {
     const char* text;
@@ -137,6 +147,7 @@ TEST(Tokens, UnterminatedTextIsAnErrorAtItsStart) {
       {"{$ifdef x", "line 1, column 1: unterminated compiler directive"},
       {"a := 'abc\nb", "line 1, column 6: unterminated string"},
       {"a := 'abc", "line 1, column 6: unterminated string"},
+      {"{$ifdef x}{$ifdef y}{$endif}'a\n{$endif} 'b\n", "line 2, column 10: unterminated string"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
