@@ -77,6 +77,27 @@ std::string SegmentFault(const ElfW(Phdr)& p, std::uint64_t fileSize) {
   if (p.p_filesz != 0 && !Fits(p.p_offset, 1, p.p_filesz, fileSize))
     return "a segment reaches past the end of the file (truncated?)";
   if (p.p_type == PT_LOAD && p.p_filesz > p.p_memsz) return "a segment is larger in the file than in memory";
+  // The loader fills a segment's memory past its file bytes with zeros: code
+  // cut that way would run zeros.
+  if (p.p_type == PT_LOAD && (p.p_flags & PF_X) != 0 && p.p_filesz != p.p_memsz)
+    return "a code segment is shorter in the file than in memory";
+  return {};
+}
+
+// The loadable segments come in rising address order and do not overlap: the
+// loader maps each one at a fixed place inside the range it reserved from the
+// first's start to the last's end, and an overlap would map over memory that
+// is not the library's.
+std::string LayoutFault(const std::vector<ElfW(Phdr)>& segments) {
+  const ElfW(Phdr)* previous = nullptr;
+  for (const ElfW(Phdr)& p : segments) {
+    if (p.p_type != PT_LOAD) continue;
+    if (p.p_memsz > (std::uint64_t{1} << 40) || p.p_vaddr > (std::uint64_t{1} << 46))
+      return "a segment is far larger than a library";
+    if (previous != nullptr && p.p_vaddr < previous->p_vaddr + previous->p_memsz)
+      return "its segments overlap or are out of order";
+    previous = &p;
+  }
   return {};
 }
 
@@ -109,5 +130,6 @@ std::string LibraryFileFault(const std::string& path) {
     return "its program headers cannot be read";
   for (const ElfW(Phdr)& p : segments)
     if (std::string fault = SegmentFault(p, fileSize); !fault.empty()) return fault;
+  if (std::string fault = LayoutFault(segments); !fault.empty()) return fault;
   return DynamicTablesFault(fd, segments);
 }

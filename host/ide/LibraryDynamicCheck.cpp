@@ -238,8 +238,15 @@ std::string DynamicTablesFault(int fd, const std::vector<ElfW(Phdr)>& segments) 
     return "its symbol table is damaged";
   const auto table = image.Read<ElfW(Sym)>(d[DT_SYMTAB], *symbols);
   if (!table) return "its symbol table does not lie inside the file (or a relocation names a symbol past it)";
-  for (const ElfW(Sym)& s : *table)
+  for (const ElfW(Sym)& s : *table) {
     if (s.st_name >= d[DT_STRSZ]) return "a symbol's name lies past the string table";
+    // A defined symbol is a place in the library (a routine in its code): a
+    // relocation or a call through it lands there.
+    const unsigned type = ELF64_ST_TYPE(s.st_info);
+    if (s.st_shndx == SHN_UNDEF || s.st_shndx == SHN_ABS || type == STT_TLS) continue;
+    if (!image.InMemory(s.st_value, 0, type == STT_FUNC || type == STT_GNU_IFUNC ? PF_X : 0))
+      return "a symbol lies outside the library";
+  }
 
   if (d.Has(DT_VERSYM)) {
     const auto versions = image.Read<ElfW(Half)>(d[DT_VERSYM], *symbols);

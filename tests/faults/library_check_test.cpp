@@ -82,6 +82,10 @@ std::vector<TDamaged> DamagedCopies(const std::string& library) {
   for (int i = 0; i < h.e_phnum; ++i) {
     const std::size_t at = h.e_phoff + i * sizeof(ElfW(Phdr));
     const ElfW(Phdr) p = segment(i);
+    if (p.p_type == PT_LOAD && (p.p_flags & PF_X) != 0)
+      poked("code segment shorter in the file than in memory", at + offsetof(ElfW(Phdr), p_filesz), p.p_filesz - 0x100);
+    if (p.p_type == PT_LOAD && i == 0)
+      poked("first segment overlapping the next in memory", at + offsetof(ElfW(Phdr), p_memsz), p.p_memsz + 0x100000);
     if (p.p_type == PT_GNU_RELRO)
       poked("read-only range far past the library", at + offsetof(ElfW(Phdr), p_memsz), std::uint64_t{1} << 40);
     if (p.p_type != PT_DYNAMIC) continue;
@@ -98,6 +102,12 @@ std::vector<TDamaged> DamagedCopies(const std::string& library) {
         std::memcpy(&bloomWords, bytes.data() + fileOffset(d.d_un.d_ptr) + 8, sizeof bloomWords);
         poked("hash table whose bucket names a symbol far past the table",
               fileOffset(d.d_un.d_ptr) + 16 + bloomWords * sizeof(ElfW(Addr)), std::uint32_t{0x7fffffff});
+      }
+      if (d.d_tag == DT_SYMTAB) {
+        std::size_t defined = fileOffset(d.d_un.d_ptr) + sizeof(ElfW(Sym));
+        for (ElfW(Sym) sym{}; std::memcpy(&sym, bytes.data() + defined, sizeof sym), sym.st_shndx == SHN_UNDEF;)
+          defined += sizeof sym;
+        poked("a defined symbol far outside the library", defined + offsetof(ElfW(Sym), st_value), std::uint64_t{1} << 40);
       }
       if (d.d_tag == DT_SYMTAB)
         poked("a symbol named past the string table", fileOffset(d.d_un.d_ptr) + sizeof(ElfW(Sym)) + offsetof(ElfW(Sym), st_name),
