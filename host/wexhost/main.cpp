@@ -68,6 +68,12 @@ CLI::Validator PlainDecimalFrom(int min, int max) {
 // Writes a message of wexhost's own, with what it echoes of its input escaped.
 void Report(const std::string& message) { std::cerr << "wexhost: " << EscapeControls(message) << '\n'; }
 
+// Standard output could not take what was written (a full disk, a closed descriptor).
+int WriteFailed() {
+  Report("cannot write to standard output");
+  return exFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,14 +118,19 @@ int main(int argc, char** argv) {
   scriptCmd->add_option("FILE", scriptName, "The script; one command a line")->required()->type_name("");
   CLI::App* lspCmd = app.add_subcommand("lsp", "Serve the editor commands of the loaded packages as code actions over the Language Server Protocol (standard input and output)");
 
+  // The help and the version are output too: one that cannot be written is a failure.
+  auto shown = [&app](const CLI::Error& e) {
+    const int status = app.exit(e);
+    return std::cout.flush() ? status : WriteFailed();
+  };
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+    return shown(e);
   } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e);
+    return shown(e);
   } catch (const CLI::CallForVersion& e) {
-    return app.exit(e);
+    return shown(e);
   } catch (const CLI::ParseError& e) {
     // A word that is no command shows up as "a subcommand is required"; name the word instead.
     const std::vector<std::string> left = app.remaining();
@@ -164,10 +175,6 @@ int main(int argc, char** argv) {
     Report(e.what());
     return exFailed;
   }
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "wexhost: cannot write to standard output\n";
-    return exFailed;
-  }
+  if (!std::cout.flush()) return WriteFailed();
   return status;
 }

@@ -175,4 +175,23 @@ TEST_F(BadFiles, WhatIsNotAReadableFileIsRefusedByName) {
   }
 }
 
+// Standard output closed: every command that writes there (the help and the
+// version too) fails with status 2 and says so, instead of reporting success.
+TEST_F(BadFiles, OutputThatCannotBeWrittenIsAFailure) {
+  std::ofstream(folder_ + "/unit.pas", std::ios::binary) << ReadBytes(TestSourceDir() + "/examples/Stacks.pas");
+  const std::vector<std::vector<std::string>> commands = {
+      {"--help"}, {"--version"}, {"run", "--help"}, {"menu"}, {"experts"},
+      {"run", "unit.pas", "--line", "14", "--click", "CopyMethod", "--stdout"},
+      {"run", "unit.pas", "--line", "14", "--click", "CopyMethod", "--diff"}};
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command.front() + (command.size() > 1 ? " " + command[1] : ""));
+    std::vector<std::string> argv{"/bin/sh", "-c", "exec \"$@\" >&-", "sh", wexhost_};
+    argv.insert(argv.end(), command.begin(), command.end());
+    const TChildResult r = RunChild(argv, folder_, {"WEX_REGISTRY=" + folder_ + "/registry.ini"}, 300);
+    EXPECT_EQ(r.Signal, 0) << r.Err;
+    EXPECT_EQ(r.Status, 2) << r.Err;
+    EXPECT_NE(r.Err.find("wexhost: cannot write to standard output"), std::string::npos) << r.Err;
+  }
+}
+
 }  // namespace
