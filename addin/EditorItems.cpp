@@ -72,7 +72,9 @@ void TEditorItems::Build(bool ReadText) {
     if (Reader) {
       ReadEditorText(*Reader, Text, EndBytePos);
       Reader.Reset();  // released before the writer is asked for
-      Lines->SetText(Text);
+      // The lines view Text, which the snapshot keeps unchanged for as long
+      // as Lines lives (ReleaseAll frees Lines first).
+      Lines->SetTextView(Text);
     }
   }
 

@@ -65,7 +65,7 @@ class TEditorItems : public TObject {
   std::int32_t BytePos(std::int32_t LineIndex) const;
 
   // The snapshot, in declaration order. Every field starts zero, none or empty.
-  std::string Text;             ///< the buffer's characters [0, EndBytePos) when read
+  std::string Text;             ///< the buffer's characters [0, EndBytePos) when read; Lines view it, so it stays unchanged
   std::int32_t Level = 0;       ///< links of the chain acquired: 0 to 4
   Ref<TIModuleInterface> Module;  ///< held when Level >= 1
   Ref<TIEditorInterface> Editor;  ///< held when Level >= 2
