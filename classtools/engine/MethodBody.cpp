@@ -7,13 +7,36 @@ namespace classtools {
 
 namespace {
 
-// Whether an existing constructor body of the unit starts by calling the
-// inherited one: its first statement is `inherited`.
-bool UnitCallsInheritedInConstructors(const TUnitSource& source) {
-  for (const pascal::Routine& r : source.Model().routines) {
+// The ancestor, as written, where the chain of type `typeIndex` leaves the
+// unit ("TComponent" for a class of TComponent or of one declared here that
+// is); empty when none is named.
+std::string AncestorOutsideUnit(const pascal::Unit& unit, std::size_t typeIndex) {
+  const std::vector<std::size_t> chain = AncestorsInUnit(unit, typeIndex);
+  const pascal::TypeDecl& last = unit.types[chain.empty() ? typeIndex : chain.back()];
+  return last.ancestors.empty() ? std::string() : LowerCase(last.ancestors.front());
+}
+
+// Whether the unit's own body of the same constructor (same name and number of
+// parameters) in another type whose chain leaves the unit at the same ancestor
+// starts by calling the inherited one. Only that body knows the ancestor's
+// constructor has a body: a sibling overload or another ancestor says nothing.
+bool UnitCallsSameInheritedConstructor(const TUnitSource& source, std::size_t typeIndex,
+                                       const pascal::RoutineHeading& heading) {
+  const pascal::Unit& unit = source.Model();
+  const std::string ancestor = AncestorOutsideUnit(unit, typeIndex);
+  if (ancestor.empty()) return false;
+  for (const pascal::Routine& r : unit.routines) {
     if (r.heading.kind != pascal::RoutineKind::Constructor || !r.beginKeyword || !r.endKeyword) continue;
-    const std::vector<const pascal::Token*> tokens =
-        source.CodeTokensIn({r.beginKeyword->end, r.endKeyword->begin});
+    if (r.heading.nameParts.size() < 2 || !pascal::SameName(r.heading.Name(), heading.Name()) ||
+        r.heading.params.size() != heading.params.size())
+      continue;
+    const std::string& owner = r.heading.nameParts[r.heading.nameParts.size() - 2].name;
+    bool sameAncestor = false;
+    for (std::size_t t = 0; t < unit.types.size() && !sameAncestor; ++t)
+      sameAncestor = t != typeIndex && pascal::SameName(unit.types[t].name, owner) &&
+                     AncestorOutsideUnit(unit, t) == ancestor;
+    if (!sameAncestor) continue;
+    const std::vector<const pascal::Token*> tokens = source.CodeTokensIn({r.beginKeyword->end, r.endKeyword->begin});
     if (!tokens.empty() && tokens.front()->Is("inherited")) return true;
   }
   return false;
@@ -23,7 +46,8 @@ bool UnitCallsInheritedInConstructors(const TUnitSource& source) {
 // overrides one that is not abstract. An ancestor declared in the unit says
 // so itself. Otherwise a destructor overrides TObject's chain, which has a
 // body; a constructor's ancestor elsewhere may be abstract, so the body calls
-// it only when the unit's own constructors do.
+// it only when the unit's own body of that constructor over the same
+// ancestor does.
 bool CallsInherited(const TUnitSource& source, std::size_t typeIndex, const pascal::RoutineHeading& heading) {
   const pascal::Unit& unit = source.Model();
   if (heading.isClass || !heading.Has("override")) return false;
@@ -32,7 +56,7 @@ bool CallsInherited(const TUnitSource& source, std::size_t typeIndex, const pasc
     for (const pascal::Method& m : unit.types[ancestor].methods)
       if (pascal::SameName(m.heading.Name(), heading.Name()) && m.heading.params.size() == heading.params.size())
         return !m.heading.Has("abstract");
-  return heading.kind == pascal::RoutineKind::Destructor || UnitCallsInheritedInConstructors(source);
+  return heading.kind == pascal::RoutineKind::Destructor || UnitCallsSameInheritedConstructor(source, typeIndex, heading);
 }
 
 }  // namespace

@@ -182,9 +182,9 @@ class TPropertyBuilder {
              n.Property + " is no identifier");
     n.Getter = convention.Getter(n.Property);
     n.Setter = convention.Setter(n.Property);
-    CheckFree(n.Property, true);
-    if (Getter()) CheckFree(n.Getter, false);
-    if (Setter()) CheckFree(n.Setter, false);
+    CheckFree(n.Property);
+    if (Getter()) CheckFree(n.Getter);
+    if (Setter()) CheckFree(n.Setter);
     n.Param = convention.Param(n.Property);
     // The setter's parameter may not repeat a member's name either.
     for (const std::string& candidate : {n.Param, std::string("AValue"), std::string("NewValue")}) {
@@ -196,9 +196,11 @@ class TPropertyBuilder {
     return n;
   }
 
-  void CheckFree(const std::string& name, bool alsoUses) {
+  // A new accessor hides a routine of the same name that the methods call
+  // (a function of a used unit, say), as a new property does.
+  void CheckFree(const std::string& name) {
     std::optional<TNameClash> clash = FindMember(unit_, typeIndex_, name);
-    if (!clash && alsoUses) clash = FindUseInMethods(source_, bodies_, typeIndex_, name);
+    if (!clash) clash = FindUseInMethods(source_, bodies_, typeIndex_, name);
     if (clash) Refuse("Cannot add " + name + ": " + clash->What + " (" + LineName(clash->Line) + ") has that name");
   }
 
