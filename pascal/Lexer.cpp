@@ -46,6 +46,9 @@ void Lexer::StepN(std::size_t n) {
 // comments (a directive ends at its first closing).
 void Lexer::SkipComment(char open, const Position& start) {
   const bool directive = At(pos_) == '$';
+  // A macro's text ({$define NAME := ...}) may hold directives and braces of
+  // its own: the definition ends at the closing that matches its opening.
+  const bool macro = directive && open == '{' && MacroDefinitionAhead();
   int depth = 1;
   while (pos_ < text_.size()) {
     const char c = text_[pos_];
@@ -55,7 +58,7 @@ void Lexer::SkipComment(char open, const Position& start) {
         if (--depth == 0) return;
         continue;
       }
-      if (c == '{' && nested_ && !directive) ++depth;
+      if (c == '{' && ((nested_ && !directive) || macro)) ++depth;
     } else {
       if (c == '*' && At(pos_ + 1) == ')') {
         StepN(2);
@@ -71,6 +74,21 @@ void Lexer::SkipComment(char open, const Position& start) {
     Step();
   }
   throw ReadError(start, directive ? "unterminated compiler directive" : "unterminated comment");
+}
+
+// True when `$define NAME :=` starts at pos_ (any case, blanks between).
+bool Lexer::MacroDefinitionAhead() const {
+  std::size_t i = pos_ + 1;
+  for (char c : std::string_view("define")) {
+    if (Lower(At(i)) != c) return false;
+    ++i;
+  }
+  if (static_cast<unsigned char>(At(i)) > ' ' || i >= text_.size()) return false;
+  while (i < text_.size() && static_cast<unsigned char>(At(i)) <= ' ') ++i;
+  if (!IsLetter(At(i))) return false;
+  while (IsWordChar(At(i))) ++i;
+  while (i < text_.size() && static_cast<unsigned char>(At(i)) <= ' ') ++i;
+  return At(i) == ':' && At(i + 1) == '=';
 }
 
 // True when a quoted piece or a #code starts at pos_.

@@ -29,6 +29,7 @@ class Lexer {
   void SkipComment(char open, const Position& start);  // after the opening { or (*
   void LexString();
   bool StringPieceAhead() const;
+  bool MacroDefinitionAhead() const;
   void LexNumber();
 
   std::string_view text_;

@@ -262,7 +262,8 @@ class Macros {
     } catch (const ReadError&) {
       tokens.clear();  // a body that does not tokenize expands to nothing
     }
-    std::erase_if(tokens, [](const Token& t) { return t.kind == TokenKind::Comment || t.kind == TokenKind::Directive; });
+    // Directives stay: they act where the macro is used ({$ifopt r+} ... {$endif}).
+    std::erase_if(tokens, [](const Token& t) { return t.kind == TokenKind::Comment; });
     numbers_.erase(upperName);
     if (tokens.size() == 1 && tokens[0].kind == TokenKind::Number)
       if (const auto n = NumberValue(tokens[0].text)) numbers_[upperName] = *n;
@@ -394,7 +395,14 @@ bool ActiveTokens::Next(ActiveToken& out) {
   Token token;
   for (;;) {
     if (s.nextExpanded < s.expanded.size()) {
-      out = ActiveToken::From(s.expanded[s.nextExpanded++]);
+      const Token& t = s.expanded[s.nextExpanded++];
+      if (t.kind == TokenKind::Directive) {
+        Directive(t);
+        s.lexer.SetSkipping(!s.active);
+        continue;
+      }
+      if (!s.active) continue;
+      out = ActiveToken::From(t);
       return true;
     }
     if (s.done) return false;

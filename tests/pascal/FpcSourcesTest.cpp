@@ -44,7 +44,6 @@ const char* const kNotReadable[] = {
     "packages/rtl-objpas/src/inc/convutils.pp",   // only an include
     "packages/rtl-objpas/src/inc/dateutil.pp",    // only an include
     "packages/rtl-objpas/src/inc/dateutils.pp",   // only an include
-    "packages/rtl-objpas/src/inc/fmtbcd.pp",      // multi-line macros with comments inside
     "packages/fcl-process/src/pipesipc.pp",       // only an include
     "packages/fcl-process/src/process.pp",        // implementation in process.inc
     "packages/fcl-process/src/processunicode.pp", // implementation in process.inc
