@@ -20,7 +20,9 @@
 // are not followed: their declarations are not part of the model, and a unit
 // whose structure continues in one (its `implementation` inside it, say) is a
 // unit the reader cannot follow. Macros {$define NAME := text} are expanded:
-// their tokens stand at the place of each use (ranges of the use).
+// their tokens stand at the place of each use (ranges of the use); a macro's
+// text may hold braces and directives of its own ({$ifopt r+} ... {$endif}),
+// which act where it is used.
 
 #include <set>
 #include <string>

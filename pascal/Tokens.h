@@ -11,7 +11,8 @@
 // Numbers: 123, 1.5e-3, $FF, %101, &17. Comments: { }, (* *) and // to the
 // line end; { } and (* *) nest in the FPC and ObjFPC modes (the default) and
 // not in the Delphi, TP and MacPas modes, switched by {$mode ...} as read.
-// Compiler directives {$...} and (*$...*) are tokens of their own kind.
+// Compiler directives {$...} and (*$...*) are tokens of their own kind; a
+// macro definition {$define NAME := ...} ends at the brace matching its opening.
 // A UTF-8 byte order mark at the start is skipped (columns count its bytes).
 // Any other character is a one-byte symbol; the tokenizer never refuses a
 // character, only an unterminated comment, directive or string.
