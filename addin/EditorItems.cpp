@@ -1,6 +1,7 @@
 #include "addin/EditorItems.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "ota/ToolServices.h"
 
@@ -123,22 +124,27 @@ std::int32_t TEditorItems::BytePos(std::int32_t LineIndex) const {
 }
 
 void ReadEditorText(TIEditReader& reader, std::string& text, std::int32_t Size) {
-  // The length is set once; the chunks are read straight into the string.
+  // The storage is sized once and filled only by appending: the reader copies
+  // into a chunk that stays in the cache, so the text's own storage is written
+  // once instead of being zeroed first and then overwritten.
   const std::int32_t size = std::max<std::int32_t>(Size, 0);
-  text.assign(static_cast<std::size_t>(size), '\0');
+  text.clear();
+  text.reserve(static_cast<std::size_t>(size));
+  auto chunk = std::make_unique<char[]>(static_cast<std::size_t>(std::min(kReadChunk, std::max(size, 1))));
   std::int32_t position = 0;
   std::int32_t remaining = size;
   do {
-    const std::int32_t chunk = std::min(kReadChunk, remaining);
+    const std::int32_t ask = std::min(kReadChunk, remaining);
     // A reader may copy fewer characters than asked for; the next call goes on
     // from where it stopped. One that copies nothing before the end leaves the
     // text short, and a command working on it would edit the wrong places, so
     // that is an error rather than a text taken as filled.
-    const int got = reader.GetText(position, text.data() + position, chunk);
-    const std::int32_t advanced = std::clamp<std::int32_t>(got, 0, chunk);
+    const int got = reader.GetText(position, chunk.get(), ask);
+    const std::int32_t advanced = std::clamp<std::int32_t>(got, 0, ask);
     if (advanced == 0 && remaining > 0)
       throw Exception("Cannot read the editor buffer: it gave " + std::to_string(position) + " of " +
                       std::to_string(size) + " characters");
+    text.append(chunk.get(), static_cast<std::size_t>(advanced));
     position += advanced;
     remaining -= advanced;
   } while (remaining > 0);
