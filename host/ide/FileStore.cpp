@@ -185,35 +185,41 @@ TFileText ReadTextFile(const std::string& path, std::string_view shown) {
 
   TFileText file;
   file.Stamp = StampOf(st);
-  // Sized once, so the common case never moves the bytes; a file that grew
-  // since the fstat is read on in small chunks (and then never matches its stamp).
+  // Sized once, so the common case never moves the bytes. The file is read in
+  // chunks that stay in the cache: each is checked for NUL (and hashed when
+  // the file is recent) there and appended, so the text's storage is written
+  // once and no later pass reads it again. A file that grew since the fstat
+  // is read on (and then never matches its stamp).
   std::string& bytes = file.Bytes;
   // The room behind the text (never touched, so it costs no memory) lets the
   // buffer that takes these bytes make its first edits without copying itself.
   const std::size_t size = static_cast<std::size_t>(st.st_size);
   bytes.reserve(size + std::max<std::size_t>(4096, size / 64));
-  bytes.resize(size);
-  std::size_t got = 0;
-  if (!ReadAll(fd.get(), bytes.data(), bytes.size(), got)) FailOpen(shown, std::strerror(errno));
-  bool grew = false;
-  for (char chunk[4096]; got == bytes.size();) {
-    std::size_t more = 0;
-    if (!ReadAll(fd.get(), chunk, sizeof chunk, more)) FailOpen(shown, std::strerror(errno));
-    if (more == 0) break;
-    if (bytes.size() + more > kMaxTextFileSize) FailOpen(shown, TooLarge());
-    bytes.append(chunk, more);
-    got = bytes.size();
-    grew = true;
+  const bool recentBefore = Recent(st.st_mtim);
+  TByteHash hash;
+  std::size_t firstNul = std::string::npos;
+  constexpr std::size_t kChunk = std::size_t{1} << 18;
+  const auto chunk = std::make_unique<char[]>(kChunk);
+  for (;;) {
+    std::size_t got = 0;
+    if (!ReadAll(fd.get(), chunk.get(), kChunk, got)) FailOpen(shown, std::strerror(errno));
+    if (got == 0) break;
+    if (bytes.size() + got > kMaxTextFileSize) FailOpen(shown, TooLarge());
+    const std::string_view piece(chunk.get(), got);
+    if (firstNul == std::string::npos)
+      if (const void* nul = std::memchr(piece.data(), '\0', piece.size()))
+        firstNul = bytes.size() + static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data());
+    if (recentBefore) hash.Add(piece);
+    bytes.append(piece);
   }
-  bytes.resize(got);
-  if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size()))
-    FailOpen(shown, "not a text file (a NUL byte at offset " +
-                        std::to_string(static_cast<const char*>(nul) - bytes.data()) + ")");
+  if (firstNul != std::string::npos)
+    FailOpen(shown, "not a text file (a NUL byte at offset " + std::to_string(firstNul) + ")");
   // A file that changed while it was read is stamped so that it never matches.
-  if (grew || got != static_cast<std::size_t>(st.st_size)) file.Stamp.Size = -1;
+  if (bytes.size() != size) file.Stamp.Size = -1;
+  // Recent now is recent before the read too, unless the clock was set back
+  // meanwhile; only then are the bytes hashed again.
   if (Recent(st.st_mtim)) {
-    TByteHash hash;
-    hash.Add(bytes);
+    if (!recentBefore) hash.Add(bytes);
     file.Stamp.Hashed = true;
     file.Stamp.Hash = hash.Value();
   }
