@@ -1,6 +1,7 @@
 #include "classtools/ClassToolsEditorCommands.h"
 
 #include "classtools/ClassToolsModule.h"
+#include "classtools/EditorCommand.h"
 #include "classtools/engine/Commands.h"
 #include "toolkit/WexEditorCommand.h"
 #include "vcl/SysUtils.h"
@@ -13,7 +14,11 @@ using classtools::TCommand;
 // text as the buffer holds it, every line followed by CR LF.
 TWexEditorCheck Changes(TCommand command) {
   return [command](const TStrings& lines, int line) {
-    const classtools::TCommandResult r = classtools::RunCommand(command, lines.Text(), line);
+    const auto read = [&]() -> const classtools::TUnitSource& {
+      return PackageUnitCache().ReadLines(static_cast<std::size_t>(lines.Count()),
+                                          [&](std::size_t i) { return lines.View(static_cast<int>(i)); });
+    };
+    const classtools::TCommandResult r = classtools::RunCommand(command, read, line);
     if (!r.Refusal.empty()) throw Exception(r.Refusal);
     return !r.Edit.empty();
   };

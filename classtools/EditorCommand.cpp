@@ -5,10 +5,17 @@
 #include "classtools/EditorBuffer.h"
 #include "vcl/SysUtils.h"
 
+classtools::TParsedUnitCache& PackageUnitCache() {
+  static classtools::TParsedUnitCache cache;
+  return cache;
+}
+
 void RunEditorCommand(classtools::TCommand command) {
   std::optional<TEditorBuffer> buffer = TEditorBuffer::OfActiveEditor();
   if (!buffer) return;
-  const classtools::TCommandResult result = classtools::RunCommand(command, buffer->Text(), buffer->CursorLine());
+  const std::string& text = buffer->Text();
+  const classtools::TCommandResult result = classtools::RunCommand(
+      command, [&]() -> const classtools::TUnitSource& { return PackageUnitCache().Read(text); }, buffer->CursorLine());
   if (!result.Refusal.empty()) throw Exception(result.Refusal);
   buffer->Write(result.Edit);
 }

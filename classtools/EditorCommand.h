@@ -11,5 +11,10 @@
 // refusal is known before the writer is asked for.
 
 #include "classtools/engine/Commands.h"
+#include "classtools/engine/ParsedUnitCache.h"
 
 void RunEditorCommand(classtools::TCommand command);
+
+/// The package's one cache of the last unit read: the checks of all its
+/// commands on one text and the click that follows read it once.
+classtools::TParsedUnitCache& PackageUnitCache();

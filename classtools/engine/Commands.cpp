@@ -1,5 +1,6 @@
 #include "classtools/engine/Commands.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "classtools/engine/MethodCompletion.h"
@@ -33,8 +34,13 @@ TCommandResult Run(TCommand command, const TUnitSource& source, int line) {
 }  // namespace
 
 TCommandResult RunCommand(TCommand command, std::string_view text, int cursorLine) {
+  std::optional<TUnitSource> read;
+  return RunCommand(command, [&]() -> const TUnitSource& { return read.emplace(text); }, cursorLine);
+}
+
+TCommandResult RunCommand(TCommand command, const std::function<const TUnitSource&()>& read, int cursorLine) {
   try {
-    const TUnitSource source(text);
+    const TUnitSource& source = read();
     if (cursorLine < 0 || cursorLine >= source.LineCount())
       return {"The cursor is outside the unit (line " + std::to_string(cursorLine + 1) + ")", {}};
     return Run(command, source, cursorLine);

@@ -8,10 +8,12 @@
 //
 // The text is the buffer's (CR LF line ends); the cursor line counts from 0.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "classtools/engine/LineEdit.h"
+#include "classtools/engine/UnitSource.h"
 
 namespace classtools {
 
@@ -34,5 +36,9 @@ struct TCommandResult {
 /// raises for any text: a unit the reader cannot follow, a line that is not
 /// what the command needs or a name that would clash all give a Refusal.
 TCommandResult RunCommand(TCommand command, std::string_view text, int cursorLine);
+
+/// The same on a unit read by `read` (from a TParsedUnitCache, say), which
+/// may raise pascal::ReadError: that too gives a Refusal.
+TCommandResult RunCommand(TCommand command, const std::function<const TUnitSource&()>& read, int cursorLine);
 
 }  // namespace classtools

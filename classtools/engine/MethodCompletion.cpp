@@ -43,7 +43,7 @@ TCommandResult CompleteMethod(const TUnitSource& source, int line) {
   const auto [typeIndex, methodIndex] = *found;
   const pascal::Method& method = unit.types[typeIndex].methods[methodIndex];
   if (!NeedsBody(unit, typeIndex, method.heading)) return {};
-  const TBodyIndex bodies(unit);
+  const TBodyIndex& bodies = source.Bodies();
   if (bodies.Find(typeIndex, method.heading)) return {};
   const TUnitStyle style = TUnitStyle::Of(source);
   TInsertions out;
@@ -55,7 +55,7 @@ TCommandResult CompleteClass(const TUnitSource& source, int line) {
   const pascal::Unit& unit = source.Model();
   const auto typeIndex = TypeAtLine(unit, line);
   if (!typeIndex) return {"No class, object, record or helper is declared around " + LineName(line), {}};
-  const TBodyIndex bodies(unit);
+  const TBodyIndex& bodies = source.Bodies();
   const TUnitStyle style = TUnitStyle::Of(source);
   TInsertions out;
   CompleteType(source, style, bodies, *typeIndex, out);

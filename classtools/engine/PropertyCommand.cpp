@@ -72,7 +72,7 @@ struct TNames {
 class TPropertyBuilder {
  public:
   TPropertyBuilder(const TUnitSource& source, int line, TReadAccess read, TWriteAccess write)
-      : source_(source), unit_(source.Model()), read_(read), write_(write), bodies_(unit_) {
+      : source_(source), unit_(source.Model()), read_(read), write_(write), bodies_(source.Bodies()) {
     const TFieldAt at = FieldAtLine(unit_, line);
     typeIndex_ = at.Type;
     field_ = at.Field;
@@ -246,7 +246,7 @@ class TPropertyBuilder {
   const pascal::Unit& unit_;
   TReadAccess read_;
   TWriteAccess write_;
-  TBodyIndex bodies_;
+  const TBodyIndex& bodies_;
   std::size_t typeIndex_ = 0;
   const pascal::Field* field_ = nullptr;
 };

@@ -82,6 +82,11 @@ bool TUnitSource::EndsLine(const pascal::Range& range) const {
   }
 }
 
+const TBodyIndex& TUnitSource::Bodies() const {
+  if (!bodies_) bodies_ = std::make_unique<TBodyIndex>(unit_);
+  return *bodies_;
+}
+
 const std::vector<pascal::Token>& TUnitSource::Tokens() const {
   if (!tokenized_) {
     tokens_ = pascal::Tokenize(text_);

@@ -2,10 +2,12 @@
 // A unit as the commands read it: its text, its lines and the reader's model,
 // with the small lookups every command needs.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "classtools/engine/BodyIndex.h"
 #include "pascal/Declarations.h"
 #include "pascal/Tokens.h"
 
@@ -15,6 +17,8 @@ class TUnitSource {
  public:
   /// Reads `text`; raises pascal::ReadError when the reader cannot follow it.
   explicit TUnitSource(std::string_view text);
+  TUnitSource(const TUnitSource&) = delete;
+  TUnitSource& operator=(const TUnitSource&) = delete;
 
   const pascal::Unit& Model() const { return unit_; }
   std::string_view Text() const { return text_; }
@@ -33,6 +37,9 @@ class TUnitSource {
 
   /// Every token of the text (computed on first use).
   const std::vector<pascal::Token>& Tokens() const;
+  /// The routine bodies of the unit by name (made on first use, then shared
+  /// by every command on the same source).
+  const TBodyIndex& Bodies() const;
   /// The tokens that start inside `range`, comments and directives left out.
   std::vector<const pascal::Token*> CodeTokensIn(const pascal::Range& range) const;
 
@@ -53,6 +60,7 @@ class TUnitSource {
   std::vector<std::string_view> lines_;
   mutable std::vector<pascal::Token> tokens_;
   mutable bool tokenized_ = false;
+  mutable std::unique_ptr<TBodyIndex> bodies_;  // views unit_: the source is neither copied nor moved
 };
 
 /// Lower-case ASCII copy.
