@@ -1,10 +1,13 @@
 #include "classtools/engine/Commands.h"
 
 #include <optional>
+#include <set>
 #include <stdexcept>
 
+#include "classtools/engine/IncludedDefines.h"
 #include "classtools/engine/MethodCompletion.h"
 #include "classtools/engine/PropertyCommand.h"
+#include "classtools/engine/TypeLookup.h"
 #include "pascal/ReadError.h"
 
 namespace classtools {
@@ -31,6 +34,20 @@ TCommandResult Run(TCommand command, const TUnitSource& source, int line) {
   return {"Unknown command", {}};
 }
 
+// Whether the refusal says the line holds nothing the command works on.
+bool FindsNothingOnLine(const TCommandResult& r) { return r.Refusal.starts_with("No "); }
+
+// `run`'s result; a unit the reader cannot follow or cannot complete gives a Refusal.
+TCommandResult Guarded(const std::function<TCommandResult()>& run) {
+  try {
+    return run();
+  } catch (const pascal::ReadError& e) {
+    return {std::string("Cannot read the unit: ") + e.what(), {}};
+  } catch (const std::runtime_error& e) {
+    return {std::string("Cannot complete the unit: ") + e.what(), {}};
+  }
+}
+
 }  // namespace
 
 TCommandResult RunCommand(TCommand command, std::string_view text, int cursorLine) {
@@ -39,16 +56,30 @@ TCommandResult RunCommand(TCommand command, std::string_view text, int cursorLin
 }
 
 TCommandResult RunCommand(TCommand command, const std::function<const TUnitSource&()>& read, int cursorLine) {
-  try {
-    const TUnitSource& source = read();
-    if (cursorLine < 0 || cursorLine >= source.LineCount())
-      return {"The cursor is outside the unit (line " + std::to_string(cursorLine + 1) + ")", {}};
-    return Run(command, source, cursorLine);
-  } catch (const pascal::ReadError& e) {
-    return {std::string("Cannot read the unit: ") + e.what(), {}};
-  } catch (const std::runtime_error& e) {
-    return {std::string("Cannot complete the unit: ") + e.what(), {}};
+  const TUnitSource* source = nullptr;
+  TCommandResult result = Guarded([&] {
+    source = &read();
+    if (cursorLine < 0 || cursorLine >= source->LineCount())
+      return TCommandResult{"The cursor is outside the unit (line " + std::to_string(cursorLine + 1) + ")", {}};
+    return Run(command, *source, cursorLine);
+  });
+  if (!source) return result;
+  // The line, or members of the class, may stand in a branch that a define
+  // of an include file opens: the unit is read again with those defines.
+  std::set<std::string> assumed;
+  if (FindsNothingOnLine(result)) {
+    assumed = IncludedDefinesAround(source->Text(), cursorLine, cursorLine);
+  } else if (command == TCommand::CompleteClass && result.Refusal.empty()) {
+    if (const auto type = TypeAtLine(source->Model(), cursorLine)) {
+      const pascal::Range& range = source->Model().types[*type].range;
+      assumed = IncludedDefinesAround(source->Text(), range.begin.line, range.end.line);
+    }
   }
+  if (assumed.empty()) return result;
+  pascal::ReadOptions options;
+  options.defines.insert(assumed.begin(), assumed.end());
+  TCommandResult again = Guarded([&] { return Run(command, TUnitSource(source->Text(), options), cursorLine); });
+  return again.Refusal.empty() ? again : result;
 }
 
 }  // namespace classtools

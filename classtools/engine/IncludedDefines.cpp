@@ -30,8 +30,8 @@ std::string DefinedSymbol(std::string_view argument) {
   return word.size() == inner.size() ? word : "";
 }
 
-// Symbols the compiler sets for other targets, compilers or builds: no
-// include file of a unit defines them.
+// Symbols the compiler sets for other targets, compilers or builds, and
+// debugging switches: an include file of a unit does not define them.
 bool IsTargetSymbol(const std::string& s) {
   static const std::set<std::string> kTargets = {
       "WINDOWS", "MSWINDOWS", "WIN32", "WIN64", "WINCE", "DARWIN", "MACOS", "MACOSX", "IOS", "BSD", "FREEBSD",
@@ -41,7 +41,8 @@ bool IsTargetSymbol(const std::string& s) {
       "CPU16", "CPU8", "CPUI386", "CPU386", "CPUARM", "CPUAARCH64", "CPUPOWERPC", "CPUPOWERPC64", "CPUSPARC",
       "CPUMIPS", "CPUM68K", "CPUAVR", "CPUI8086", "ENDIAN_BIG", "FPC_BIG_ENDIAN", "VER1", "VER2", "DELPHI",
       "FPC_REQUIRES_PROPER_ALIGNMENT"};
-  return kTargets.count(s) != 0 || s.starts_with("VER") || s.starts_with("CPU") || s.starts_with("WIN");
+  return kTargets.count(s) != 0 || s.starts_with("VER") || s.starts_with("CPU") || s.starts_with("WIN") ||
+         s.find("DEBUG") != std::string::npos;
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ std::string LowerCase(std::string_view s) {
   return out;
 }
 
-TUnitSource::TUnitSource(std::string_view text) : text_(text), unit_(pascal::ReadUnit(text)), lines_(SplitLines(text)) {}
+TUnitSource::TUnitSource(std::string_view text, const pascal::ReadOptions& options)
+    : text_(text), unit_(pascal::ReadUnit(text, options)), lines_(SplitLines(text)) {}
 
 std::string_view TUnitSource::Line(int line) const {
   if (line < 0 || line >= LineCount()) return {};

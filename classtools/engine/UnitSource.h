@@ -9,6 +9,7 @@
 
 #include "classtools/engine/BodyIndex.h"
 #include "pascal/Declarations.h"
+#include "pascal/Reader.h"
 #include "pascal/Tokens.h"
 
 namespace classtools {
@@ -16,7 +17,7 @@ namespace classtools {
 class TUnitSource {
  public:
   /// Reads `text`; raises pascal::ReadError when the reader cannot follow it.
-  explicit TUnitSource(std::string_view text);
+  explicit TUnitSource(std::string_view text, const pascal::ReadOptions& options = {});
   TUnitSource(const TUnitSource&) = delete;
   TUnitSource& operator=(const TUnitSource&) = delete;
 
