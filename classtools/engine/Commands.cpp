@@ -66,13 +66,23 @@ TCommandResult RunCommand(TCommand command, const std::function<const TUnitSourc
   if (!source) return result;
   // The line, or members of the class, may stand in a branch that a define
   // of an include file opens: the unit is read again with those defines.
+  // Most units include nothing: a quick scan spares them the token walk, and
+  // the tokens come from the source, read once per text.
   std::set<std::string> assumed;
+  const auto definesAround = [&](int first, int last) -> std::set<std::string> {
+    if (!MayIncludeFiles(source->Text())) return {};
+    try {
+      return IncludedDefinesAround(source->Tokens(), first, last);
+    } catch (const pascal::ReadError&) {
+      return {};
+    }
+  };
   if (FindsNothingOnLine(result)) {
-    assumed = IncludedDefinesAround(source->Text(), cursorLine, cursorLine);
+    assumed = definesAround(cursorLine, cursorLine);
   } else if (command == TCommand::CompleteClass && result.Refusal.empty()) {
     if (const auto type = TypeAtLine(source->Model(), cursorLine)) {
       const pascal::Range& range = source->Model().types[*type].range;
-      assumed = IncludedDefinesAround(source->Text(), range.begin.line, range.end.line);
+      assumed = definesAround(range.begin.line, range.end.line);
     }
   }
   if (assumed.empty()) return result;

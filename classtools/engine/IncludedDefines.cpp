@@ -47,13 +47,29 @@ bool IsTargetSymbol(const std::string& s) {
 
 }  // namespace
 
+bool MayIncludeFiles(std::string_view text) {
+  // "{$i" or "(*$i" followed by a blank or by "nclude", in any letter case.
+  for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at + 1)) {
+    const bool opens = (at >= 1 && text[at - 1] == '{') || (at >= 2 && text[at - 1] == '*' && text[at - 2] == '(');
+    if (!opens || at + 2 >= text.size() || (text[at + 1] != 'i' && text[at + 1] != 'I')) continue;
+    const char next = text[at + 2];
+    if (next == ' ' || next == '\t' || next == '\r' || next == '\n' || next == 'n' || next == 'N') return true;
+  }
+  return false;
+}
+
 std::set<std::string> IncludedDefinesAround(std::string_view text, int first, int last) {
+  if (!MayIncludeFiles(text)) return {};
   std::vector<pascal::Token> tokens;
   try {
     tokens = pascal::Tokenize(text);
   } catch (const pascal::ReadError&) {
     return {};
   }
+  return IncludedDefinesAround(tokens, first, last);
+}
+
+std::set<std::string> IncludedDefinesAround(const std::vector<pascal::Token>& tokens, int first, int last) {
   bool includes = false;
   std::set<std::string> named;      // by the unit's own {$define}/{$undef}
   std::vector<std::string> frames;  // per open block: its symbol while in its first branch, else ""

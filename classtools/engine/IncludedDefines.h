@@ -7,6 +7,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "pascal/Tokens.h"
 
 namespace classtools {
 
@@ -17,5 +20,11 @@ namespace classtools {
 /// otherwise (also for a text that does not tokenize).
 /// Example: "{$i cfg.inc} ... {$ifdef SUPPORT_VARIANTS} <first> {$endif}" -> {"SUPPORT_VARIANTS"}.
 std::set<std::string> IncludedDefinesAround(std::string_view text, int first, int last);
+/// The same on the unit's tokens (as pascal::Tokenize gives them).
+std::set<std::string> IncludedDefinesAround(const std::vector<pascal::Token>& tokens, int first, int last);
+
+/// False when the text holds no {$i ...} or {$include ...} directive (a
+/// quick scan; true may also stand for such text inside a comment or string).
+bool MayIncludeFiles(std::string_view text);
 
 }  // namespace classtools
