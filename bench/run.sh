@@ -15,7 +15,7 @@ build=${1:?usage: sh bench/run.sh BUILD_DIR}
 results="$build/bench-results"
 mkdir -p "$results"
 
-benches="bench_engine bench_host bench_process bench_lsp"
+benches="bench_engine bench_host bench_process bench_lsp bench_classtools"
 failed=0
 for b in $benches; do
   exe="$build/bin/$b"
@@ -69,6 +69,7 @@ function ns(t, unit) { return unit == "ns" ? t : unit == "us" ? t * 1e3 : unit =
   name = ""
 }
 function target(path, lines) {
+  if (path ~ /^ClassTools/) return ""
   if (path == "WexhostVersion") return 2
   if (path ~ /^WexhostRun_PeakMemory/) return 1
   if (path == "WexhostRun_SaveInPlace") return ""
@@ -94,6 +95,7 @@ END {
   for (n = 1; n <= rows; n++) {
     p = rowPath[n]
     if (p == "Baseline" || p == "Cp") continue
+    if (p ~ /^ClassTools/ && rowLines[n] == "" && rowUnits[n] == "") continue   # the fit of its size sweep
     if (rowErr[n] != "") { printf "%-40s %-15s %12s %9s %9s %7s  skipped: %s\n", p, size(n), "-", "-", "-", "-", rowErr[n]; continue }
     r = rowRatio[n]; own = "-"
     if (rowFile[n] ~ /bench_engine/ && rowUnits[n] == "") {
@@ -111,6 +113,7 @@ END {
   printf "the cost of one more edit over one pass over the document; Lsp*_50MB: time over 1 second.\n"
   printf "own base: the engine benchmark'"'"'s own baseline (a memchr per line and the text built line by line).\n"
   printf "Targets missed: %d\n", missed
-}' "$results"/bench_engine.json "$results"/bench_host.json "$results"/bench_process.json "$results"/bench_lsp.json 2>/dev/null || failed=1
+}' "$results"/bench_engine.json "$results"/bench_host.json "$results"/bench_process.json "$results"/bench_lsp.json \
+  "$results"/bench_classtools.json 2>/dev/null || failed=1
 
 exit $failed
