@@ -64,6 +64,11 @@ void RunAddProperty(TAddPropertySet Kinds) {
 
   const std::string text = items->Lines->Text();  // every line followed by CR LF
   CheckInsertable(text);
+  // The new text is all the rest needs: the snapshot's copy of the buffer and
+  // its line list go now, so that they are not held while the host takes the
+  // rewrite in.
+  items->Lines = std::make_unique<TStringList>();
+  std::string().swap(items->Text);
   // A new writer stands at offset 0: this removes all the snapshot read,
   // which is the whole buffer.
   DeleteUpTo(*items->Writer, items->EndBytePos);
