@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ota/ToolServices.h"
+#include "vcl/LargeBlocks.h"
 
 WEX_DEFINE_CLASS(TEditorItems, TObject) {}
 
@@ -129,7 +130,7 @@ void ReadEditorText(TIEditReader& reader, std::string& text, std::int32_t Size) 
   // once instead of being zeroed first and then overwritten.
   const std::int32_t size = std::max<std::int32_t>(Size, 0);
   text.clear();
-  text.reserve(static_cast<std::size_t>(size));
+  ReserveLarge(text, static_cast<std::size_t>(size));
   auto chunk = std::make_unique<char[]>(static_cast<std::size_t>(std::min(kReadChunk, std::max(size, 1))));
   std::int32_t position = 0;
   std::int32_t remaining = size;

@@ -5,9 +5,15 @@
 #include <cstring>
 #include <limits>
 
+#include "ide/CommonEnds.h"
+#include "vcl/LargeBlocks.h"
 #include "vcl/LineBreaks.h"
 
 TEditBuffer::TEditBuffer(std::string text) : text_(std::move(text)) { RebuildLineIndex(); }
+
+TEditBuffer::TEditBuffer(std::string text, std::size_t lineEnds) : text_(std::move(text)) {
+  RebuildLineIndex(lineEnds);
+}
 
 namespace {
 
@@ -21,32 +27,13 @@ void AppendLineStarts(std::string_view text, std::size_t from, std::size_t to, s
     if (at + length <= to) starts.push_back(static_cast<int>(at + length));
 }
 
-// Length of the common prefix of `a` and `b`; memcmp over blocks first.
-std::size_t CommonPrefix(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  constexpr std::size_t kBlock = 4096;
-  std::size_t i = 0;
-  while (i + kBlock <= n && std::memcmp(a.data() + i, b.data() + i, kBlock) == 0) i += kBlock;
-  while (i < n && a[i] == b[i]) ++i;
-  return i;
-}
-
-// Length of the common suffix of `a` and `b`, at most `limit`.
-std::size_t CommonSuffix(std::string_view a, std::string_view b, std::size_t limit) {
-  const std::size_t n = std::min({a.size(), b.size(), limit});
-  constexpr std::size_t kBlock = 4096;
-  std::size_t i = 0;
-  while (i + kBlock <= n &&
-         std::memcmp(a.data() + a.size() - i - kBlock, b.data() + b.size() - i - kBlock, kBlock) == 0)
-    i += kBlock;
-  while (i < n && a[a.size() - 1 - i] == b[b.size() - 1 - i]) ++i;
-  return i;
-}
-
 }  // namespace
 
-void TEditBuffer::RebuildLineIndex() {
+void TEditBuffer::RebuildLineIndex() { RebuildLineIndex(CountLineBreaks(text_).Ends); }
+
+void TEditBuffer::RebuildLineIndex(std::size_t lineEnds) {
   lineStarts_.clear();
+  ReserveLarge(lineStarts_, lineEnds + 1);
   lineStarts_.push_back(0);
   AppendLineStarts(text_, 0, text_.size(), lineStarts_);
 }

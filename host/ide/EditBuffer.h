@@ -17,6 +17,9 @@
 class TEditBuffer {
  public:
   explicit TEditBuffer(std::string text = {});
+  /// The same for a text known to hold `lineEnds` line ends, which sizes the
+  /// line index without counting them again.
+  TEditBuffer(std::string text, std::size_t lineEnds);
 
   const std::string& Text() const { return text_; }
   int Size() const { return static_cast<int>(text_.size()); }
@@ -81,6 +84,8 @@ class TEditBuffer {
 
   void Apply(int start, int end, std::string_view with);
   void RebuildLineIndex();
+  /// `lineEnds`: how many the text holds, to size the index once.
+  void RebuildLineIndex(std::size_t lineEnds);
   void UpdateLineIndex(int start, int end, std::size_t inserted);
 
   std::string text_;

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <memory>
 
+#include "vcl/LargeBlocks.h"
+
 namespace {
 
 std::string Quoted(std::string_view shown) { return "'" + std::string(shown) + "'"; }
@@ -194,9 +196,10 @@ TFileText ReadTextFile(const std::string& path, std::string_view shown) {
   // The room behind the text (never touched, so it costs no memory) lets the
   // buffer that takes these bytes make its first edits without copying itself.
   const std::size_t size = static_cast<std::size_t>(st.st_size);
-  bytes.reserve(size + std::max<std::size_t>(4096, size / 64));
+  ReserveLarge(bytes, size + std::max<std::size_t>(4096, size / 64));
   const bool recentBefore = Recent(st.st_mtim);
   TByteHash hash;
+  TLineBreakCounter breaks;
   std::size_t firstNul = std::string::npos;
   constexpr std::size_t kChunk = std::size_t{1} << 18;
   const auto chunk = std::make_unique<char[]>(kChunk);
@@ -210,10 +213,12 @@ TFileText ReadTextFile(const std::string& path, std::string_view shown) {
       if (const void* nul = std::memchr(piece.data(), '\0', piece.size()))
         firstNul = bytes.size() + static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data());
     if (recentBefore) hash.Add(piece);
+    breaks.Add(piece);
     bytes.append(piece);
   }
   if (firstNul != std::string::npos)
     FailOpen(shown, "not a text file (a NUL byte at offset " + std::to_string(firstNul) + ")");
+  file.Breaks = breaks.Count();
   // A file that changed while it was read is stamped so that it never matches.
   if (bytes.size() != size) file.Stamp.Size = -1;
   // Recent now is recent before the read too, unless the clock was set back

@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "ide/IdeHost.h"
+#include "vcl/LineBreaks.h"
 
 /// Files above this size are refused: the editor buffer counts offsets in 32
 /// bits, and a buffer with CR LF line ends can be twice the file's size.
@@ -47,6 +48,7 @@ struct TFileStamp {
 struct TFileText {
   std::string Bytes;
   TFileStamp Stamp;
+  TLineBreakCount Breaks;  ///< of Bytes, counted while reading
 };
 
 /// Reads the text file at `path` in one read into storage of its size.

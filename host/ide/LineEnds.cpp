@@ -64,14 +64,19 @@ bool InLineEndStyle(std::string_view text, TLineEndStyle style) {
 }
 
 TNormalizedText NormalizeLineEnds(std::string_view bytes) {
-  return {Normalized(bytes, FirstOtherEnd(bytes)), FirstStyle(bytes)};
+  const std::size_t ends = CountLineBreaks(bytes).Ends;
+  return {Normalized(bytes, FirstOtherEnd(bytes)), FirstStyle(bytes), ends};
 }
 
 TNormalizedText NormalizeLineEnds(std::string&& bytes) {
+  const TLineBreakCount breaks = CountLineBreaks(bytes);
+  return NormalizeLineEnds(std::move(bytes), breaks);
+}
+
+TNormalizedText NormalizeLineEnds(std::string&& bytes, TLineBreakCount breaks) {
   const TLineEndStyle style = FirstStyle(bytes);
-  const std::size_t other = FirstOtherEnd(bytes);
-  if (other == bytes.size()) return {std::move(bytes), style};
-  return {Normalized(bytes, other), style};
+  if (breaks.Ends == breaks.CrLf) return {std::move(bytes), style, breaks.Ends};
+  return {Normalized(bytes, FirstOtherEnd(bytes)), style, breaks.Ends};
 }
 
 std::string ApplyLineEndStyle(std::string_view text, TLineEndStyle style) {

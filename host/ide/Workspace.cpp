@@ -65,7 +65,7 @@ std::shared_ptr<TModuleData> TWorkspace::ReadFile(const std::string& fullName, c
   if (auto open = Find(fullName)) return open;
   TFileText file = ReadTextFile(fullName, shown);
   // A CR LF file's bytes become the buffer as they are, without a copy.
-  auto module = AddOpened(fullName, NormalizeLineEnds(std::move(file.Bytes)));
+  auto module = AddOpened(fullName, NormalizeLineEnds(std::move(file.Bytes), file.Breaks));
   module->ShownName = shown;
   module->Disk = file.Stamp;
   return module;
@@ -92,7 +92,7 @@ std::shared_ptr<TModuleData> TWorkspace::AddOpened(const std::string& fullName, 
   std::string ext = fs::path(fullName).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   module->Kind = (ext == ".dpr" || ext == ".dpk") ? TModuleKind::Project : TModuleKind::Unit;
-  module->Buffer = std::make_unique<TEditBuffer>(std::move(text.Text));
+  module->Buffer = std::make_unique<TEditBuffer>(std::move(text.Text), text.LineEnds);
   module->Style = text.Style;
   modules_.push_back(module);
   return module;

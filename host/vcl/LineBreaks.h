@@ -81,3 +81,66 @@ class TLineBreakScanner {
   std::uint64_t mask_ = 0;  // the CRs and LFs of the block not yet reported
   std::size_t skip_ = 0;    // nothing before this offset is reported
 };
+
+/// How many line ends a text holds (CR LF counting once), and how many of
+/// them are CR LF: every end is CR LF exactly when the two are equal.
+struct TLineBreakCount {
+  std::size_t Ends = 0;
+  std::size_t CrLf = 0;
+};
+
+/// Counts 16 bytes at a time with SSE2 compares summed per byte lane (no
+/// branch per line and no population count instruction, which baseline
+/// x86-64 lacks), so sizing storage for the lines first costs a fraction of
+/// cutting them.
+inline TLineBreakCount CountLineBreaks(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t crOrLf = 0, pairs = 0, i = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  // Each lane counts up to 255 hits before the lanes are summed into the totals.
+  while (i + 17 <= n) {
+    __m128i ends = zero, crlfs = zero;
+    for (int round = 0; round < 255 && i + 17 <= n; ++round, i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+      const __m128i isCr = _mm_cmpeq_epi8(v, cr);
+      ends = _mm_sub_epi8(ends, _mm_or_si128(isCr, _mm_cmpeq_epi8(v, lf)));
+      crlfs = _mm_sub_epi8(crlfs, _mm_and_si128(isCr, _mm_cmpeq_epi8(next, lf)));
+    }
+    const __m128i e = _mm_sad_epu8(ends, zero), c = _mm_sad_epu8(crlfs, zero);
+    crOrLf += static_cast<std::size_t>(_mm_cvtsi128_si32(e)) + static_cast<std::size_t>(_mm_extract_epi16(e, 4));
+    pairs += static_cast<std::size_t>(_mm_cvtsi128_si32(c)) + static_cast<std::size_t>(_mm_extract_epi16(c, 4));
+  }
+#endif
+  for (; i < n; ++i) {
+    crOrLf += p[i] == '\r' || p[i] == '\n';
+    pairs += p[i] == '\r' && i + 1 < n && p[i + 1] == '\n';
+  }
+  return {crOrLf - pairs, pairs};
+}
+
+/// CountLineBreaks over a text given in pieces (a file read in chunks): a CR
+/// ending one piece and an LF starting the next are one CR LF.
+class TLineBreakCounter {
+ public:
+  void Add(std::string_view piece) {
+    if (piece.empty()) return;
+    const TLineBreakCount more = CountLineBreaks(piece);
+    count_.Ends += more.Ends;
+    count_.CrLf += more.CrLf;
+    if (endsWithCr_ && piece.front() == '\n') {  // counted as two ends, none of them CR LF
+      --count_.Ends;
+      ++count_.CrLf;
+    }
+    endsWithCr_ = piece.back() == '\r';
+  }
+  TLineBreakCount Count() const { return count_; }
+
+ private:
+  TLineBreakCount count_;
+  bool endsWithCr_ = false;
+};

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "vcl/LargeBlocks.h"
 #include "vcl/LineBreaks.h"
 #include "vcl/SysUtils.h"
 #include "vcl/TypeInfo.h"
@@ -84,9 +85,7 @@ void TStrings::Insert(int index, std::string line) {
 std::vector<TStrings::TLine> TStrings::Cut(std::string_view text) {
   std::vector<TLine> cut;
   if (text.empty()) return cut;
-  std::size_t at = 0, length = 0, count = 1;
-  for (TLineBreakScanner scan(text); scan.Next(at, length);) ++count;
-  cut.reserve(count);
+  ReserveLarge(cut, CountLineBreaks(text).Ends + 1);
   const auto add = [&](std::size_t start, std::size_t end) {
     if (end - start > std::numeric_limits<std::uint32_t>::max()) {
       cut.push_back(OwnLine(std::string(text.substr(start, end - start))));
@@ -94,7 +93,7 @@ std::vector<TStrings::TLine> TStrings::Cut(std::string_view text) {
       cut.push_back(TLine{text.data() + start, static_cast<std::uint32_t>(end - start), 0});
     }
   };
-  std::size_t start = 0;
+  std::size_t at = 0, length = 0, start = 0;
   for (TLineBreakScanner scan(text); scan.Next(at, length); start = at + length) add(start, at);
   if (start < text.size()) add(start, text.size());
   return cut;

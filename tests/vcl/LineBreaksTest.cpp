@@ -3,6 +3,7 @@
 // stop anywhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -33,7 +34,9 @@ TBreaks Scanned(const std::string& text, std::size_t from, std::size_t to) {
   return breaks;
 }
 
-TEST(TLineBreakScannerTest, FindsWhatAByteLoopFinds) {
+// Every kind of line end, pairs split across the 64-byte blocks, dense and
+// sparse ends.
+std::vector<std::string> SampleTexts() {
   std::uint32_t seed = 12345;
   auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
   std::vector<std::string> texts = {"", "\r", "\n", "\r\n", "\n\r", std::string(63, 'a') + "\r\n" + std::string(70, 'b'),
@@ -48,6 +51,11 @@ TEST(TLineBreakScannerTest, FindsWhatAByteLoopFinds) {
     }
     texts.push_back(text);
   }
+  return texts;
+}
+
+TEST(TLineBreakScannerTest, FindsWhatAByteLoopFinds) {
+  const std::vector<std::string> texts = SampleTexts();
   for (const std::string& text : texts) {
     const std::size_t n = text.size();
     for (std::size_t from = 0; from <= n; ++from)
@@ -56,6 +64,45 @@ TEST(TLineBreakScannerTest, FindsWhatAByteLoopFinds) {
             << "text of " << n << " bytes, from " << from << " to " << to;
       }
   }
+}
+
+TEST(CountLineBreaksTest, CountsWhatTheScannerFinds) {
+  std::vector<std::string> texts = SampleTexts();
+  texts.push_back(std::string(63, 'a') + "\r" + "\n" + std::string(64, 'b') + "\r");  // a pair across blocks, a CR at the end
+  texts.push_back(std::string(64, 'a') + "\n\r\n\r");
+  // Long enough for the per-lane counters to be summed several times, with a
+  // line end in every byte lane of every round.
+  std::string dense, mixed;
+  for (int k = 0; k < 5000; ++k) dense += "\r\n";
+  for (const std::string& t : SampleTexts()) mixed += t;
+  texts.push_back(dense + "\r");
+  texts.push_back(std::string(20000, '\n'));
+  texts.push_back(mixed + mixed + mixed);
+  for (const std::string& text : texts) {
+    const TBreaks breaks = Reference(text, 0, text.size());
+    std::size_t pairs = 0;
+    for (const auto& b : breaks) pairs += b.second == 2;
+    const TLineBreakCount count = CountLineBreaks(text);
+    EXPECT_EQ(count.Ends, breaks.size()) << "text of " << text.size() << " bytes";
+    EXPECT_EQ(count.CrLf, pairs) << "text of " << text.size() << " bytes";
+  }
+}
+
+TEST(CountLineBreaksTest, PiecesCountAsTheWholeText) {
+  std::vector<std::string> texts = SampleTexts();
+  texts.push_back("a\r\nb\r\r\n\n\r");
+  for (const std::string& text : texts)
+    for (std::size_t cut = 0; cut <= text.size(); ++cut)
+      for (std::size_t second : {cut, cut + 1, cut + 2}) {
+        const std::size_t stop = std::min(second, text.size());
+        TLineBreakCounter counter;
+        counter.Add(std::string_view(text).substr(0, cut));
+        counter.Add(std::string_view(text).substr(cut, stop - cut));
+        counter.Add(std::string_view(text).substr(stop));
+        const TLineBreakCount whole = CountLineBreaks(text), pieces = counter.Count();
+        ASSERT_EQ(pieces.Ends, whole.Ends) << "cut at " << cut << " and " << stop << " of " << text.size();
+        ASSERT_EQ(pieces.CrLf, whole.CrLf) << "cut at " << cut << " and " << stop << " of " << text.size();
+      }
 }
 
 }  // namespace
