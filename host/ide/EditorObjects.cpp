@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string_view>
+
+#include "ide/CommonEnds.h"
 
 namespace {
 
@@ -39,6 +42,12 @@ class TIdeEditReader : public TIEditReader, private TModuleLink {
 // Collects the edit as one replacement of [first change, current offset) of
 // the old text, applied when the last reference goes; a failure anywhere, or a
 // change of the buffer by someone else meanwhile, abandons it.
+//
+// A command that rewrites a whole buffer deletes it and inserts its new text,
+// most of which is the old one. The first text inserted over deleted text is
+// compared with it there: the bytes it shares with the deleted text's start
+// and end stay in the buffer and only the differing middle is copied, so a
+// rewrite costs no copy of the whole text.
 class TIdeEditWriter : public TIEditWriter, private TModuleLink {
  public:
   TIdeEditWriter(TWorkspacePtr workspace, TModulePtr module, bool undoable)
@@ -48,12 +57,14 @@ class TIdeEditWriter : public TIEditWriter, private TModuleLink {
 
   bool CopyTo(int offset) override {
     if (!Step(offset)) return false;
+    KeepSharedEnd();
     if (firstChange_ >= 0) out_.append(Buffer()->Text(), pos_, offset - pos_);
     pos_ = offset;
     return true;
   }
   bool DeleteTo(int offset) override {
     if (!Step(offset)) return false;
+    KeepSharedEnd();
     if (firstChange_ < 0) firstChange_ = pos_;
     pos_ = offset;
     return true;
@@ -61,7 +72,18 @@ class TIdeEditWriter : public TIEditWriter, private TModuleLink {
   bool Insert(const char* text) override {
     if (!Step(pos_) || !text) return Fail();
     if (firstChange_ < 0) firstChange_ = pos_;
-    out_.append(text);
+    const std::string_view inserted(text);
+    if (out_.empty() && sharedStart_ == 0 && sharedEnd_ == 0) {
+      // Nothing is output yet: `inserted` starts what replaces the deleted [firstChange_, pos_).
+      const std::string_view deleted =
+          std::string_view(Buffer()->Text()).substr(firstChange_, static_cast<std::size_t>(pos_ - firstChange_));
+      sharedStart_ = CommonPrefix(deleted, inserted);
+      sharedEnd_ = CommonSuffix(deleted, inserted, std::min(deleted.size(), inserted.size()) - sharedStart_);
+      out_.append(inserted.substr(sharedStart_, inserted.size() - sharedStart_ - sharedEnd_));
+      return true;
+    }
+    KeepSharedEnd();
+    out_.append(inserted);
     return true;
   }
   int CurrentPos() override { return pos_; }
@@ -84,19 +106,31 @@ class TIdeEditWriter : public TIEditWriter, private TModuleLink {
     if (offset < pos_ || offset > b->Size()) return Fail();
     return true;
   }
+  // The output goes on after the shared end: it is output as it stands in
+  // the buffer, just before pos_.
+  void KeepSharedEnd() {
+    if (sharedEnd_ == 0) return;
+    out_.append(Buffer()->Text(), static_cast<std::size_t>(pos_) - sharedEnd_, sharedEnd_);
+    sharedEnd_ = 0;
+  }
   void Complete() {
     if (completed_) return;
     completed_ = true;
     TEditBuffer* b = Buffer();
     if (failed_ || firstChange_ < 0 || !b || b->Version() != version_) return;
-    b->Replace(firstChange_, pos_, std::move(out_), undoable_);
+    b->Replace(firstChange_ + static_cast<int>(sharedStart_), pos_ - static_cast<int>(sharedEnd_), std::move(out_),
+               undoable_);
   }
 
   bool undoable_;
   std::uint64_t version_ = 0;
   int pos_ = 0;
   int firstChange_ = -1;
+  // What replaces [firstChange_, pos_): the first sharedStart_ bytes of it as
+  // they are, then out_, then its last sharedEnd_ bytes as they are.
   std::string out_;
+  std::size_t sharedStart_ = 0;
+  std::size_t sharedEnd_ = 0;
   bool failed_ = false;
   bool completed_ = false;
 };
