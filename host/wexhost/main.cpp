@@ -1,6 +1,7 @@
 // wexhost: the IDE host as a program. Parses the command line and hands each
 // command to its own file; every failure ends here as a message and a status.
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -74,9 +75,21 @@ int WriteFailed() {
   return exFailed;
 }
 
+// A command works on a unit in blocks of its size (the read text, the
+// editor's snapshot, the rewritten text) that live one after another. Taken
+// from the heap rather than mapped one by one, and kept when freed, a later
+// block reuses the pages of an earlier one instead of having the kernel fault
+// in and zero new ones. Blocks over 32 MiB are still mapped, and more than
+// 64 MiB free at the top of the heap is given back.
+void TuneAllocatorForUnits() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  TuneAllocatorForUnits();
   CLI::App app{"wexhost: the IDE host; loads the Wex packages and runs their menu commands on files", "wexhost"};
   app.footer(kFooter);
   app.set_version_flag("--version", std::string("wexhost ") + WEX_VERSION);
