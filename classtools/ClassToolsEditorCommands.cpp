@@ -16,7 +16,7 @@ TWexEditorCheck Changes(TCommand command) {
   return [command](const TStrings& lines, int line) {
     const auto read = [&]() -> const classtools::TUnitSource& {
       return PackageUnitCache().ReadLines(static_cast<std::size_t>(lines.Count()),
-                                          [&](std::size_t i) { return lines.View(static_cast<int>(i)); });
+                                          [&lines](std::size_t i) { return lines.View(static_cast<int>(i)); });
     };
     const classtools::TCommandResult r = classtools::RunCommand(command, read, line);
     if (!r.Refusal.empty()) throw Exception(r.Refusal);

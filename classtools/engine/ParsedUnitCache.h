@@ -10,7 +10,7 @@
 // are ever taken for one. One thread only.
 
 #include <cstddef>
-#include <functional>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,15 +23,31 @@ namespace classtools {
 
 class TParsedUnitCache {
  public:
-  /// Gives line `index` of a text without its line end.
-  using TLineAt = std::function<std::string_view(std::size_t index)>;
-
   /// The unit of `text`; raises pascal::ReadError when the reader cannot
   /// follow it, also for the same text again.
   const TUnitSource& Read(std::string_view text);
   /// The same for the text of `count` lines, each followed by CR LF, without
-  /// joining them when the text is the one read last.
-  const TUnitSource& ReadLines(std::size_t count, const TLineAt& lineAt);
+  /// joining them when the text is the one read last. `lineAt(i)` gives line
+  /// i without its line end as a std::string_view; it is called inline (the
+  /// editor asks every command in turn, and each asks for every line), and
+  /// once per line when the text is the one kept, twice when it is not.
+  template <class LineAt>
+  const TUnitSource& ReadLines(std::size_t count, const LineAt& lineAt) {
+    if (Holds(count, lineAt)) return Answer();
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < count; ++i) size += std::string_view(lineAt(i)).size() + 2;
+    std::string text;
+    text.resize(size);
+    char* out = text.data();
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string_view line = lineAt(i);
+      if (!line.empty()) std::memcpy(out, line.data(), line.size());
+      out += line.size();
+      *out++ = '\r';
+      *out++ = '\n';
+    }
+    return Keep(std::move(text));
+  }
 
   /// How often a text was read (not found in the cache).
   std::size_t Reads() const { return reads_; }
@@ -42,7 +58,24 @@ class TParsedUnitCache {
     std::optional<TUnitSource> source;
     std::optional<pascal::ReadError> error;
   };
-  bool Holds(std::size_t count, const TLineAt& lineAt) const;
+  // One pass, line by line against the kept text: it ends when a line
+  // differs or would run past the kept text's end.
+  template <class LineAt>
+  bool Holds(std::size_t count, const LineAt& lineAt) const {
+    if (!last_) return false;
+    const char* const kept = last_->text.data();
+    const std::size_t size = last_->text.size();
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string_view line = lineAt(i);
+      if (size - at < line.size() + 2) return false;
+      if (!line.empty() && std::memcmp(kept + at, line.data(), line.size()) != 0) return false;
+      at += line.size();
+      if (kept[at] != '\r' || kept[at + 1] != '\n') return false;
+      at += 2;
+    }
+    return at == size;
+  }
   const TUnitSource& Keep(std::string text);
   const TUnitSource& Answer() const;
 

@@ -49,12 +49,15 @@ TEST(ParsedUnitCache, ReadsTheSameTextOnceAndAChangedTextAgain) {
   std::vector<std::string> sameLength = UnitLines("TBar");
   std::vector<std::string> moreLines = UnitLines("TBar");
   moreLines.push_back("");
+  std::vector<std::string> lineLess = moreLines;
+  lineLess.pop_back();
   std::vector<std::string> splitDifferently = UnitLines("TBar");
   splitDifferently[0] = "unit";
   splitDifferently[1] = " u;interface";  // same bytes but for one line end less
   const Row rows[] = {
       {"one letter changed, same length", sameLength, "TBar"},
       {"an empty line more", moreLines, "TBar"},
+      {"the kept text less its last line", lineLess, "TBar"},
       {"back to the first text", a, "TFoo"},
       {"the line ends elsewhere", splitDifferently, "TBar"},
   };
