@@ -70,7 +70,7 @@ TCommandResult RunCommand(TCommand command, const std::function<const TUnitSourc
   // the tokens come from the source, read once per text.
   std::set<std::string> assumed;
   const auto definesAround = [&](int first, int last) -> std::set<std::string> {
-    if (!MayIncludeFiles(source->Text())) return {};
+    if (!source->MayIncludeFiles()) return {};
     try {
       return IncludedDefinesAround(source->Tokens(), first, last);
     } catch (const pascal::ReadError&) {

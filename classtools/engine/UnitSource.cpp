@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "classtools/engine/IncludedDefines.h"
 #include "pascal/Reader.h"
 
 namespace classtools {
@@ -86,6 +87,11 @@ bool TUnitSource::EndsLine(const pascal::Range& range) const {
 const TBodyIndex& TUnitSource::Bodies() const {
   if (!bodies_) bodies_ = std::make_unique<TBodyIndex>(unit_);
   return *bodies_;
+}
+
+bool TUnitSource::MayIncludeFiles() const {
+  if (includes_ < 0) includes_ = classtools::MayIncludeFiles(text_) ? 1 : 0;
+  return includes_ == 1;
 }
 
 const std::vector<pascal::Token>& TUnitSource::Tokens() const {

@@ -41,6 +41,9 @@ class TUnitSource {
   /// The routine bodies of the unit by name (made on first use, then shared
   /// by every command on the same source).
   const TBodyIndex& Bodies() const;
+  /// Whether the text may include a file (MayIncludeFiles of IncludedDefines.h),
+  /// scanned on first use: every command that finds nothing on its line asks.
+  bool MayIncludeFiles() const;
   /// The tokens that start inside `range`, comments and directives left out.
   std::vector<const pascal::Token*> CodeTokensIn(const pascal::Range& range) const;
 
@@ -61,6 +64,7 @@ class TUnitSource {
   std::vector<std::string_view> lines_;
   mutable std::vector<pascal::Token> tokens_;
   mutable bool tokenized_ = false;
+  mutable signed char includes_ = -1;  // MayIncludeFiles: -1 until scanned, then 0 or 1
   mutable std::unique_ptr<TBodyIndex> bodies_;  // views unit_: the source is neither copied nor moved
 };
 
