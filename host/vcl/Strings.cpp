@@ -85,7 +85,10 @@ void TStrings::Insert(int index, std::string line) {
 std::vector<TStrings::TLine> TStrings::Cut(std::string_view text) {
   std::vector<TLine> cut;
   if (text.empty()) return cut;
-  ReserveLarge(cut, CountLineBreaks(text).Ends + 1);
+  // Room for a few more lines: a command that sets a unit's text and inserts
+  // some lines then does not move the whole list to a block twice its size.
+  constexpr std::size_t kRoom = 64;
+  ReserveLarge(cut, CountLineBreaks(text).Ends + 1 + kRoom);
   const auto add = [&](std::size_t start, std::size_t end) {
     if (end - start > std::numeric_limits<std::uint32_t>::max()) {
       cut.push_back(OwnLine(std::string(text.substr(start, end - start))));
@@ -185,8 +188,25 @@ std::string TStrings::Text() const {
   std::size_t size = 0;
   for (int i = 0; i < Count(); ++i) size += View(i).size() + 2;
   std::string text;
-  text.reserve(size);
-  for (int i = 0; i < Count(); ++i) text.append(View(i)).append("\r\n", 2);
+  ReserveLarge(text, size);
+  // Lines that stand in the text they were cut from with just CR LF between
+  // them (one after the other, or with empty lines deleted between them) are
+  // copied as one piece instead of line by line.
+  const int count = Count();
+  for (int i = 0; i < count;) {
+    const std::string_view first = View(i);
+    const char* end = first.data() + first.size();
+    int next = i + 1;
+    if (lines_[static_cast<std::size_t>(i)].Store <= 0) {
+      for (; next < count; ++next) {
+        const TLine& line = lines_[static_cast<std::size_t>(next)];
+        if (line.Store > 0 || line.Data != end + 2 || end[0] != '\r' || end[1] != '\n') break;
+        end = line.Data + line.Size;
+      }
+    }
+    text.append(first.data(), static_cast<std::size_t>(end - first.data())).append("\r\n", 2);
+    i = next;
+  }
   return text;
 }
 

@@ -267,6 +267,12 @@ TEST(TStringsTest, EveryEditAgreesWithAVectorOfStrings) {
       ASSERT_EQ(LinesOf(list), model) << "step " << step;
       ASSERT_EQ(LinesOf(copy), copyModel) << "step " << step;
     }
+    if (step % 10 == 0) {
+      // Text copies runs of lines that stand together in their block in one piece.
+      std::string joined;
+      for (const std::string& line : model) joined += line + "\r\n";
+      ASSERT_EQ(list.Text(), joined) << "step " << step;
+    }
   }
   EXPECT_EQ(LinesOf(list), model);
   EXPECT_EQ(LinesOf(copy), copyModel);
