@@ -11,8 +11,8 @@
 
 TEditBuffer::TEditBuffer(std::string text) : text_(std::move(text)) { RebuildLineIndex(); }
 
-TEditBuffer::TEditBuffer(std::string text, std::size_t lineEnds) : text_(std::move(text)) {
-  RebuildLineIndex(lineEnds);
+TEditBuffer::TEditBuffer(std::string text, TLineBreakCount breaks) : text_(std::move(text)) {
+  RebuildLineIndex(breaks);
 }
 
 namespace {
@@ -29,13 +29,17 @@ void AppendLineStarts(std::string_view text, std::size_t from, std::size_t to, s
 
 }  // namespace
 
-void TEditBuffer::RebuildLineIndex() { RebuildLineIndex(CountLineBreaks(text_).Ends); }
+void TEditBuffer::RebuildLineIndex() { RebuildLineIndex(CountLineBreaks(text_)); }
 
-void TEditBuffer::RebuildLineIndex(std::size_t lineEnds) {
+void TEditBuffer::RebuildLineIndex(TLineBreakCount breaks) {
   lineStarts_.clear();
-  ReserveLarge(lineStarts_, lineEnds + 1);
+  ReserveLarge(lineStarts_, breaks.Ends + 1);
   lineStarts_.push_back(0);
-  AppendLineStarts(text_, 0, text_.size(), lineStarts_);
+  if (breaks.Ends == breaks.CrLf) {
+    ForEachLineFeed(text_, 0, text_.size(), [this](std::size_t lf) { lineStarts_.push_back(static_cast<int>(lf + 1)); });
+  } else {
+    AppendLineStarts(text_, 0, text_.size(), lineStarts_);
+  }
 }
 
 // A line start s depends only on the characters at s - 1 and s. After

@@ -13,13 +13,15 @@
 #include <vector>
 
 #include "ota/Types.h"
+#include "vcl/LineBreaks.h"
 
 class TEditBuffer {
  public:
   explicit TEditBuffer(std::string text = {});
-  /// The same for a text known to hold `lineEnds` line ends, which sizes the
-  /// line index without counting them again.
-  TEditBuffer(std::string text, std::size_t lineEnds);
+  /// The same for a text whose line ends were counted already (`breaks`
+  /// must be CountLineBreaks(text)): the line index is sized without
+  /// counting them again, and found from the LFs alone when all are CR LF.
+  TEditBuffer(std::string text, TLineBreakCount breaks);
 
   const std::string& Text() const { return text_; }
   int Size() const { return static_cast<int>(text_.size()); }
@@ -84,8 +86,7 @@ class TEditBuffer {
 
   void Apply(int start, int end, std::string_view with);
   void RebuildLineIndex();
-  /// `lineEnds`: how many the text holds, to size the index once.
-  void RebuildLineIndex(std::size_t lineEnds);
+  void RebuildLineIndex(TLineBreakCount breaks);
   void UpdateLineIndex(int start, int end, std::size_t inserted);
 
   std::string text_;

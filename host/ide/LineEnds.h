@@ -11,7 +11,7 @@
 struct TNormalizedText {
   std::string Text;          // every CR LF, lone CR and lone LF made CR LF
   TLineEndStyle Style;       // the first line end's style; LF when there is none
-  std::size_t LineEnds = 0;  // how many Text holds (as many as the bytes had)
+  std::size_t LineEnds = 0;  // how many Text holds (as many as the bytes had), all CR LF
 };
 
 /// Example: "a\nb\r\nc\r" -> {"a\r\nb\r\nc\r\n", LF}

@@ -92,7 +92,7 @@ std::shared_ptr<TModuleData> TWorkspace::AddOpened(const std::string& fullName, 
   std::string ext = fs::path(fullName).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   module->Kind = (ext == ".dpr" || ext == ".dpk") ? TModuleKind::Project : TModuleKind::Unit;
-  module->Buffer = std::make_unique<TEditBuffer>(std::move(text.Text), text.LineEnds);
+  module->Buffer = std::make_unique<TEditBuffer>(std::move(text.Text), TLineBreakCount{text.LineEnds, text.LineEnds});
   module->Style = text.Style;
   modules_.push_back(module);
   return module;

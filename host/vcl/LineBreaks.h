@@ -144,3 +144,26 @@ class TLineBreakCounter {
   TLineBreakCount count_;
   bool endsWithCr_ = false;
 };
+
+/// Calls `found(offset)` for every LF in [from, to) of `text`, in order. In a
+/// text whose every line end is CR LF (CountLineBreaks says so) these are its
+/// line ends, found with one bit of a mask each and no look at the CRs.
+template <class Found>
+void ForEachLineFeed(std::string_view text, std::size_t from, std::size_t to, Found&& found) {
+  const char* p = text.data();
+  if (to > text.size()) to = text.size();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; i + 64 <= to; i += 64) {
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k));
+      mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * k);
+    }
+    for (; mask != 0; mask &= mask - 1) found(i + static_cast<std::size_t>(__builtin_ctzll(mask)));
+  }
+#endif
+  for (; i < to; ++i)
+    if (p[i] == '\n') found(i);
+}

@@ -88,7 +88,8 @@ std::vector<TStrings::TLine> TStrings::Cut(std::string_view text) {
   // Room for a few more lines: a command that sets a unit's text and inserts
   // some lines then does not move the whole list to a block twice its size.
   constexpr std::size_t kRoom = 64;
-  ReserveLarge(cut, CountLineBreaks(text).Ends + 1 + kRoom);
+  const TLineBreakCount breaks = CountLineBreaks(text);
+  ReserveLarge(cut, breaks.Ends + 1 + kRoom);
   const auto add = [&](std::size_t start, std::size_t end) {
     if (end - start > std::numeric_limits<std::uint32_t>::max()) {
       cut.push_back(OwnLine(std::string(text.substr(start, end - start))));
@@ -96,8 +97,16 @@ std::vector<TStrings::TLine> TStrings::Cut(std::string_view text) {
       cut.push_back(TLine{text.data() + start, static_cast<std::uint32_t>(end - start), 0});
     }
   };
-  std::size_t at = 0, length = 0, start = 0;
-  for (TLineBreakScanner scan(text); scan.Next(at, length); start = at + length) add(start, at);
+  std::size_t start = 0;
+  if (breaks.Ends == breaks.CrLf) {
+    ForEachLineFeed(text, 0, text.size(), [&](std::size_t lf) {
+      add(start, lf - 1);
+      start = lf + 1;
+    });
+  } else {
+    std::size_t at = 0, length = 0;
+    for (TLineBreakScanner scan(text); scan.Next(at, length); start = at + length) add(start, at);
+  }
   if (start < text.size()) add(start, text.size());
   return cut;
 }

@@ -105,4 +105,18 @@ TEST(CountLineBreaksTest, PiecesCountAsTheWholeText) {
       }
 }
 
+TEST(ForEachLineFeedTest, FindsEveryLfInTheRange) {
+  std::vector<std::string> texts = SampleTexts();
+  texts.push_back(std::string(300, '\n'));
+  for (const std::string& text : texts)
+    for (std::size_t from = 0; from <= text.size(); from += 7)
+      for (std::size_t to : {from, from + 1, from + 64, from + 130, text.size(), std::string::npos}) {
+        std::vector<std::size_t> expected, found;
+        for (std::size_t i = from; i < std::min(to, text.size()); ++i)
+          if (text[i] == '\n') expected.push_back(i);
+        ForEachLineFeed(text, from, to, [&](std::size_t at) { found.push_back(at); });
+        ASSERT_EQ(found, expected) << "text of " << text.size() << " bytes, from " << from << " to " << to;
+      }
+}
+
 }  // namespace
