@@ -56,7 +56,10 @@ std::string Normalized(std::string_view bytes, std::size_t from) {
 }  // namespace
 
 bool InLineEndStyle(std::string_view text, TLineEndStyle style) {
-  if (style == TLineEndStyle::CRLF) return FirstOtherEnd(text) == text.size();
+  if (style == TLineEndStyle::CRLF) {
+    const TLineBreakCount count = CountLineBreaks(text);  // no walk from end to end
+    return count.Ends == count.CrLf;
+  }
   std::size_t at = 0, length = 0;
   for (TLineBreakScanner scan(text); scan.Next(at, length);)
     if (StyleOf(text, at, length) != style) return false;
