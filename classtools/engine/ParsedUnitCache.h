@@ -51,6 +51,10 @@ class TParsedUnitCache {
 
   /// How often a text was read (not found in the cache).
   std::size_t Reads() const { return reads_; }
+  /// Whether a read is kept, and the unit of that read (raising its refusal
+  /// as the read did), for a caller that knows its text is the kept one.
+  bool HasLast() const { return last_ != nullptr; }
+  const TUnitSource& Last() const { return Answer(); }
 
  private:
   struct TEntry {

@@ -3,6 +3,8 @@
 // check says what a click would do at a line without changing anything.
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "classtools_fixture.h"
 #include "vcl/Strings.h"
@@ -60,5 +62,34 @@ TEST_F(TClassToolsTest, ChecksSayWhatAClickWouldDoAndChangeNothing) {
     EXPECT_EQ(check.Outlook, row.Outlook);
     EXPECT_EQ(check.Message.rfind(row.Message, 0), 0u) << check.Message;
     EXPECT_EQ(lines.Text(), kUnit);
+  }
+}
+
+// The checks keep what they read for the next check on the same lines: any
+// change of those lines (a line put in place, the whole text set again, also
+// to one of the same size whose storage may take the old one's place) is
+// read again, and the same text in new storage answers as before.
+TEST_F(TClassToolsTest, ChecksFollowEveryChangeOfTheLines) {
+  std::string doneOnly = kUnit;  // Done has the body: Reset does not
+  std::string noBodies = kUnit;
+  noBodies.replace(noBodies.find("TCounter.Done"), 13, "TCounter.Rest");  // same size: no body is a method's
+  TStringList lines;
+  struct Row {
+    const char* Step;
+    std::function<void()> Change;
+    TEditorCommandOutlook Reset, Done;  // CompleteMethod on lines 7 and 8
+  };
+  const Row rows[] = {
+      {"the unit", [&] { lines.SetText(doneOnly); }, coChanges, coNoChange},
+      {"the body's heading put in place", [&] { lines.Put(11, "procedure TCounter.Reset;"); }, coNoChange, coChanges},
+      {"the first text set again", [&] { lines.SetText(doneOnly); }, coChanges, coNoChange},
+      {"a text of the same size set", [&] { lines.SetText(noBodies); }, coChanges, coChanges},
+      {"the same text in a new list's storage", [&] { lines.SetText(std::string(noBodies)); }, coChanges, coChanges},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Step);
+    row.Change();
+    EXPECT_EQ(host.CheckEditorCommand("CompleteMethod", lines, 7).Outlook, row.Reset);
+    EXPECT_EQ(host.CheckEditorCommand("CompleteMethod", lines, 8).Outlook, row.Done);
   }
 }
