@@ -45,7 +45,7 @@ TCommandResult CompleteMethod(const TUnitSource& source, int line) {
   if (!NeedsBody(unit, typeIndex, method.heading)) return {};
   const TBodyIndex& bodies = source.Bodies();
   if (bodies.Find(typeIndex, method.heading)) return {};
-  const TUnitStyle style = TUnitStyle::Of(source);
+  const TUnitStyle& style = source.Style();
   TInsertions out;
   PlaceBodies(source, style, PlanType(source, style, bodies, typeIndex, &method), FirstBodyLine(unit, typeIndex), out);
   return {"", out.Edit()};
@@ -56,7 +56,7 @@ TCommandResult CompleteClass(const TUnitSource& source, int line) {
   const auto typeIndex = TypeAtLine(unit, line);
   if (!typeIndex) return {"No class, object, record or helper is declared around " + LineName(line), {}};
   const TBodyIndex& bodies = source.Bodies();
-  const TUnitStyle style = TUnitStyle::Of(source);
+  const TUnitStyle& style = source.Style();
   TInsertions out;
   CompleteType(source, style, bodies, *typeIndex, out);
   return {"", out.Edit()};

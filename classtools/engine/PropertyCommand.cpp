@@ -214,7 +214,7 @@ class TPropertyBuilder {
   int EndLine(const pascal::TypeDecl& type) const { return type.endKeyword->begin.line; }
 
   void PlaceAccessorBodies(const std::vector<TNames>& names, int declaredAt, TInsertions& out) {
-    const TUnitStyle style = TUnitStyle::Of(source_);
+    const TUnitStyle& style = source_.Style();
     const std::string typeName = QualifiedTypeName(unit_, typeIndex_);
     std::vector<TPlannedBody> plan;
     bool placed = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "classtools/engine/IncludedDefines.h"
+#include "classtools/engine/UnitStyle.h"
 #include "pascal/Reader.h"
 
 namespace classtools {
@@ -87,6 +88,13 @@ bool TUnitSource::EndsLine(const pascal::Range& range) const {
 const TBodyIndex& TUnitSource::Bodies() const {
   if (!bodies_) bodies_ = std::make_unique<TBodyIndex>(unit_);
   return *bodies_;
+}
+
+TUnitSource::~TUnitSource() = default;
+
+const TUnitStyle& TUnitSource::Style() const {
+  if (!style_) style_ = std::make_unique<TUnitStyle>(TUnitStyle::Of(*this));
+  return *style_;
 }
 
 bool TUnitSource::MayIncludeFiles() const {

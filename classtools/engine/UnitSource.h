@@ -14,10 +14,13 @@
 
 namespace classtools {
 
+struct TUnitStyle;
+
 class TUnitSource {
  public:
   /// Reads `text`; raises pascal::ReadError when the reader cannot follow it.
   explicit TUnitSource(std::string_view text, const pascal::ReadOptions& options = {});
+  ~TUnitSource();
   TUnitSource(const TUnitSource&) = delete;
   TUnitSource& operator=(const TUnitSource&) = delete;
 
@@ -41,6 +44,9 @@ class TUnitSource {
   /// The routine bodies of the unit by name (made on first use, then shared
   /// by every command on the same source).
   const TBodyIndex& Bodies() const;
+  /// The layout of the unit's bodies (TUnitStyle::Of), found on first use:
+  /// every command that writes a body asks for it.
+  const TUnitStyle& Style() const;
   /// Whether the text may include a file (MayIncludeFiles of IncludedDefines.h),
   /// scanned on first use: every command that finds nothing on its line asks.
   bool MayIncludeFiles() const;
@@ -65,7 +71,8 @@ class TUnitSource {
   mutable std::vector<pascal::Token> tokens_;
   mutable bool tokenized_ = false;
   mutable signed char includes_ = -1;  // MayIncludeFiles: -1 until scanned, then 0 or 1
-  mutable std::unique_ptr<TBodyIndex> bodies_;  // views unit_: the source is neither copied nor moved
+  mutable std::unique_ptr<TBodyIndex> bodies_;
+  mutable std::unique_ptr<TUnitStyle> style_;  // views unit_: the source is neither copied nor moved
 };
 
 /// Lower-case ASCII copy.
