@@ -1,14 +1,29 @@
 #include "pascal/Position.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pascal {
 
+// Line by line with memchr: the next LF, then any CR before it. A CR just
+// before that LF is part of a CR LF; every other CR ends a line of its own.
 LineIndex::LineIndex(std::string_view text) : size_(text.size()) {
   starts_.push_back(0);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
-      starts_.push_back(i + 1);
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  for (std::size_t at = 0; at < size;) {
+    const void* lf = std::memchr(data + at, '\n', size - at);
+    const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+    for (std::size_t from = at; from < end;) {
+      const void* cr = std::memchr(data + from, '\r', end - from);
+      if (!cr) break;
+      const std::size_t c = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+      if (c + 1 != end || end == size) starts_.push_back(c + 1);
+      from = c + 1;
+    }
+    if (end == size) break;
+    starts_.push_back(end + 1);
+    at = end + 1;
   }
 }
 

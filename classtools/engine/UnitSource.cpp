@@ -1,6 +1,7 @@
 #include "classtools/engine/UnitSource.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "classtools/engine/IncludedDefines.h"
 #include "classtools/engine/UnitStyle.h"
@@ -10,16 +11,31 @@ namespace classtools {
 
 namespace {
 
+// Cut at CR LF, a lone CR and a lone LF, found with memchr: the next LF,
+// then any CR before it (one just before it is part of a CR LF).
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
+  const char* const data = text.data();
+  const std::size_t size = text.size();
   std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
+  while (start < size) {
+    const void* lf = std::memchr(data + start, '\n', size - start);
+    const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+    bool crlf = false;
+    while (const void* cr = std::memchr(data + start, '\r', end - start)) {
+      const std::size_t c = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+      lines.push_back(text.substr(start, c - start));
+      start = c + 1;
+      if (c + 1 == end && end < size) {
+        crlf = true;
+        break;
+      }
+    }
+    if (end == size) break;
+    if (!crlf) lines.push_back(text.substr(start, end - start));
+    start = end + 1;
   }
-  if (start < text.size()) lines.push_back(text.substr(start));
+  if (start < size) lines.push_back(text.substr(start));
   return lines;
 }
 
