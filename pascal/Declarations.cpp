@@ -4,13 +4,6 @@
 
 namespace pascal {
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
-}
-
 const std::string& RoutineHeading::Name() const {
   static const std::string kNone;
   return nameParts.empty() ? kNone : nameParts.back().name;

@@ -288,7 +288,17 @@ struct Unit {
   std::vector<std::string> TypePath(std::size_t index) const;
 };
 
-/// Case-insensitive comparison of identifiers (ASCII letters).
-bool SameName(std::string_view a, std::string_view b);
+/// Case-insensitive comparison of identifiers (ASCII letters). Inline: the
+/// reader asks it for many keywords per token.
+inline bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x == y) continue;
+    // Equal but for case: both letters, 0x20 apart.
+    if ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z') return false;
+  }
+  return true;
+}
 
 }  // namespace pascal
