@@ -67,8 +67,9 @@ bool InLineEndStyle(std::string_view text, TLineEndStyle style) {
 }
 
 TNormalizedText NormalizeLineEnds(std::string_view bytes) {
-  const std::size_t ends = CountLineBreaks(bytes).Ends;
-  return {Normalized(bytes, FirstOtherEnd(bytes)), FirstStyle(bytes), ends};
+  const TLineBreakCount breaks = CountLineBreaks(bytes);
+  const std::size_t other = breaks.Ends == breaks.CrLf ? bytes.size() : FirstOtherEnd(bytes);
+  return {Normalized(bytes, other), FirstStyle(bytes), breaks.Ends};
 }
 
 TNormalizedText NormalizeLineEnds(std::string&& bytes) {
