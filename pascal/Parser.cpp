@@ -46,7 +46,16 @@ bool Parser::Fill(std::size_t index) const {
   while (count_ <= index && !exhausted_) {
     ActiveToken t;
     if (source_.Next(t)) {
-      if ((count_ & kChunkMask) == 0) chunks_.push_back(std::make_unique<ActiveToken[]>(kChunkMask + 1));
+      if ((count_ & kChunkMask) == 0) {
+        // A released chunk is taken again: a new one would be a fresh
+        // allocation of pages, each token of it set before use.
+        if (spare_.empty()) {
+          chunks_.push_back(std::make_unique<ActiveToken[]>(kChunkMask + 1));
+        } else {
+          chunks_.push_back(std::move(spare_.back()));
+          spare_.pop_back();
+        }
+      }
       chunks_.back()[count_ & kChunkMask] = t;
       ++count_;
     } else {
@@ -73,7 +82,9 @@ void Parser::Release() {
   base_ = std::max(base_, std::min(i_ - 1, count_));
   const std::size_t keepChunk = base_ >> kChunkBits;
   if (keepChunk > firstChunk_ && keepChunk - firstChunk_ >= 4) {
-    chunks_.erase(chunks_.begin(), chunks_.begin() + static_cast<std::ptrdiff_t>(keepChunk - firstChunk_));
+    const auto released = chunks_.begin() + static_cast<std::ptrdiff_t>(keepChunk - firstChunk_);
+    for (auto it = chunks_.begin(); it != released; ++it) spare_.push_back(std::move(*it));
+    chunks_.erase(chunks_.begin(), released);
     firstChunk_ = keepChunk;
   }
 }

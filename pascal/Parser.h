@@ -129,6 +129,7 @@ class Parser {
   static constexpr std::size_t kChunkBits = 12;
   static constexpr std::size_t kChunkMask = (std::size_t{1} << kChunkBits) - 1;
   mutable std::vector<std::unique_ptr<ActiveToken[]>> chunks_;
+  mutable std::vector<std::unique_ptr<ActiveToken[]>> spare_;  // released chunks, taken again before new ones
   mutable std::size_t firstChunk_ = 0;
   mutable std::size_t base_ = 0;   // the first token still held
   mutable std::size_t count_ = 0;  // tokens pulled so far
