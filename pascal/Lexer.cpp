@@ -8,7 +8,17 @@ namespace pascal {
 
 namespace {
 
-bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c); }
+// Letters, digits and '_' by table: identifiers are most of a unit's bytes.
+struct TWordChars {
+  bool Is[256] = {};
+  constexpr TWordChars() {
+    for (int c = 0; c < 256; ++c)
+      Is[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= '0' && c <= '9');
+  }
+};
+constexpr TWordChars kWordChars;
+
+bool IsWordChar(char c) { return kWordChars.Is[static_cast<unsigned char>(c)]; }
 
 // A control character ^X: X is a letter or one of @ [ \ ] ^ _.
 bool IsControlLetter(char c) {
@@ -208,7 +218,10 @@ bool Lexer::Next(Token& out) {
     while (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r') ++pos_;
   } else if (IsLetter(c)) {
     kind = TokenKind::Identifier;
-    while (IsWordChar(At(pos_))) ++pos_;
+    const std::size_t size = text_.size();
+    const char* const data = text_.data();
+    ++pos_;
+    while (pos_ < size && IsWordChar(data[pos_])) ++pos_;
   } else if (c == '&' && IsLetter(d)) {
     kind = TokenKind::Identifier;
     escaped = true;
