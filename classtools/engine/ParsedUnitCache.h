@@ -36,16 +36,10 @@ class TParsedUnitCache {
     if (Holds(count, lineAt)) return Answer();
     std::size_t size = 0;
     for (std::size_t i = 0; i < count; ++i) size += std::string_view(lineAt(i)).size() + 2;
+    // Reserved, then appended to: resizing would zero the whole text first.
     std::string text;
-    text.resize(size);
-    char* out = text.data();
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::string_view line = lineAt(i);
-      if (!line.empty()) std::memcpy(out, line.data(), line.size());
-      out += line.size();
-      *out++ = '\r';
-      *out++ = '\n';
-    }
+    text.reserve(size);
+    for (std::size_t i = 0; i < count; ++i) text.append(std::string_view(lineAt(i))).append("\r\n", 2);
     return Keep(std::move(text));
   }
 
