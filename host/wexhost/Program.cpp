@@ -1,5 +1,7 @@
 // wexhost: the IDE host as a program. Parses the command line and hands each
 // command to its own file; every failure ends here as a message and a status.
+// Built as libwexhost_main.so, which the small wexhost executable (main.cpp)
+// loads for every request it does not answer itself.
 
 #include <malloc.h>
 #include <unistd.h>
@@ -88,7 +90,7 @@ void TuneAllocatorForUnits() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+extern "C" __attribute__((visibility("default"))) int WexHostMain(int argc, char** argv) {
   TuneAllocatorForUnits();
   CLI::App app{"wexhost: the IDE host; loads the Wex packages and runs their menu commands on files", "wexhost"};
   app.footer(kFooter);
