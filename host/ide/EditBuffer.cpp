@@ -26,11 +26,32 @@ void AppendLineStarts(std::string_view text, std::size_t from, std::size_t to, s
     if (at + length <= to) starts.push_back(static_cast<int>(at + length));
 }
 
+// Line ends in [from, to) that are a lone CR or a lone LF (an LF counts by
+// the character before it, which may lie before `from`).
+std::size_t CountLoneEnds(std::string_view text, std::size_t from, std::size_t to) {
+  std::size_t lone = 0;
+  for (std::size_t p = from; p < to; ++p) {
+    if (text[p] == '\r') {
+      lone += p + 1 >= text.size() || text[p + 1] != '\n';
+    } else if (text[p] == '\n') {
+      lone += p == 0 || text[p - 1] != '\r';
+    }
+  }
+  return lone;
+}
+
+// The characters whose kind of line end replacing [start, end) can change:
+// the replaced ones, a CR just before them and an LF just after them.
+std::size_t LoneEndsAround(std::string_view text, std::size_t start, std::size_t end) {
+  return CountLoneEnds(text, start == 0 ? 0 : start - 1, std::min(text.size(), end + 1));
+}
+
 }  // namespace
 
 void TEditBuffer::RebuildLineIndex() { RebuildLineIndex(CountLineBreaks(text_)); }
 
 void TEditBuffer::RebuildLineIndex(TLineBreakCount breaks) {
+  loneEnds_ = breaks.Ends - breaks.CrLf;
   lineStarts_.clear();
   ReserveLarge(lineStarts_, breaks.Ends + 1);
   lineStarts_.push_back(0);
@@ -123,7 +144,10 @@ int TEditBuffer::IndexOfColumn(int line, int column) const {
 }
 
 void TEditBuffer::Apply(int start, int end, std::string_view with) {
-  text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), with);
+  const auto from = static_cast<std::size_t>(start);
+  loneEnds_ -= LoneEndsAround(text_, from, static_cast<std::size_t>(end));
+  text_.replace(from, static_cast<std::size_t>(end - start), with);
+  loneEnds_ += LoneEndsAround(text_, from, from + with.size());
   UpdateLineIndex(start, end, with.size());
   ++version_;
 }

@@ -24,6 +24,9 @@ class TEditBuffer {
   TEditBuffer(std::string text, TLineBreakCount breaks);
 
   const std::string& Text() const { return text_; }
+  /// Whether every line end is CR LF (no lone CR or LF): the text is then in
+  /// a CR LF file's style as it is. Kept up to date by every edit.
+  bool AllEndsCrLf() const { return loneEnds_ == 0; }
   int Size() const { return static_cast<int>(text_.size()); }
   int LineCount() const { return static_cast<int>(lineStarts_.size()); }
 
@@ -91,6 +94,7 @@ class TEditBuffer {
 
   std::string text_;
   std::vector<int> lineStarts_;   // offset of each line's first character
+  std::size_t loneEnds_ = 0;      // line ends that are a lone CR or a lone LF
   std::vector<TStep> undo_, redo_;
   std::uint64_t version_ = 0;
   std::uint64_t stateId_ = 0, nextStateId_ = 1, savedStateId_ = 0;

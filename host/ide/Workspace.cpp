@@ -139,8 +139,10 @@ std::string TWorkspace::FreeFormName() const {
 std::string_view TWorkspace::SavedBytes(const TModuleData& module, std::string& scratch) const {
   if (!module.Buffer) return {};
   const std::string_view text = module.Buffer->Text();
-  // A CR LF file's buffer nearly always has its ends already: written as it is.
-  if (InLineEndStyle(text, module.Style)) return text;
+  // A CR LF file's buffer nearly always has its ends already: written as it
+  // is, known without a look at the text.
+  if (module.Style == TLineEndStyle::CRLF ? module.Buffer->AllEndsCrLf() : InLineEndStyle(text, module.Style))
+    return text;
   scratch = ApplyLineEndStyle(text, module.Style);
   return scratch;
 }

@@ -1,6 +1,7 @@
 // The buffer's line index after edits, undo and redo: it must equal the index
 // of a buffer made from the resulting text, also where an edit joins or
-// splits a CR LF pair at either end of the replaced range.
+// splits a CR LF pair at either end of the replaced range. So must its
+// knowledge of whether every line end is CR LF, which saving relies on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +11,19 @@
 
 namespace {
 
+// Whether every line end of `text` is CR LF, character by character.
+bool EveryEndIsCrLf(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+  }
+  return true;
+}
+
 std::string IndexMismatch(const TEditBuffer& edited) {
   const TEditBuffer fresh(edited.Text());
+  if (edited.AllEndsCrLf() != EveryEndIsCrLf(edited.Text()))
+    return std::string("AllEndsCrLf answers ") + (edited.AllEndsCrLf() ? "true" : "false");
   if (edited.LineCount() != fresh.LineCount())
     return "line count " + std::to_string(edited.LineCount()) + ", expected " + std::to_string(fresh.LineCount());
   for (int line = 1; line <= fresh.LineCount(); ++line)
