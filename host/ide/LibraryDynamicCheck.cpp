@@ -48,21 +48,50 @@ class TImage {
     const std::optional<std::uint64_t> offset = Offset(address, count * sizeof(T), flags);
     if (!offset) return std::nullopt;
     std::vector<T> items(count);
-    std::size_t done = 0;
-    const std::size_t bytes = count * sizeof(T);
-    while (done < bytes) {
-      const ssize_t n = ::pread(fd_, reinterpret_cast<char*>(items.data()) + done, bytes - done,
-                                static_cast<off_t>(*offset + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return std::nullopt;
-      done += static_cast<std::size_t>(n);
-    }
+    if (!ReadFile(reinterpret_cast<char*>(items.data()), count * sizeof(T), *offset)) return std::nullopt;
     return items;
   }
 
  private:
+  // The tables lie close together and are walked a few bytes at a time (a
+  // version entry, then the next): a small read is served from a window of
+  // the file read from its offset on, one system call for many entries.
+  static constexpr std::size_t kWindow = 16 << 10;
+
+  bool ReadFile(char* into, std::size_t bytes, std::uint64_t offset) const {
+    if (bytes <= kWindow && !InWindow(bytes, offset)) {
+      window_.resize(kWindow);
+      window_.resize(PreadAll(window_.data(), kWindow, offset));
+      windowAt_ = offset;
+    }
+    if (InWindow(bytes, offset)) {
+      std::memcpy(into, window_.data() + (offset - windowAt_), bytes);
+      return true;
+    }
+    return PreadAll(into, bytes, offset) == bytes;
+  }
+
+  bool InWindow(std::size_t bytes, std::uint64_t offset) const {
+    return offset >= windowAt_ && offset - windowAt_ <= window_.size() && bytes <= window_.size() - (offset - windowAt_);
+  }
+
+  // Reads up to `bytes` at `offset`; answers how many it got (fewer at the
+  // end of the file or on an error).
+  std::size_t PreadAll(char* into, std::size_t bytes, std::uint64_t offset) const {
+    std::size_t done = 0;
+    while (done < bytes) {
+      const ssize_t n = ::pread(fd_, into + done, bytes - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return done;
+  }
+
   int fd_;
   const std::vector<ElfW(Phdr)>& segments_;
+  mutable std::vector<char> window_;
+  mutable std::uint64_t windowAt_ = 0;
 };
 
 // The dynamic section's entries by tag (the last of each tag), and every
