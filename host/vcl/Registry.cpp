@@ -461,6 +461,14 @@ void TRegIniFile::WriteString(const std::string& section, const std::string& ide
   const std::string path = FollowLinks(file);
   const TStoreKind kind = Classify(file, path);  // a device, FIFO or folder raises here, untouched
   if (kind == TStoreKind::Null) return;          // the store that keeps nothing
+  // Every package load stores its expert's author, nearly always the value
+  // already there: a store that holds it already stays as it is, found by
+  // reading it without taking the lock (the write then happened at that read;
+  // a corrupt store raises here as it would below).
+  if (kind == TStoreKind::Regular) {
+    TStore current = Load(file);
+    if (!Apply(current, sectionPath, ident, value)) return;
+  }
   if (kind == TStoreKind::Absent) MakeFolders(file, path);
   // Lock, read, apply the one value, write: concurrent writers of different
   // values all land.
@@ -469,9 +477,7 @@ void TRegIniFile::WriteString(const std::string& section, const std::string& ide
   try {
     RemoveDeadWritersTemps(path);
     TStore store = Parse(file, ReadText(file, locked.Fd.Get()));  // a corrupt store raises here and stays as it is
-    // Every package load stores its expert's author, nearly always the value
-    // already there: the store then stays as it is, without a rewrite and its
-    // flushes. The store was still read, so a corrupt one has raised above.
+    // Another writer may have stored the value meanwhile: then no rewrite.
     if (Apply(store, sectionPath, ident, value)) Save(file, path, store, locked.St.st_mode & 07777);
   } catch (...) {
     // An empty store made only to be locked goes again when nothing was written.
