@@ -27,16 +27,16 @@ void AppendLineStarts(std::string_view text, std::size_t from, std::size_t to, s
 }
 
 // Line ends in [from, to) that are a lone CR or a lone LF (an LF counts by
-// the character before it, which may lie before `from`).
+// the character before it, which may lie before `from`, a CR by the one after
+// it, which may lie at `to`). Counted 16 bytes at a time: a command that
+// rewrites a unit's middle changes most of it.
 std::size_t CountLoneEnds(std::string_view text, std::size_t from, std::size_t to) {
-  std::size_t lone = 0;
-  for (std::size_t p = from; p < to; ++p) {
-    if (text[p] == '\r') {
-      lone += p + 1 >= text.size() || text[p + 1] != '\n';
-    } else if (text[p] == '\n') {
-      lone += p == 0 || text[p - 1] != '\r';
-    }
-  }
+  if (from >= to) return 0;
+  const TLineBreakCount count = CountLineBreaks(text.substr(from, to - from));
+  std::size_t lone = count.Ends - count.CrLf;
+  // The count sees the range alone: a CR LF cut by either edge counted as a lone end.
+  if (from > 0 && text[from - 1] == '\r' && text[from] == '\n') --lone;
+  if (to < text.size() && text[to - 1] == '\r' && text[to] == '\n') --lone;
   return lone;
 }
 
