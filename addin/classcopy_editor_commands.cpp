@@ -11,6 +11,9 @@ bool CopyMethodChanges(const TStrings& lines, int line) { return !GetNewClassMet
 // The access kinds are those the item's click handler passes (classcopy_module.cpp).
 TWexEditorCheck AddPropertyChanges(TAddPropertySet kinds) {
   return [kinds](const TStrings& lines, int line) {
+    // Most lines fail before the engine edits: only a line that passes its
+    // first tests costs a copy of the lines.
+    CheckPropertyField(lines, line);
     TStringList copy;
     copy.Assign(lines);
     return AddPropertyUnder(copy, line, kinds);

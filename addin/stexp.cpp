@@ -231,12 +231,35 @@ bool AddNewClassMethod(TStrings& lines, int index, const std::string& body) {
 
 // --- Properties -------------------------------------------------------------
 
+namespace {
+
+// The field line of a property command, as AddPropertyUnder reads it before
+// it changes anything.
+struct TPropertyField {
+  std::string Field;  // a copy: the list changes below
+  int Head = -1;      // the class head
+  int F = 0;          // 1-based position of the field's "F"
+};
+
+TPropertyField PropertyFieldAt(const TStrings& lines, int index) {
+  TPropertyField p;
+  p.Field = std::string(lines.View(index));
+  p.Head = FindClassLine(lines, index);
+  if (p.Head == -1) throw Exception("Must be inside a class");
+  p.F = Pos("F", p.Field);
+  if (p.F == 0) throw Exception("Must be over property attribute starting by F");
+  return p;
+}
+
+}  // namespace
+
+void CheckPropertyField(const TStrings& lines, int index) { PropertyFieldAt(lines, index); }
+
 bool AddPropertyUnder(TStrings& lines, int index, TAddPropertySet kinds) {
-  const std::string field = lines[index];  // a copy: the list changes below
-  const int head = FindClassLine(lines, index);
-  if (head == -1) throw Exception("Must be inside a class");
-  const int f = Pos("F", field);
-  if (f == 0) throw Exception("Must be over property attribute starting by F");
+  const TPropertyField at = PropertyFieldAt(lines, index);
+  const std::string& field = at.Field;
+  const int head = at.Head;
+  const int f = at.F;
 
   const int d = Pos(":", field);
   const std::string name = Trim(Copy(field, f + 1, d - f - 1));

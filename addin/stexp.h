@@ -116,3 +116,9 @@ using TAddPropertySet = TSet<TAddProperty, 4>;
 /// Example: "    FCount : Integer;" with {ProRead, proWrite} adds
 ///   "    property Count : Integer read GetCount write SetCount;"
 bool AddPropertyUnder(TStrings& lines, int index, TAddPropertySet kinds);
+
+/// Raises what AddPropertyUnder raises for line `index` before it changes
+/// the list (the list's error for a line outside it, "Must be inside a
+/// class", then "Must be over property attribute starting by F"), and leaves
+/// `lines` as they are. A line that passes may still fail in AddPropertyUnder.
+void CheckPropertyField(const TStrings& lines, int index);

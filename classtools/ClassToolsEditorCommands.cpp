@@ -1,8 +1,11 @@
 #include "classtools/ClassToolsEditorCommands.h"
 
+#include <cstdint>
+
 #include "classtools/ClassToolsModule.h"
 #include "classtools/EditorCommand.h"
 #include "classtools/engine/Commands.h"
+#include "ota/EditorCommandIntf.h"
 #include "pascal/ReadError.h"
 #include "toolkit/WexEditorCommand.h"
 #include "vcl/Strings.h"
@@ -12,64 +15,36 @@ namespace {
 
 using classtools::TCommand;
 
-// The editor asks each command in turn about the same lines. A copy of the
-// lines last read shares their storage and keeps it alive, so a line whose
-// view is the copy's own (same address, same size) holds the same bytes:
-// the next check compares addresses instead of the text, and only a line
-// stored apart is compared byte by byte.
-struct TCheckedLines {
-  TStringList Lines;
-  std::size_t Reads = 0;  // the cache's Reads() when Lines were read
-  bool Valid = false;
-
-  // Whether `lines` hold the text of Lines; `sharesStorage` tells whether
-  // every line was found at the copy's own address.
-  bool Same(const TStrings& lines, const classtools::TParsedUnitCache& cache, bool& sharesStorage) const {
-    sharesStorage = false;
-    if (!Valid || cache.Reads() != Reads || !cache.HasLast() || lines.Count() != Lines.Count()) return false;
-    bool shares = true;
-    for (int i = 0; i < lines.Count(); ++i) {
-      const std::string_view a = lines.View(i), b = Lines.View(i);
-      if (a.size() != b.size()) return false;
-      if (a.data() == b.data()) continue;
-      if (a != b) return false;
-      shares = false;
-    }
-    sharesStorage = shares;
-    return true;
-  }
-  void Remember(const TStrings& lines, const classtools::TParsedUnitCache& cache) {
-    Valid = false;
-    Lines.Assign(lines);
-    Reads = cache.Reads();
-    Valid = true;
-  }
+// The editor asks each command in turn about the same lines. The host's
+// stamp of the lines (EditorLinesStamp) tells the checks after the first
+// that the lines are those read last, so the text is compared with the
+// cache's once per text rather than once per command, and no copy of the
+// lines is kept.
+struct TStampedRead {
+  std::uint64_t Stamp = 0;  // the lines last read; 0: none named
+  std::size_t Reads = 0;    // the cache's Reads() then
 };
 
-TCheckedLines& CheckedLines() {
-  static TCheckedLines checked;
-  return checked;
+TStampedRead& LastRead() {
+  static TStampedRead last;
+  return last;
 }
 
 // The unit of `lines`, the buffer's without their line ends; the engine
 // reads the text as the buffer holds it, every line followed by CR LF.
 const classtools::TUnitSource& ReadLines(const TStrings& lines) {
   classtools::TParsedUnitCache& cache = PackageUnitCache();
-  TCheckedLines& checked = CheckedLines();
-  bool sharesStorage = false;
-  if (checked.Same(lines, cache, sharesStorage)) {
-    // The same text in other storage (a new revision with the text of the
-    // last): keep this storage, so the next check compares addresses only.
-    if (!sharesStorage) checked.Remember(lines, cache);
-    return cache.Last();
-  }
+  TStampedRead& last = LastRead();
+  const std::uint64_t stamp = EditorLinesStamp(lines);
+  if (stamp != 0 && stamp == last.Stamp && cache.Reads() == last.Reads && cache.HasLast()) return cache.Last();
+  last = {};
   try {
     const classtools::TUnitSource& source = cache.ReadLines(
         static_cast<std::size_t>(lines.Count()), [&lines](std::size_t i) { return lines.View(static_cast<int>(i)); });
-    checked.Remember(lines, cache);
+    last = {stamp, cache.Reads()};
     return source;
   } catch (const pascal::ReadError&) {
-    checked.Remember(lines, cache);  // the refusal is kept for these lines too
+    last = {stamp, cache.Reads()};  // the refusal is kept for these lines too
     throw;
   }
 }

@@ -12,7 +12,10 @@ struct TEditorCommandServer::TOpenDocument {
   std::string File;              // the host's buffer; "" until a command first runs
   bool BufferCurrent = false;    // the buffer holds the document's text
   std::uint64_t LinesRevision = ~std::uint64_t{0};
-  TStringList Lines;             // the text's line list, for the engine's checks
+  // The text's line list for the packages' checks: views into Text's own
+  // text, cut again (not copied) for each revision, and named by a stamp.
+  TStringList Lines;
+  std::uint64_t LinesStamp = 0;
 };
 
 namespace {
@@ -99,8 +102,9 @@ TEditorCommandServer::TOpenDocument* TEditorCommandServer::Find(const std::strin
 
 const TStringList& TEditorCommandServer::LinesOf(TOpenDocument& document) {
   if (document.LinesRevision != document.Text.Revision()) {
-    document.Lines.SetText(document.Text.Text());
+    document.Lines.SetTextView(document.Text.Text());
     document.LinesRevision = document.Text.Revision();
+    document.LinesStamp = NewEditorLinesStamp();
   }
   return document.Lines;
 }
@@ -122,6 +126,9 @@ std::vector<TCodeActionOffer> TEditorCommandServer::CodeActions(const std::strin
   if (!document) return offers;
   const TStringList& lines = LinesOf(*document);
   const std::string pastTheEnd = PastTheEnd(lines, line);
+  // Every check sees the same lines: a package that keeps what it made of
+  // them compares them once, not once per command.
+  const TEditorLinesStampScope stamp(lines, document->LinesStamp);
   for (const TEditorCommandInfo& command : host_.Commands()) {
     if (!command.Enabled || !command.Visible) continue;   // a click would refuse it
     const TEditorCommandCheck check =

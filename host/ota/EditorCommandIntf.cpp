@@ -5,6 +5,17 @@ std::function<bool(const std::string&, TIEditorCommand*)>& Registrar() {
   static std::function<bool(const std::string&, TIEditorCommand*)> registrar;
   return registrar;
 }
+
+// The line list that the host names at the moment, and its name.
+struct TStampedLines {
+  const TStrings* Lines = nullptr;
+  std::uint64_t Stamp = 0;
+};
+
+TStampedLines& Stamped() {
+  static TStampedLines stamped;
+  return stamped;
+}
 }  // namespace
 
 bool RegisterEditorCommand(const std::string& menuItemName, TIEditorCommand* command) {
@@ -19,3 +30,19 @@ bool RegisterEditorCommand(const std::string& menuItemName, TIEditorCommand* com
 void SetEditorCommandRegistrar(std::function<bool(const std::string&, TIEditorCommand*)> registrar) {
   Registrar() = std::move(registrar);
 }
+
+std::uint64_t EditorLinesStamp(const TStrings& lines) {
+  const TStampedLines& stamped = Stamped();
+  return stamped.Lines == &lines ? stamped.Stamp : 0;
+}
+
+std::uint64_t NewEditorLinesStamp() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+TEditorLinesStampScope::TEditorLinesStampScope(const TStrings& lines, std::uint64_t stamp) {
+  Stamped() = {&lines, stamp};
+}
+
+TEditorLinesStampScope::~TEditorLinesStampScope() { Stamped() = {}; }

@@ -15,6 +15,7 @@
 //
 // (toolkit/WexEditorCommand.h wraps a function into such an object.)
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -49,3 +50,23 @@ bool RegisterEditorCommand(const std::string& menuItemName, TIEditorCommand* com
 /// Host side: installs (or with nullptr clears) what RegisterEditorCommand calls.
 /// The registrar takes over the command's reference, whatever it answers.
 void SetEditorCommandRegistrar(std::function<bool(const std::string&, TIEditorCommand*)> registrar);
+
+/// A name for the text of the lines that a check is given, for checks that
+/// keep what they made of the last text they saw. The host names a line list
+/// only while it holds one text and never gives the name to another text, so
+/// an equal nonzero stamp means the same lines without comparing them. 0 when
+/// the host names no text (the check then compares the lines itself).
+std::uint64_t EditorLinesStamp(const TStrings& lines);
+
+/// Host side: a stamp no text had before.
+std::uint64_t NewEditorLinesStamp();
+
+/// Host side: while it lives, EditorLinesStamp(lines) answers `stamp`. The
+/// host keeps `lines` unchanged meanwhile; scopes do not nest.
+class TEditorLinesStampScope {
+ public:
+  TEditorLinesStampScope(const TStrings& lines, std::uint64_t stamp);
+  ~TEditorLinesStampScope();
+  TEditorLinesStampScope(const TEditorLinesStampScope&) = delete;
+  TEditorLinesStampScope& operator=(const TEditorLinesStampScope&) = delete;
+};
