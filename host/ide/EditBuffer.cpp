@@ -66,7 +66,7 @@ void TEditBuffer::RebuildLineIndex(TLineBreakCount breaks) {
 // [start, end) became `inserted`, starts before `start` stay, starts from
 // `start` to the inserted text's end are found again, and the old starts
 // after `end` move by the change in length.
-void TEditBuffer::UpdateLineIndex(int start, int end, std::size_t inserted) {
+void TEditBuffer::UpdateLineIndex(int start, int end, std::size_t inserted, bool crLfOnly) {
   const int delta = static_cast<int>(inserted) - (end - start);
   auto first = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), start);
   auto after = std::upper_bound(first, lineStarts_.end(), end);
@@ -74,7 +74,12 @@ void TEditBuffer::UpdateLineIndex(int start, int end, std::size_t inserted) {
   std::vector<int> found;
   if (start == 0) found.push_back(0);
   const std::size_t scanFrom = start == 0 ? 0 : static_cast<std::size_t>(start - 1);
-  AppendLineStarts(text_, scanFrom, static_cast<std::size_t>(start) + inserted, found);
+  const std::size_t scanTo = static_cast<std::size_t>(start) + inserted;
+  if (crLfOnly) {
+    ForEachLineFeed(text_, scanFrom, scanTo, [&found](std::size_t lf) { found.push_back(static_cast<int>(lf + 1)); });
+  } else {
+    AppendLineStarts(text_, scanFrom, scanTo, found);
+  }
   const auto at = first - lineStarts_.begin();
   const auto removed = after - first;
   if (removed == static_cast<std::ptrdiff_t>(found.size())) {
@@ -147,8 +152,9 @@ void TEditBuffer::Apply(int start, int end, std::string_view with) {
   const auto from = static_cast<std::size_t>(start);
   loneEnds_ -= LoneEndsAround(text_, from, static_cast<std::size_t>(end));
   text_.replace(from, static_cast<std::size_t>(end - start), with);
-  loneEnds_ += LoneEndsAround(text_, from, from + with.size());
-  UpdateLineIndex(start, end, with.size());
+  const std::size_t loneAround = LoneEndsAround(text_, from, from + with.size());
+  loneEnds_ += loneAround;
+  UpdateLineIndex(start, end, with.size(), loneAround == 0);
   ++version_;
 }
 

@@ -90,7 +90,9 @@ class TEditBuffer {
   void Apply(int start, int end, std::string_view with);
   void RebuildLineIndex();
   void RebuildLineIndex(TLineBreakCount breaks);
-  void UpdateLineIndex(int start, int end, std::size_t inserted);
+  // `crLfOnly`: every line end from start - 1 to just after the inserted text
+  // is CR LF, so the starts there are found from the LFs alone.
+  void UpdateLineIndex(int start, int end, std::size_t inserted, bool crLfOnly);
 
   std::string text_;
   std::vector<int> lineStarts_;   // offset of each line's first character
