@@ -38,7 +38,7 @@ std::string TCommandHost::OpenBuffer(std::string_view baseName, std::string_view
 
 void TCommandHost::CloseBuffer(const std::string& file) { host_.Close(file); }
 
-void TCommandHost::SetBufferText(const std::string& file, std::string_view text) {
+void TCommandHost::SetBufferText(const std::string& file, const std::string& text) {
   RefuseNul(text);
   const std::size_t size = host_.BufferView(file).size();
   Ref<TIModuleInterface> module = Ref<TIModuleInterface>::Adopt(ToolServices->GetModuleInterface(file));
@@ -47,21 +47,25 @@ void TCommandHost::SetBufferText(const std::string& file, std::string_view text)
   Ref<TIEditWriter> writer;
   if (editor) writer = Ref<TIEditWriter>::Adopt(editor->CreateWriter());
   if (!writer) throw Exception("The host gives no writer for " + file);
-  const std::string copy(text);  // the writer takes a zero-terminated text
-  if (!writer->DeleteTo(static_cast<int>(size)) || !writer->Insert(copy.c_str()))
+  if (!writer->DeleteTo(static_cast<int>(size)) || !writer->Insert(text.c_str()))
     throw Exception("The host refused to write " + file);
   writer.Reset();  // completes the edit
 }
 
 std::string TCommandHost::BufferText(const std::string& file) const { return host_.BufferText(file); }
 
-TCommandRun TCommandHost::Run(const std::string& file, int line, const std::string& itemName, bool& restored) {
+TCommandRun TCommandHost::Run(const std::string& file, int line, const std::string& itemName,
+                              std::string_view expected, bool& restored) {
   restored = true;
   host_.SetCurrentFile(file);
   // The host counts lines from 1; the last int line is past any buffer's end
   // either way, and stays representable.
   host_.SetCursor(file, line < INT_MAX ? line + 1 : INT_MAX, 1);
-  const std::string before = host_.BufferText(file);
+  // The text before the click, compared with twice below: the caller's when
+  // the buffer holds it, a copy of the buffer's only otherwise.
+  std::string copied;
+  std::string_view before = expected;
+  if (host_.BufferView(file) != expected) before = copied = host_.BufferText(file);
   const TClickResult click = host_.Click(itemName);
   TCommandRun run;
   run.Text = host_.BufferText(file);
@@ -72,6 +76,6 @@ TCommandRun TCommandHost::Run(const std::string& file, int line, const std::stri
     run.Raised = true;
     run.Message = click.Message;
   }
-  if (run.Text != before) restored = host_.Undo(file) && host_.BufferText(file) == before;
+  if (run.Text != before) restored = host_.Undo(file) && host_.BufferView(file) == before;
   return run;
 }

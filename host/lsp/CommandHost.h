@@ -39,7 +39,7 @@ class TCommandHost {
   /// Replaces the buffer's text with `text` (already in CR LF line ends) in one
   /// plain write. Raises Exception when the host refuses the write or the text
   /// holds a NUL character, which the writer cannot carry.
-  void SetBufferText(const std::string& file, std::string_view text);
+  void SetBufferText(const std::string& file, const std::string& text);
   std::string BufferText(const std::string& file) const;
 
   /// The editor commands that the loaded packages declare, in menu order.
@@ -53,7 +53,10 @@ class TCommandHost {
   /// 0), clicks the menu item `itemName` and answers the buffer's text after
   /// it. The change is then undone, so the buffer keeps the document's text;
   /// answers false in `restored` when undo could not give it back exactly.
-  TCommandRun Run(const std::string& file, int line, const std::string& itemName, bool& restored);
+  /// `expected` is the text the caller put in the buffer: when the buffer
+  /// holds it, it stands for the text before the click instead of a copy.
+  TCommandRun Run(const std::string& file, int line, const std::string& itemName, std::string_view expected,
+                  bool& restored);
 
   TIdeHost& Host() { return host_; }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "ide/LineEnds.h"
+#include "vcl/LineBreaks.h"
 
 struct TEditorCommandServer::TOpenDocument {
   explicit TOpenDocument(TTextDocument text) : Text(std::move(text)) {}
@@ -164,13 +166,20 @@ TCommandOutcome TEditorCommandServer::Run(const std::string& uri, int line, cons
     outcome.Message = pastTheEnd;
     return outcome;
   }
-  const TNormalizedText normalized = NormalizeLineEnds(document->Text.Text());
+  // The host's buffer holds CR LF: a document written so already (most are)
+  // goes to the host as it is, without a normalized copy.
+  const std::string& text = document->Text.Text();
+  const TLineBreakCount breaks = CountLineBreaks(text);
+  std::optional<TNormalizedText> converted;
+  if (breaks.Ends != breaks.CrLf) converted = NormalizeLineEnds(std::string_view(text));
+  const std::string& normalized = converted ? converted->Text : text;
+  const TLineEndStyle style = converted ? converted->Style : breaks.Ends == 0 ? TLineEndStyle::LF : TLineEndStyle::CRLF;
   try {
     if (document->File.empty()) {
-      document->File = host_.OpenBuffer(UriBaseName(uri), normalized.Text);
+      document->File = host_.OpenBuffer(UriBaseName(uri), normalized);
       document->BufferCurrent = true;
     } else if (!document->BufferCurrent) {
-      host_.SetBufferText(document->File, normalized.Text);
+      host_.SetBufferText(document->File, normalized);
       document->BufferCurrent = true;
     }
   } catch (const Exception& e) {
@@ -179,14 +188,18 @@ TCommandOutcome TEditorCommandServer::Run(const std::string& uri, int line, cons
     return outcome;
   }
   bool restored = true;
-  const TCommandRun run = host_.Run(document->File, line, itemName, restored);
+  const TCommandRun run = host_.Run(document->File, line, itemName, normalized, restored);
   if (!restored) document->BufferCurrent = false;
   if (run.Raised) {
     outcome.Raised = true;
     outcome.Message = run.Message;
     return outcome;
   }
-  if (run.Text != normalized.Text)
-    outcome.Edits = MinimalEdits(document->Text.Text(), ApplyLineEndStyle(run.Text, normalized.Style));
+  if (run.Text != normalized) {
+    if (InLineEndStyle(run.Text, style))
+      outcome.Edits = MinimalEdits(text, run.Text);
+    else
+      outcome.Edits = MinimalEdits(text, ApplyLineEndStyle(run.Text, style));
+  }
   return outcome;
 }
