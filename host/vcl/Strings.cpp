@@ -155,23 +155,33 @@ int TStrings::IndexOf(std::string_view line) const {
 
 // The copy shares the source's blocks; only changed lines are copied (cached
 // copies of block lines are not: the copy views the same block).
-// Lines that view the source's SetTextView text move to a block of the copy's.
 void TStrings::CopyLines(const TStrings& source) {
+  source.BlockViewedText();
   blocks_ = source.blocks_;
   lines_ = source.lines_;
-  const std::string_view viewed = source.viewed_;
-  const char* rebased = nullptr;
-  if (!viewed.empty()) {
-    blocks_.push_back(std::make_shared<const std::string>(viewed));
-    rebased = blocks_.back()->data();
-  }
   for (TLine& line : lines_) {
     if (line.Store < 0) line.Store = 0;
     if (line.Store > 0) line.Store = StoreString(source.store_[static_cast<std::size_t>(line.Store - 1)]) + 1;
-    if (line.Store == 0 && rebased && !std::less<const char*>{}(line.Data, viewed.data()) &&
+  }
+}
+
+// Lines that view the caller's SetTextView text move to a block of the
+// list's own before the list is copied, so that every copy shares that one
+// block (a check that copies the lines of a large unit for each command
+// copies its text once). The lines keep their text; only where it is stored
+// changes. A list that views a text is never a const object (SetTextView is
+// not const), so the cast only lifts the constness of the reference.
+void TStrings::BlockViewedText() const {
+  if (viewed_.empty()) return;
+  TStrings& self = const_cast<TStrings&>(*this);
+  const std::string_view viewed = viewed_;
+  self.blocks_.push_back(std::make_shared<const std::string>(viewed));
+  const char* rebased = self.blocks_.back()->data();
+  for (TLine& line : self.lines_)
+    if (line.Store <= 0 && !std::less<const char*>{}(line.Data, viewed.data()) &&
         !std::less<const char*>{}(viewed.data() + viewed.size(), line.Data))
       line.Data = rebased + (line.Data - viewed.data());
-  }
+  self.viewed_ = {};
 }
 
 void TStrings::Take(TStrings& source) noexcept {

@@ -84,7 +84,8 @@ class TStrings : public TPersistent {
   /// As SetText, but the lines view `text` itself instead of a copy: the
   /// caller keeps those characters alive and unchanged until this list is
   /// cleared, set again or destroyed (as a snapshot keeps its text beside the
-  /// list it makes of it). A copy of the list copies them into a block of its own.
+  /// list it makes of it). The first copy of the list copies them into a block
+  /// that the list and all its copies then share.
   void SetTextView(std::string_view text);
 
   friend bool operator==(const TStrings& a, const TStrings& b);
@@ -111,6 +112,7 @@ class TStrings : public TPersistent {
   void Release(const TLine& line);
   TLine OwnLine(std::string line) const { return TLine{nullptr, 0, StoreString(std::move(line)) + 1}; }
   void CopyLines(const TStrings& source);
+  void BlockViewedText() const;
   // Moves the lines of `source` here; `source` is left empty.
   void Take(TStrings& source) noexcept;
 

@@ -141,7 +141,7 @@ TEST(TStringsTest, TextFromTheListsOwnLinesIsTakenBeforeTheyGo) {
   EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"y"}));
 }
 
-TEST(TStringsTest, AViewedTextIsCopiedOnlyByCopiesOfTheList) {
+TEST(TStringsTest, AViewedTextIsCopiedOnceForAllCopiesOfTheList) {
   auto text = std::make_unique<std::string>("first\r\nsecond\nthird");
   TStringList copy;
   {
@@ -153,6 +153,9 @@ TEST(TStringsTest, AViewedTextIsCopiedOnlyByCopiesOfTheList) {
     list.InsertLines(1, "inserted");
     EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"first", "inserted", "second", "changed"}));
     copy.Assign(list);
+    TStringList second(list);  // shares the block the first copy made, as the list does now
+    EXPECT_EQ(second.View(0).data(), copy.View(0).data());
+    EXPECT_EQ(list.View(0).data(), copy.View(0).data());
     list.SetTextView("");
     EXPECT_EQ(list.Count(), 0);
   }
