@@ -82,14 +82,13 @@ void TStrings::Insert(int index, std::string line) {
   lines_.insert(lines_.begin() + index, OwnLine(std::move(line)));
 }
 
-std::vector<TStrings::TLine> TStrings::Cut(std::string_view text) {
-  std::vector<TLine> cut;
-  if (text.empty()) return cut;
+void TStrings::Cut(std::string_view text, std::vector<TLine>& cut) {
+  if (text.empty()) return;
   // Room for a few more lines: a command that sets a unit's text and inserts
   // some lines then does not move the whole list to a block twice its size.
   constexpr std::size_t kRoom = 64;
   const TLineBreakCount breaks = CountLineBreaks(text);
-  ReserveLarge(cut, breaks.Ends + 1 + kRoom);
+  ReserveLarge(cut, cut.size() + breaks.Ends + 1 + kRoom);
   const auto add = [&](std::size_t start, std::size_t end) {
     if (end - start > std::numeric_limits<std::uint32_t>::max()) {
       cut.push_back(OwnLine(std::string(text.substr(start, end - start))));
@@ -108,19 +107,19 @@ std::vector<TStrings::TLine> TStrings::Cut(std::string_view text) {
     for (TLineBreakScanner scan(text); scan.Next(at, length); start = at + length) add(start, at);
   }
   if (start < text.size()) add(start, text.size());
-  return cut;
 }
 
-std::vector<TStrings::TLine> TStrings::CutIntoBlock(std::shared_ptr<const std::string> block) {
-  std::vector<TLine> cut = Cut(*block);
-  if (!cut.empty()) blocks_.push_back(std::move(block));
-  return cut;
+void TStrings::CutIntoBlock(std::shared_ptr<const std::string> block, std::vector<TLine>& cut) {
+  const std::size_t before = cut.size();
+  Cut(*block, cut);
+  if (cut.size() != before) blocks_.push_back(std::move(block));
 }
 
 int TStrings::InsertLines(int index, std::string_view text) {
   if (index < 0 || index > Count()) IndexError(index);
   // The block is copied first: `text` may view a line of this list.
-  std::vector<TLine> cut = CutIntoBlock(std::make_shared<const std::string>(text));
+  std::vector<TLine> cut;
+  CutIntoBlock(std::make_shared<const std::string>(text), cut);
   lines_.insert(lines_.begin() + index, cut.begin(), cut.end());
   return static_cast<int>(cut.size());
 }
@@ -232,12 +231,12 @@ std::string TStrings::Text() const {
 void TStrings::SetText(std::string_view text) {
   auto block = std::make_shared<const std::string>(text);  // before Clear: `text` may view this list
   Clear();
-  lines_ = CutIntoBlock(std::move(block));
+  CutIntoBlock(std::move(block), lines_);
 }
 
 void TStrings::SetTextView(std::string_view text) {
   Clear();
-  lines_ = Cut(text);
+  Cut(text, lines_);
   if (!lines_.empty()) viewed_ = text;
 }
 

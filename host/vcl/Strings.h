@@ -104,10 +104,13 @@ class TStrings : public TPersistent {
   void CheckIndex(int index) const {
     if (index < 0 || index >= Count()) IndexError(index);
   }
-  // The lines of `block` as views into it; the list keeps the block.
-  std::vector<TLine> CutIntoBlock(std::shared_ptr<const std::string> block);
-  // The lines of `text`, which the list does not own.
-  std::vector<TLine> Cut(std::string_view text);
+  // Appends the lines of `block` to `cut` as views into it; the list keeps the block.
+  void CutIntoBlock(std::shared_ptr<const std::string> block, std::vector<TLine>& cut);
+  // Appends the lines of `text`, which the list does not own, to `cut`. Setting
+  // a list's text cuts into its own vector, so a list set again and again (a
+  // document's lines after each edit) reuses that storage instead of faulting
+  // in a fresh block each time.
+  void Cut(std::string_view text, std::vector<TLine>& cut);
   std::int32_t StoreString(std::string line) const;
   void Release(const TLine& line);
   TLine OwnLine(std::string line) const { return TLine{nullptr, 0, StoreString(std::move(line)) + 1}; }
