@@ -66,7 +66,7 @@ void TEditBuffer::RebuildLineIndex(TLineBreakCount breaks) {
 // [start, end) became `inserted`, starts before `start` stay, starts from
 // `start` to the inserted text's end are found again, and the old starts
 // after `end` move by the change in length.
-void TEditBuffer::UpdateLineIndex(int start, int end, std::size_t inserted, bool crLfOnly) {
+void TEditBuffer::UpdateLineIndex(int start, int end, std::size_t inserted, bool noLoneEndsBefore) {
   const int delta = static_cast<int>(inserted) - (end - start);
   auto first = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), start);
   auto after = std::upper_bound(first, lineStarts_.end(), end);
@@ -75,9 +75,18 @@ void TEditBuffer::UpdateLineIndex(int start, int end, std::size_t inserted, bool
   if (start == 0) found.push_back(0);
   const std::size_t scanFrom = start == 0 ? 0 : static_cast<std::size_t>(start - 1);
   const std::size_t scanTo = static_cast<std::size_t>(start) + inserted;
-  if (crLfOnly) {
-    ForEachLineFeed(text_, scanFrom, scanTo, [&found](std::size_t lf) { found.push_back(static_cast<int>(lf + 1)); });
-  } else {
+  // In a text that had no lone end, the LFs alone give the new starts when
+  // the characters around the insertion pair up too (one pass checks and
+  // finds); otherwise the lone ends there are counted and the starts found
+  // by the scanner.
+  bool byLineFeeds = false;
+  if (noLoneEndsBefore) {
+    byLineFeeds = ForEachCrLfLineFeed(text_, scanFrom, scanTo,
+                                      [&found](std::size_t lf) { found.push_back(static_cast<int>(lf + 1)); });
+    if (!byLineFeeds) found.resize(start == 0 ? 1 : 0);
+  }
+  if (!byLineFeeds) {
+    loneEnds_ += LoneEndsAround(text_, static_cast<std::size_t>(start), scanTo);
     AppendLineStarts(text_, scanFrom, scanTo, found);
   }
   const auto at = first - lineStarts_.begin();
@@ -150,11 +159,12 @@ int TEditBuffer::IndexOfColumn(int line, int column) const {
 
 void TEditBuffer::Apply(int start, int end, std::string_view with) {
   const auto from = static_cast<std::size_t>(start);
-  loneEnds_ -= LoneEndsAround(text_, from, static_cast<std::size_t>(end));
+  // A buffer with no lone end has none in the range either (the usual case:
+  // a CR LF unit); the line index then counts the ends that come in.
+  const bool noLoneEnds = loneEnds_ == 0;
+  if (!noLoneEnds) loneEnds_ -= LoneEndsAround(text_, from, static_cast<std::size_t>(end));
   text_.replace(from, static_cast<std::size_t>(end - start), with);
-  const std::size_t loneAround = LoneEndsAround(text_, from, from + with.size());
-  loneEnds_ += loneAround;
-  UpdateLineIndex(start, end, with.size(), loneAround == 0);
+  UpdateLineIndex(start, end, with.size(), noLoneEnds);
   ++version_;
 }
 

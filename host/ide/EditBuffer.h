@@ -90,9 +90,10 @@ class TEditBuffer {
   void Apply(int start, int end, std::string_view with);
   void RebuildLineIndex();
   void RebuildLineIndex(TLineBreakCount breaks);
-  // `crLfOnly`: every line end from start - 1 to just after the inserted text
-  // is CR LF, so the starts there are found from the LFs alone.
-  void UpdateLineIndex(int start, int end, std::size_t inserted, bool crLfOnly);
+  // After [start, end) became `inserted` characters: the line starts there
+  // and the count of lone ends, which the caller has already taken the
+  // replaced range's out of (`noLoneEndsBefore`: the text had none at all).
+  void UpdateLineIndex(int start, int end, std::size_t inserted, bool noLoneEndsBefore);
 
   std::string text_;
   std::vector<int> lineStarts_;   // offset of each line's first character

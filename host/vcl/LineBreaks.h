@@ -145,6 +145,43 @@ class TLineBreakCounter {
   bool endsWithCr_ = false;
 };
 
+/// As ForEachLineFeed, and checks on the way that every line end around the
+/// range is CR LF: each LF in [from, to) has a CR before it (which may lie at
+/// from - 1), each CR there an LF after it (which may lie at `to`), and an LF
+/// at `to` a CR before it. Answers false, part way through, at the first lone
+/// CR or LF: the LFs found so far are then not all the range's line ends.
+template <class Found>
+bool ForEachCrLfLineFeed(std::string_view text, std::size_t from, std::size_t to, Found&& found) {
+  const char* p = text.data();
+  if (to > text.size()) to = text.size();
+  std::size_t i = from;
+  bool crBefore = from > 0 && p[from - 1] == '\r';
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; i + 64 <= to; i += 64) {
+    std::uint64_t lfs = 0, crs = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k));
+      lfs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * k);
+      crs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))) << (16 * k);
+    }
+    // Every LF sits one place after a CR and every CR one before an LF; the
+    // block's last CR pairs with the next block's first byte.
+    if (lfs != ((crs << 1) | (crBefore ? 1u : 0u))) return false;
+    crBefore = (crs >> 63) != 0;
+    for (; lfs != 0; lfs &= lfs - 1) found(i + static_cast<std::size_t>(__builtin_ctzll(lfs)));
+  }
+#endif
+  for (; i < to; ++i) {
+    const bool isLf = p[i] == '\n';
+    if (isLf != crBefore) return false;
+    if (isLf) found(i);
+    crBefore = p[i] == '\r';
+  }
+  return to < text.size() ? crBefore == (p[to] == '\n') : !crBefore;
+}
+
 /// Calls `found(offset)` for every LF in [from, to) of `text`, in order. In a
 /// text whose every line end is CR LF (CountLineBreaks says so) these are its
 /// line ends, found with one bit of a mask each and no look at the CRs.

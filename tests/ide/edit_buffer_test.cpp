@@ -4,6 +4,7 @@
 // knowledge of whether every line end is CR LF, which saving relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,38 @@ TEST(TEditBufferTest, TheLineIndexFollowsEveryEditUndoAndRedo) {
           ASSERT_EQ(buffer.Text(), expected) << trace;
           ASSERT_EQ(IndexMismatch(buffer), "") << trace << " after redo";
         }
+}
+
+// The same on a CR LF text long enough for the checks that work 64 bytes at
+// a time: an edit anywhere near a block's edge that inserts, splits or joins
+// a line end, and inserted texts that span blocks.
+TEST(TEditBufferTest, TheLineIndexFollowsEditsAcrossLongCrLfTexts) {
+  std::string text;
+  while (text.size() < 300) text += "ab\r\n";  // 4 bytes a line: CR LF pairs fall on every block edge
+  std::string longCrLf;
+  while (longCrLf.size() < 150) longCrLf += "xyz\r\n";
+  const std::string replacements[] = {"", "a", "\r", "\n", "\r\n", "\n\r", longCrLf, longCrLf + "\n", "\r" + longCrLf};
+  for (int start : {0, 1, 2, 3, 61, 62, 63, 64, 65, 66, 126, 127, 128, 129, 190, 191, 192, 296, 299, 300}) {
+    for (int length : {0, 1, 2, 70}) {
+      const int end = std::min(start + length, static_cast<int>(text.size()));
+      for (const std::string& with : replacements) {
+        const std::string expected = text.substr(0, start) + with + text.substr(end);
+        const std::string trace = "[" + std::to_string(start) + ", " + std::to_string(end) + ") <- \"" +
+                                  Printable(with.substr(0, 8)) + "\" (" + std::to_string(with.size()) + ")";
+        TEditBuffer buffer(text);
+        buffer.Replace(start, end, std::string(with), true);
+        ASSERT_EQ(buffer.Text(), expected) << trace;
+        ASSERT_EQ(IndexMismatch(buffer), "") << trace;
+        // A second edit on the result, which may hold lone ends now.
+        buffer.Replace(0, std::min(5, buffer.Size()), "\r\n", true);
+        ASSERT_EQ(IndexMismatch(buffer), "") << trace << " then a second edit";
+        while (buffer.Undo()) {
+        }
+        ASSERT_EQ(buffer.Text(), text) << trace << " after undo";
+        ASSERT_EQ(IndexMismatch(buffer), "") << trace << " after undo";
+      }
+    }
+  }
 }
 
 // A replacement of the whole buffer that changes one line in the middle:
