@@ -463,11 +463,15 @@ void TRegIniFile::WriteString(const std::string& section, const std::string& ide
   if (kind == TStoreKind::Null) return;          // the store that keeps nothing
   // Every package load stores its expert's author, nearly always the value
   // already there: a store that holds it already stays as it is, found by
-  // reading it without taking the lock (the write then happened at that read;
-  // a corrupt store raises here as it would below).
+  // reading it without taking the lock (the write then happened at that
+  // read). A store that cannot be read so is left to the locked write below,
+  // which reports it as a writer does.
   if (kind == TStoreKind::Regular) {
-    TStore current = Load(file);
-    if (!Apply(current, sectionPath, ident, value)) return;
+    try {
+      TStore current = Load(file);
+      if (!Apply(current, sectionPath, ident, value)) return;
+    } catch (const ERegistryException&) {
+    }
   }
   if (kind == TStoreKind::Absent) MakeFolders(file, path);
   // Lock, read, apply the one value, write: concurrent writers of different
