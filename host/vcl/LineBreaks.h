@@ -145,6 +145,19 @@ class TLineBreakCounter {
   bool endsWithCr_ = false;
 };
 
+#if defined(__SSE2__)
+/// Bit i set: the byte at p + i equals `c`, for the 64 bytes from p.
+inline std::uint64_t ByteMask64(const char* p, char c) {
+  const __m128i wanted = _mm_set1_epi8(c);
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)))) << (16 * k);
+  }
+  return mask;
+}
+#endif
+
 /// As ForEachLineFeed, and checks on the way that every line end around the
 /// range is CR LF: each LF in [from, to) has a CR before it (which may lie at
 /// from - 1), each CR there an LF after it (which may lie at `to`), and an LF
@@ -157,15 +170,9 @@ bool ForEachCrLfLineFeed(std::string_view text, std::size_t from, std::size_t to
   std::size_t i = from;
   bool crBefore = from > 0 && p[from - 1] == '\r';
 #if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
   for (; i + 64 <= to; i += 64) {
-    std::uint64_t lfs = 0, crs = 0;
-    for (int k = 0; k < 4; ++k) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k));
-      lfs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * k);
-      crs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))) << (16 * k);
-    }
+    std::uint64_t lfs = ByteMask64(p + i, '\n');
+    const std::uint64_t crs = ByteMask64(p + i, '\r');
     // Every LF sits one place after a CR and every CR one before an LF; the
     // block's last CR pairs with the next block's first byte.
     if (lfs != ((crs << 1) | (crBefore ? 1u : 0u))) return false;
@@ -191,15 +198,9 @@ void ForEachLineFeed(std::string_view text, std::size_t from, std::size_t to, Fo
   if (to > text.size()) to = text.size();
   std::size_t i = from;
 #if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (; i + 64 <= to; i += 64) {
-    std::uint64_t mask = 0;
-    for (int k = 0; k < 4; ++k) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k));
-      mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))) << (16 * k);
-    }
-    for (; mask != 0; mask &= mask - 1) found(i + static_cast<std::size_t>(__builtin_ctzll(mask)));
-  }
+  for (; i + 64 <= to; i += 64)
+    for (std::uint64_t mask = ByteMask64(p + i, '\n'); mask != 0; mask &= mask - 1)
+      found(i + static_cast<std::size_t>(__builtin_ctzll(mask)));
 #endif
   for (; i < to; ++i)
     if (p[i] == '\n') found(i);
