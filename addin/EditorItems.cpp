@@ -17,6 +17,11 @@ constexpr std::int32_t kReadChunk = 30000;
 // EndCharPos records it.
 constexpr std::int16_t kEndCharIndex = 1000;
 
+// Room behind the text for the lines a property command adds, so that the
+// command's rewrite can be built in the text's own storage. Only what is
+// written is backed by memory.
+constexpr std::size_t kTextRoom = 64 * 1024;
+
 }  // namespace
 
 TEditorItems::TEditorItems(bool ReadText) {
@@ -125,12 +130,12 @@ std::int32_t TEditorItems::BytePos(std::int32_t LineIndex) const {
 }
 
 void ReadEditorText(TIEditReader& reader, std::string& text, std::int32_t Size) {
-  // The storage is sized once and filled only by appending: the reader copies
+  // The storage is reserved once and filled only by appending: the reader copies
   // into a chunk that stays in the cache, so the text's own storage is written
   // once instead of being zeroed first and then overwritten.
   const std::int32_t size = std::max<std::int32_t>(Size, 0);
   text.clear();
-  ReserveLarge(text, static_cast<std::size_t>(size));
+  ReserveLarge(text, static_cast<std::size_t>(size) + kTextRoom);
   auto chunk = std::make_unique<char[]>(static_cast<std::size_t>(std::min(kReadChunk, std::max(size, 1))));
   std::int32_t position = 0;
   std::int32_t remaining = size;

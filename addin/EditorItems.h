@@ -87,7 +87,7 @@ class TEditorItems : public TObject {
 };
 
 /// Fills `text` with the first `Size` characters of the buffer that `reader`
-/// reads: sets the length once, then asks GetText for at most 30000
+/// reads: reserves its storage once, then asks GetText for at most 30000
 /// characters per call, at least once (a Size of 0 makes one call with count
 /// 0). A call that copies fewer characters is followed by one from where it
 /// stopped; a call that copies none before the end raises Exception ("Cannot

@@ -62,13 +62,11 @@ void RunAddProperty(TAddPropertySet Kinds) {
 
   if (!AddPropertyUnder(*items->Lines, CursorLineIndex(*items), Kinds)) return;
 
-  const std::string text = items->Lines->Text();  // every line followed by CR LF
+  // Every line followed by CR LF. The new text is all the rest needs: it is
+  // built in the storage of the snapshot's copy of the buffer, and the line
+  // list goes with it, so neither is held while the host takes the rewrite in.
+  const std::string text = items->Lines->TakeText(items->Text);
   CheckInsertable(text);
-  // The new text is all the rest needs: the snapshot's copy of the buffer and
-  // its line list go now, so that they are not held while the host takes the
-  // rewrite in.
-  items->Lines = std::make_unique<TStringList>();
-  std::string().swap(items->Text);
   // A new writer stands at offset 0: this removes all the snapshot read,
   // which is the whole buffer.
   DeleteUpTo(*items->Writer, items->EndBytePos);

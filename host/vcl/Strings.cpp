@@ -1,5 +1,6 @@
 #include "vcl/Strings.h"
 
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -177,9 +178,7 @@ void TStrings::BlockViewedText() const {
   self.blocks_.push_back(std::make_shared<const std::string>(viewed));
   const char* rebased = self.blocks_.back()->data();
   for (TLine& line : self.lines_)
-    if (line.Store <= 0 && !std::less<const char*>{}(line.Data, viewed.data()) &&
-        !std::less<const char*>{}(viewed.data() + viewed.size(), line.Data))
-      line.Data = rebased + (line.Data - viewed.data());
+    if (Views(line, viewed)) line.Data = rebased + (line.Data - viewed.data());
   self.viewed_ = {};
 }
 
@@ -226,6 +225,73 @@ std::string TStrings::Text() const {
     i = next;
   }
   return text;
+}
+
+std::string TStrings::TakeText(std::string& viewed) {
+  std::size_t size = 0;
+  for (int i = 0; i < Count(); ++i) size += View(i).size() + 2;
+  std::string text;
+  if (CanBuildTextIn(viewed, size)) {
+    BuildTextIn(viewed, size);
+    text = std::move(viewed);
+  } else {
+    text = Text();
+  }
+  std::string().swap(viewed);
+  Clear();
+  std::vector<TLine>().swap(lines_);
+  return text;
+}
+
+// Each line of the viewed text must end up at or behind the place it has
+// there. Written from the last line to the first, every write then lands
+// behind the characters of all the viewed lines still to be moved (each of
+// those goes in front of the write, and stands at or in front of its own
+// place), so none is overwritten before it has moved.
+bool TStrings::CanBuildTextIn(const std::string& viewed, std::size_t size) const {
+  if (viewed_.empty() || viewed_.data() != viewed.data() || viewed_.size() != viewed.size()) return false;
+  if (size > viewed.capacity()) return false;
+  std::size_t at = 0;  // where the line goes in the text
+  for (const TLine& line : lines_) {
+    if (Views(line, viewed_) && at < static_cast<std::size_t>(line.Data - viewed_.data())) return false;
+    at += (line.Store > 0 ? store_[static_cast<std::size_t>(line.Store - 1)].size() : line.Size) + 2;
+  }
+  return true;
+}
+
+void TStrings::BuildTextIn(std::string& viewed, std::size_t size) {
+  const std::string_view source = viewed_;
+  if (size > viewed.size()) viewed.resize(size);  // within the capacity: the characters stay put
+  char* const out = viewed.data();
+  std::size_t end = size;
+  for (int i = Count() - 1; i >= 0;) {
+    end -= 2;
+    out[end] = '\r';
+    out[end + 1] = '\n';
+    const TLine& line = lines_[static_cast<std::size_t>(i)];
+    if (!Views(line, source)) {
+      const std::string_view own = View(i);
+      end -= own.size();
+      std::memcpy(out + end, own.data(), own.size());
+      --i;
+      continue;
+    }
+    // Lines that stand one after the other with CR LF between them move in one piece.
+    const char* first = line.Data;
+    int j = i;
+    for (; j > 0; --j) {
+      const TLine& previous = lines_[static_cast<std::size_t>(j - 1)];
+      if (!Views(previous, source) || previous.Data + previous.Size + 2 != first || first[-2] != '\r' ||
+          first[-1] != '\n')
+        break;
+      first = previous.Data;
+    }
+    const std::size_t length = static_cast<std::size_t>(line.Data + line.Size - first);
+    end -= length;
+    std::memmove(out + end, first, length);
+    i = j - 1;
+  }
+  viewed.resize(size);
 }
 
 void TStrings::SetText(std::string_view text) {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -88,6 +89,14 @@ class TStrings : public TPersistent {
   /// that the list and all its copies then share.
   void SetTextView(std::string_view text);
 
+  /// Text() of a list that is done with, built in the storage of `viewed`
+  /// when the list views it (SetTextView(viewed)), the text fits in its
+  /// capacity and no line of it stands in front of its place there: the lines
+  /// then move towards the end of that storage, and a unit's text is not held
+  /// twice. Otherwise the text is built as Text() builds it. The list is left
+  /// empty, its storage freed, and `viewed` is left empty either way.
+  std::string TakeText(std::string& viewed);
+
   friend bool operator==(const TStrings& a, const TStrings& b);
 
  private:
@@ -116,6 +125,15 @@ class TStrings : public TPersistent {
   TLine OwnLine(std::string line) const { return TLine{nullptr, 0, StoreString(std::move(line)) + 1}; }
   void CopyLines(const TStrings& source);
   void BlockViewedText() const;
+  // True when `line` views the caller's text `viewed`.
+  static bool Views(const TLine& line, std::string_view viewed) {
+    return line.Store <= 0 && !std::less<const char*>{}(line.Data, viewed.data()) &&
+           !std::less<const char*>{}(viewed.data() + viewed.size(), line.Data + line.Size);
+  }
+  // Whether TakeText can build the text in the storage of `viewed`.
+  bool CanBuildTextIn(const std::string& viewed, std::size_t size) const;
+  // Builds the text of `size` characters in `viewed`'s storage, last line first.
+  void BuildTextIn(std::string& viewed, std::size_t size);
   // Moves the lines of `source` here; `source` is left empty.
   void Take(TStrings& source) noexcept;
 

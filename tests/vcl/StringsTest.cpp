@@ -3,6 +3,7 @@
 // lines of their own, inserting and deleting runs of lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <random>
@@ -175,6 +176,65 @@ TEST(TStringsTest, AViewedTextIsCopiedOnceForAllCopiesOfTheList) {
   EXPECT_EQ(LinesOf(copyOfCopy), LinesOf(copy));
 }
 
+// TakeText builds the text in the viewed storage when every line of it goes
+// to its place or behind it, and as Text() does otherwise; the answer is the
+// same either way.
+TEST(TStringsTest, TakenTextIsTheTextWhereverItIsBuilt) {
+  struct Row {
+    const char* name;
+    std::string text;
+    std::size_t room;  // capacity reserved beyond the text
+    std::function<void(TStringList&)> edit;
+    bool inPlace;
+  };
+  const Row rows[] = {
+      {"unchanged", "a\r\nbc\r\nd\r\n", 0, [](TStringList&) {}, true},
+      {"a last line gets its end", "a\r\nb", 2, [](TStringList&) {}, true},
+      {"lines inserted", "alpha\r\nbeta\r\ngamma\r\n", 64,
+       [](TStringList& l) {
+         l.Insert(1, "new");
+         l.InsertLines(3, "x\r\ny");
+         l.Add("tail");
+       },
+       true},
+      {"lone ends become CR LF", "a\nb\rc\r\n\n", 8, [](TStringList&) {}, true},
+      {"a line put longer", "one\r\ntwo\r\nthree\r\n", 16, [](TStringList& l) { l.Put(0, "first line"); }, true},
+      {"no room for what was added", std::string(70, 'a') + "\r\nb\r\n", 0, [](TStringList& l) { l.Insert(0, "x"); }, false},
+      {"a line deleted in front", "one\r\ntwo\r\nthree\r\n", 64, [](TStringList& l) { l.Delete(0); }, false},
+      {"the last line deleted", "one\r\ntwo\r\nthree\r\n", 0, [](TStringList& l) { l.Delete(2); }, true},
+      {"lines exchanged", "one\r\ntwo\r\n", 64,
+       [](TStringList& l) {
+         const std::string first(l.View(0));
+         l.Delete(0);
+         l.Add(first);
+       },
+       false},
+      {"a line viewed twice", "one\r\ntwo\r\n", 64, [](TStringList& l) { l.InsertLines(2, l.View(0)); }, true},
+      {"copied before", "a\r\nb\r\n", 64, [](TStringList& l) { TStringList copy(l); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string viewed;
+    viewed.reserve(std::max<std::size_t>(row.text.size() + row.room, 64));  // heap storage, not the inline buffer
+    viewed = row.text;
+    const char* storage = viewed.data();
+    TStringList list;
+    list.SetTextView(viewed);
+    row.edit(list);
+    const std::string expected = list.Text();
+    const std::string taken = list.TakeText(viewed);
+    EXPECT_EQ(taken, expected);
+    EXPECT_EQ(taken.data() == storage, row.inPlace);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(viewed.empty());
+  }
+  // A list that views nothing, or another text, builds its text apart.
+  TStringList own{"a", "b"};
+  std::string unrelated = "x\r\n";
+  EXPECT_EQ(own.TakeText(unrelated), "a\r\nb\r\n");
+  EXPECT_TRUE(unrelated.empty());
+}
+
 // Random edits of every kind checked against a vector of strings: views,
 // cached strings, changed lines and reused storage must keep every line right.
 TEST(TStringsTest, EveryEditAgreesWithAVectorOfStrings) {
@@ -196,9 +256,10 @@ TEST(TStringsTest, EveryEditAgreesWithAVectorOfStrings) {
   std::vector<std::string> model, copyModel;
   for (int step = 0; step < 4000; ++step) {
     const int n = static_cast<int>(model.size());
-    switch (pick(10)) {
+    switch (pick(11)) {
       case 0: {
         viewed = someText();  // the list views it when asked to: kept until the next time
+        viewed.reserve(viewed.size() + static_cast<std::size_t>(pick(40)));
         if (pick(2) == 0) {
           list.SetText(viewed);
         } else {
@@ -258,6 +319,16 @@ TEST(TStringsTest, EveryEditAgreesWithAVectorOfStrings) {
           copyModel[0] = "copy" + std::to_string(step);
         }
         break;
+      case 9:
+        if (pick(4) == 0) {
+          // Taking the text leaves the list and its viewed text empty.
+          std::string joined;
+          for (const std::string& line : model) joined += line + "\r\n";
+          ASSERT_EQ(list.TakeText(viewed), joined) << "step " << step;
+          model.clear();
+          break;
+        }
+        [[fallthrough]];
       default:
         for (int k = 0; k < 3 && n > 0; ++k) {
           const int at = pick(n);
