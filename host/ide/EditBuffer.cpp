@@ -16,15 +16,56 @@ TEditBuffer::TEditBuffer(std::string text, TLineBreakCount breaks) : text_(std::
 
 namespace {
 
-// Appends the line starts that the characters [from, to) of `text` make, in
-// order: after an LF, and after a CR not followed by an LF (the LF of a CR LF
-// makes the start, so a CR at to - 1 before an LF at `to` makes none).
-void AppendLineStarts(std::string_view text, std::size_t from, std::size_t to, std::vector<int>& starts) {
+// Calls `add` with each line start that the characters [from, to) of `text`
+// make, in order: after an LF, and after a CR not followed by an LF (the LF of
+// a CR LF makes the start, so a CR at to - 1 before an LF at `to` makes none).
+template <class Add>
+void ForEachLineStart(std::string_view text, std::size_t from, std::size_t to, Add add) {
   TLineBreakScanner scan(text, from, to);
   std::size_t at = 0, length = 0;
   while (scan.Next(at, length))
-    if (at + length <= to) starts.push_back(static_cast<int>(at + length));
+    if (at + length <= to) add(static_cast<int>(at + length));
 }
+
+// Room in the line index for lines a few edits add, so that a command that
+// inserts some lines does not move the whole index to new storage.
+constexpr std::size_t kIndexRoom = 1024;
+
+// The line starts found again after an edit take the places of the ones the
+// edit replaced; only those beyond their number are kept apart and inserted in
+// one move. An edit that keeps about as many lines as it replaces (a command
+// that rewrites most of a unit) thus needs no second index beside the first.
+class TLineStartsInPlace {
+ public:
+  TLineStartsInPlace(std::vector<int>& starts, std::size_t at, std::size_t places)
+      : starts_(starts), at_(at), places_(places) {}
+
+  void Add(int start) {
+    if (written_ < places_) {
+      starts_[at_ + written_++] = start;
+    } else {
+      beyond_.push_back(start);
+    }
+  }
+  void Restart() {
+    written_ = 0;
+    beyond_.clear();
+  }
+  void Finish() {
+    const auto end = starts_.begin() + static_cast<std::ptrdiff_t>(at_ + places_);
+    if (!beyond_.empty()) {
+      starts_.insert(end, beyond_.begin(), beyond_.end());
+    } else {
+      starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(at_ + written_), end);
+    }
+  }
+
+ private:
+  std::vector<int>& starts_;
+  const std::size_t at_, places_;
+  std::size_t written_ = 0;
+  std::vector<int> beyond_;
+};
 
 // Line ends in [from, to) that are a lone CR or a lone LF (an LF counts by
 // the character before it, which may lie before `from`, a CR by the one after
@@ -53,12 +94,12 @@ void TEditBuffer::RebuildLineIndex() { RebuildLineIndex(CountLineBreaks(text_));
 void TEditBuffer::RebuildLineIndex(TLineBreakCount breaks) {
   loneEnds_ = breaks.Ends - breaks.CrLf;
   lineStarts_.clear();
-  ReserveLarge(lineStarts_, breaks.Ends + 1);
+  ReserveLarge(lineStarts_, breaks.Ends + 1 + kIndexRoom);
   lineStarts_.push_back(0);
   if (breaks.Ends == breaks.CrLf) {
     ForEachLineFeed(text_, 0, text_.size(), [this](std::size_t lf) { lineStarts_.push_back(static_cast<int>(lf + 1)); });
   } else {
-    AppendLineStarts(text_, 0, text_.size(), lineStarts_);
+    ForEachLineStart(text_, 0, text_.size(), [this](int start) { lineStarts_.push_back(start); });
   }
 }
 
@@ -71,8 +112,9 @@ void TEditBuffer::UpdateLineIndex(int start, int end, std::size_t inserted, bool
   auto first = std::lower_bound(lineStarts_.begin(), lineStarts_.end(), start);
   auto after = std::upper_bound(first, lineStarts_.end(), end);
   for (auto it = after; it != lineStarts_.end(); ++it) *it += delta;
-  std::vector<int> found;
-  if (start == 0) found.push_back(0);
+  TLineStartsInPlace found(lineStarts_, static_cast<std::size_t>(first - lineStarts_.begin()),
+                           static_cast<std::size_t>(after - first));
+  if (start == 0) found.Add(0);
   const std::size_t scanFrom = start == 0 ? 0 : static_cast<std::size_t>(start - 1);
   const std::size_t scanTo = static_cast<std::size_t>(start) + inserted;
   // In a text that had no lone end, the LFs alone give the new starts when
@@ -82,21 +124,17 @@ void TEditBuffer::UpdateLineIndex(int start, int end, std::size_t inserted, bool
   bool byLineFeeds = false;
   if (noLoneEndsBefore) {
     byLineFeeds = ForEachCrLfLineFeed(text_, scanFrom, scanTo,
-                                      [&found](std::size_t lf) { found.push_back(static_cast<int>(lf + 1)); });
-    if (!byLineFeeds) found.resize(start == 0 ? 1 : 0);
+                                      [&found](std::size_t lf) { found.Add(static_cast<int>(lf + 1)); });
+    if (!byLineFeeds) {
+      found.Restart();
+      if (start == 0) found.Add(0);
+    }
   }
   if (!byLineFeeds) {
     loneEnds_ += LoneEndsAround(text_, static_cast<std::size_t>(start), scanTo);
-    AppendLineStarts(text_, scanFrom, scanTo, found);
+    ForEachLineStart(text_, scanFrom, scanTo, [&found](int s) { found.Add(s); });
   }
-  const auto at = first - lineStarts_.begin();
-  const auto removed = after - first;
-  if (removed == static_cast<std::ptrdiff_t>(found.size())) {
-    std::copy(found.begin(), found.end(), first);
-  } else {
-    lineStarts_.erase(first, after);
-    lineStarts_.insert(lineStarts_.begin() + at, found.begin(), found.end());
-  }
+  found.Finish();
 }
 
 int TEditBuffer::LineStart(int line) const {
@@ -190,9 +228,34 @@ void TEditBuffer::Replace(int start, int end, std::string&& with, bool undoable)
       with = with.substr(prefix, middle);
     }
   }
-  TStep step{from, text_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)), std::move(with),
-             stateId_, nextStateId_++};
-  Apply(from, to, step.Inserted);
+  TStep step{{}, stateId_, nextStateId_++};
+  step.Changes.push_back(
+      {from, text_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)), std::move(with)});
+  Apply(from, to, step.Changes.front().Inserted);
+  Record(std::move(step), undoable);
+}
+
+void TEditBuffer::Replace(std::vector<THunk>&& hunks, bool undoable) {
+  TStep step{{}, stateId_, 0};
+  step.Changes.reserve(hunks.size());
+  for (THunk& hunk : hunks) {
+    assert(0 <= hunk.Start && hunk.Start <= hunk.End && hunk.End <= Size());
+    assert(step.Changes.empty() || step.Changes.back().Start + static_cast<int>(step.Changes.back().Removed.size()) <=
+                                       hunk.Start);
+    std::string removed = text_.substr(static_cast<std::size_t>(hunk.Start), static_cast<std::size_t>(hunk.End - hunk.Start));
+    if (removed == hunk.With) continue;
+    step.Changes.push_back({hunk.Start, std::move(removed), std::move(hunk.With)});
+  }
+  if (step.Changes.empty()) return;
+  step.StateAfter = nextStateId_++;
+  // From the last change to the first: each applies at offsets the ones
+  // before it have not moved.
+  for (auto it = step.Changes.rbegin(); it != step.Changes.rend(); ++it)
+    Apply(it->Start, it->Start + static_cast<int>(it->Removed.size()), it->Inserted);
+  Record(std::move(step), undoable);
+}
+
+void TEditBuffer::Record(TStep&& step, bool undoable) {
   stateId_ = step.StateAfter;
   redo_.clear();
   if (undoable) {
@@ -206,7 +269,16 @@ bool TEditBuffer::Undo() {
   if (undo_.empty()) return false;
   TStep step = std::move(undo_.back());
   undo_.pop_back();
-  Apply(step.Start, step.Start + static_cast<int>(step.Inserted.size()), step.Removed);
+  // The text holds every change's inserted text; a change stands where its
+  // step put it: its Start moved by what the changes before it added.
+  std::ptrdiff_t moved = 0;
+  for (const TChange& change : step.Changes)
+    moved += static_cast<std::ptrdiff_t>(change.Inserted.size()) - static_cast<std::ptrdiff_t>(change.Removed.size());
+  for (auto it = step.Changes.rbegin(); it != step.Changes.rend(); ++it) {
+    moved -= static_cast<std::ptrdiff_t>(it->Inserted.size()) - static_cast<std::ptrdiff_t>(it->Removed.size());
+    const int at = it->Start + static_cast<int>(moved);
+    Apply(at, at + static_cast<int>(it->Inserted.size()), it->Removed);
+  }
   stateId_ = step.StateBefore;
   redo_.push_back(std::move(step));
   return true;
@@ -216,7 +288,8 @@ bool TEditBuffer::Redo() {
   if (redo_.empty()) return false;
   TStep step = std::move(redo_.back());
   redo_.pop_back();
-  Apply(step.Start, step.Start + static_cast<int>(step.Removed.size()), step.Inserted);
+  for (auto it = step.Changes.rbegin(); it != step.Changes.rend(); ++it)
+    Apply(it->Start, it->Start + static_cast<int>(it->Removed.size()), it->Inserted);
   stateId_ = step.StateAfter;
   undo_.push_back(std::move(step));
   return true;

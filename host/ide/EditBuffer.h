@@ -60,6 +60,18 @@ class TEditBuffer {
   /// Precondition: 0 <= start <= end <= Size().
   void Replace(int start, int end, std::string&& with, bool undoable);
 
+  /// [Start, End) of the text becomes With.
+  struct THunk {
+    int Start = 0, End = 0;
+    std::string With;
+  };
+  /// Replaces each hunk's range with its text, all in one step (undone and
+  /// redone as one), for an edit that changes a text in several places apart.
+  /// The ranges are offsets in the text before the step, ascending and apart
+  /// (one may end where the next starts). Hunks that change nothing are
+  /// dropped; nothing happens when none is left.
+  void Replace(std::vector<THunk>&& hunks, bool undoable);
+
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
   /// Restores the text exactly as it was before / after the step.
@@ -80,11 +92,17 @@ class TEditBuffer {
   TCharPos BlockAfter{0, 1};
 
  private:
-  struct TStep {
+  // One replaced range: Start in the text before its step.
+  struct TChange {
     int Start;
     std::string Removed, Inserted;
+  };
+  // Changes ascending and apart.
+  struct TStep {
+    std::vector<TChange> Changes;
     std::uint64_t StateBefore, StateAfter;
   };
+  void Record(TStep&& step, bool undoable);
   static constexpr std::uint64_t kNoState = ~std::uint64_t{0};
 
   void Apply(int start, int end, std::string_view with);

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "ide/CommonEnds.h"
+#include "ide/KeptRuns.h"
 
 namespace {
 
@@ -46,8 +48,10 @@ class TIdeEditReader : public TIEditReader, private TModuleLink {
 // A command that rewrites a whole buffer deletes it and inserts its new text,
 // most of which is the old one. The first text inserted over deleted text is
 // compared with it there: the bytes it shares with the deleted text's start
-// and end stay in the buffer and only the differing middle is copied, so a
-// rewrite costs no copy of the whole text.
+// and end stay in the buffer, and so do long runs between them that it keeps
+// unchanged (the lines between a class and its method bodies, when a command
+// adds lines to both); only the pieces around those are copied, so a rewrite
+// costs no copy of the whole text, and its undo step holds only those pieces.
 class TIdeEditWriter : public TIEditWriter, private TModuleLink {
  public:
   TIdeEditWriter(TWorkspacePtr workspace, TModulePtr module, bool undoable)
@@ -79,7 +83,23 @@ class TIdeEditWriter : public TIEditWriter, private TModuleLink {
           std::string_view(Buffer()->Text()).substr(firstChange_, static_cast<std::size_t>(pos_ - firstChange_));
       sharedStart_ = CommonPrefix(deleted, inserted);
       sharedEnd_ = CommonSuffix(deleted, inserted, std::min(deleted.size(), inserted.size()) - sharedStart_);
-      out_.append(inserted.substr(sharedStart_, inserted.size() - sharedStart_ - sharedEnd_));
+      const std::string_view before = deleted.substr(sharedStart_, deleted.size() - sharedStart_ - sharedEnd_);
+      std::string_view now = inserted.substr(sharedStart_, inserted.size() - sharedStart_ - sharedEnd_);
+      // Each run kept ends a piece: the old bytes up to it become the new ones up to it.
+      std::size_t oldAt = 0, newAt = 0;
+      for (const TKeptRun& run : FindKeptRuns(before, now)) {
+        const int start = firstChange_ + static_cast<int>(sharedStart_ + oldAt);
+        pieces_.push_back({start, start + static_cast<int>(run.Old - oldAt), std::string(now.substr(newAt, run.New - newAt))});
+        oldAt = run.Old + run.Length;
+        newAt = run.New + run.Length;
+      }
+      if (oldAt != 0) {
+        // What follows the last run stands for [its end, pos_) as a first insert would.
+        firstChange_ += static_cast<int>(sharedStart_ + oldAt);
+        sharedStart_ = 0;
+        now.remove_prefix(newAt);
+      }
+      out_.append(now);
       return true;
     }
     KeepSharedEnd();
@@ -118,8 +138,13 @@ class TIdeEditWriter : public TIEditWriter, private TModuleLink {
     completed_ = true;
     TEditBuffer* b = Buffer();
     if (failed_ || firstChange_ < 0 || !b || b->Version() != version_) return;
-    b->Replace(firstChange_ + static_cast<int>(sharedStart_), pos_ - static_cast<int>(sharedEnd_), std::move(out_),
-               undoable_);
+    const int start = firstChange_ + static_cast<int>(sharedStart_), end = pos_ - static_cast<int>(sharedEnd_);
+    if (pieces_.empty()) {
+      b->Replace(start, end, std::move(out_), undoable_);
+      return;
+    }
+    pieces_.push_back({start, end, std::move(out_)});
+    b->Replace(std::move(pieces_), undoable_);
   }
 
   bool undoable_;
@@ -127,7 +152,10 @@ class TIdeEditWriter : public TIEditWriter, private TModuleLink {
   int pos_ = 0;
   int firstChange_ = -1;
   // What replaces [firstChange_, pos_): the first sharedStart_ bytes of it as
-  // they are, then out_, then its last sharedEnd_ bytes as they are.
+  // they are, then out_, then its last sharedEnd_ bytes as they are. Pieces
+  // of the edit in front of firstChange_ (with the runs kept between them)
+  // are in pieces_.
+  std::vector<TEditBuffer::THunk> pieces_;
   std::string out_;
   std::size_t sharedStart_ = 0;
   std::size_t sharedEnd_ = 0;

@@ -2,7 +2,11 @@
 // the buffer untouched, and undo/redo of undoable edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "editor_chain.h"
 #include "host_fixture.h"
@@ -134,6 +138,80 @@ TEST_F(TWriterTest, AnUndoableEditIsOneUndoStepRestoredExactly) {
   EXPECT_EQ(host.BufferText(path), "#" + edited);
   EXPECT_FALSE(host.Redo(path));
   EXPECT_EQ(chain.Editor->LinesInBuffer(), 4);   // the line index follows undo and redo
+}
+
+// A rewrite of a large unit that changes it in a few places apart keeps the
+// runs between them in the buffer and applies the pieces around them as one
+// step. Random units and changes, checked against the texts themselves:
+// the rewritten text, its line starts, and undo and redo over several steps.
+TEST_F(TWriterTest, ARewriteInSeveralPlacesOfALargeUnitIsOneStepRestoredExactly) {
+  std::mt19937 random(5);
+  const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  const auto someLines = [&](std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += "  line " + std::to_string(random() % 100000) + ";\r\n";
+    return text;
+  };
+  const auto checkLines = [&](const std::string& text) {
+    // Changes anywhere can split a CR LF: a lone CR or LF ends a line too.
+    std::vector<int> starts{0};
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+        starts.push_back(static_cast<int>(i + 1));
+    ASSERT_EQ(chain.Editor->LinesInBuffer(), static_cast<int>(starts.size()));
+    for (int k = 0; k < 20; ++k) {
+      const std::size_t line = pick(starts.size());
+      ASSERT_EQ(chain.View->CharPosToPos(TCharPos{0, static_cast<int>(line) + 1}), starts[line]) << "line " << line + 1;
+    }
+  };
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    chain = {};
+    host.Close(path);
+    const std::string unit = someLines(6000 + pick(20000));  // 100 KB to 400 KB
+    path = OpenText("large" + std::to_string(round) + ".pas", unit);
+    chain = CurrentEditorChain();
+    std::vector<std::string> texts{unit};
+    for (int edit = 0; edit < 3; ++edit) {
+      // Changes at 1 to 5 places, at line starts or anywhere: inserted, removed or replaced text.
+      std::string now = texts.back();
+      std::vector<std::size_t> places;
+      for (std::size_t k = 1 + pick(5); k > 0; --k) places.push_back(pick(now.size()));
+      std::sort(places.rbegin(), places.rend());
+      for (const std::size_t at : places) {
+        const std::size_t removed = pick(3) == 0 ? std::min(now.size() - at, pick(300)) : 0;
+        now.replace(at, removed, pick(4) == 0 ? std::string() : someLines(1 + pick(8)));
+      }
+      {
+        Ref<TIEditWriter> w = Undoable();
+        if (pick(2) == 0) {
+          ASSERT_TRUE(w->DeleteTo(static_cast<int>(texts.back().size())));
+          ASSERT_TRUE(w->Insert(now.c_str()));
+        } else {
+          // A rewrite of all but the last bytes, then the rest copied on.
+          const std::size_t kept = std::min<std::size_t>(10, std::min(now.size(), texts.back().size()));
+          if (now.compare(now.size() - kept, kept, texts.back(), texts.back().size() - kept, kept) != 0) continue;
+          ASSERT_TRUE(w->DeleteTo(static_cast<int>(texts.back().size() - kept)));
+          ASSERT_TRUE(w->Insert(now.substr(0, now.size() - kept).c_str()));
+          ASSERT_TRUE(w->CopyTo(static_cast<int>(texts.back().size())));
+        }
+      }
+      ASSERT_EQ(host.BufferText(path), now);
+      checkLines(now);
+      if (now != texts.back()) texts.push_back(now);
+    }
+    for (std::size_t k = texts.size() - 1; k > 0; --k) {
+      ASSERT_TRUE(host.Undo(path));
+      ASSERT_EQ(host.BufferText(path), texts[k - 1]) << "undo to " << k - 1;
+    }
+    checkLines(texts.front());
+    EXPECT_FALSE(host.Modified(path));
+    for (std::size_t k = 1; k < texts.size(); ++k) {
+      ASSERT_TRUE(host.Redo(path));
+      ASSERT_EQ(host.BufferText(path), texts[k]) << "redo to " << k;
+    }
+    checkLines(texts.back());
+  }
 }
 
 TEST_F(TWriterTest, APlainEditClearsTheUndoHistoryAndANewEditTheRedoHistory) {
