@@ -1,5 +1,6 @@
 #include "pascal/Lexer.h"
 
+#include <cstring>
 #include <string>
 
 #include "pascal/ReadError.h"
@@ -45,6 +46,25 @@ void Lexer::Step() {
     ++line_;
     lineStart_ = pos_;
   }
+}
+
+// The offset of the first CR or LF at or after `from` (the text's size when
+// none). memchr looks for each in windows of a few hundred bytes, so a text
+// without LFs is not searched to its end for every comment.
+std::size_t Lexer::LineEndFrom(std::size_t from) const {
+  constexpr std::size_t kWindow = 256;
+  const char* const data = text_.data();
+  const std::size_t size = text_.size();
+  while (from < size) {
+    const std::size_t stop = size - from < kWindow ? size : from + kWindow;
+    const void* lf = std::memchr(data + from, '\n', stop - from);
+    const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : stop;
+    if (const void* cr = std::memchr(data + from, '\r', end - from))
+      return static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+    if (lf) return end;
+    from = stop;
+  }
+  return size;
 }
 
 void Lexer::StepN(std::size_t n) {
@@ -215,13 +235,14 @@ bool Lexer::Next(Token& out) {
     SkipComment('(', start);
   } else if (c == '/' && d == '/') {
     kind = TokenKind::Comment;
-    while (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r') ++pos_;
+    pos_ = LineEndFrom(pos_ + 2);
   } else if (IsLetter(c)) {
     kind = TokenKind::Identifier;
     const std::size_t size = text_.size();
     const char* const data = text_.data();
-    ++pos_;
-    while (pos_ < size && IsWordChar(data[pos_])) ++pos_;
+    std::size_t at = pos_ + 1;
+    while (at < size && IsWordChar(data[at])) ++at;
+    pos_ = at;
   } else if (c == '&' && IsLetter(d)) {
     kind = TokenKind::Identifier;
     escaped = true;
@@ -246,7 +267,7 @@ bool Lexer::Next(Token& out) {
     std::size_t length = 1;
     for (std::string_view pair : kPairs)
       if (c == pair[0] && d == pair[1]) length = 2;
-    StepN(length);
+    pos_ += length;  // a symbol holds no line end (white space was skipped)
   }
   out.kind = kind;
   out.range = {start, Here()};

@@ -26,6 +26,7 @@ class Lexer {
   char At(std::size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
   void Step();
   void StepN(std::size_t n);
+  std::size_t LineEndFrom(std::size_t from) const;
   void SkipComment(char open, const Position& start);  // after the opening { or (*
   void LexString();
   bool StringPieceAhead() const;
