@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
 
 #include "pascal/Lexer.h"
@@ -25,12 +26,36 @@ constexpr std::string_view kReserved[] = {
 constexpr std::string_view kObjPasReserved[] = {"as", "class", "dispinterface", "except", "finally", "is",
                                                  "on", "out", "raise", "try"};
 
+// The reserved words by first letter: kReserved is sorted, so the words of
+// one letter are a run of it, and a word is looked for only in its run (and
+// only when a word of its length starts with that letter).
+struct TReservedIndex {
+  std::size_t first[27] = {};      // the run of letter c is [first[c], first[c + 1])
+  std::uint16_t lengths[26] = {};  // bit n: a word of n letters starts with this letter
+  constexpr TReservedIndex() {
+    std::size_t k = 0;
+    for (int c = 0; c < 26; ++c) {
+      first[c] = k;
+      while (k < std::size(kReserved) && kReserved[k][0] == 'a' + c) {
+        lengths[c] |= static_cast<std::uint16_t>(1u << kReserved[k].size());
+        ++k;
+      }
+    }
+    first[26] = k;
+  }
+};
+constexpr TReservedIndex kReservedIndex;
+static_assert(kReservedIndex.first[26] == std::size(kReserved), "kReserved is sorted and lower case");
+
 bool IsReservedWord(std::string_view text) {
-  if (text.size() > 16) return false;
-  std::array<char, 16> buffer{};
-  for (std::size_t i = 0; i < text.size(); ++i) buffer[i] = Lower(text[i]);
-  const std::string_view lower(buffer.data(), text.size());
-  return std::binary_search(std::begin(kReserved), std::end(kReserved), lower);
+  if (text.empty() || text.size() > 15) return false;
+  const unsigned char first = static_cast<unsigned char>(Lower(text[0]));
+  if (first < 'a' || first > 'z') return false;
+  const int c = first - 'a';
+  if ((kReservedIndex.lengths[c] & (1u << text.size())) == 0) return false;
+  for (std::size_t k = kReservedIndex.first[c]; k < kReservedIndex.first[c + 1]; ++k)
+    if (SameName(text, kReserved[k])) return true;
+  return false;
 }
 
 std::string Quoted(const ActiveToken& t) {
@@ -44,19 +69,21 @@ std::string Quoted(const ActiveToken& t) {
 
 bool Parser::Fill(std::size_t index) const {
   while (count_ <= index && !exhausted_) {
-    ActiveToken t;
-    if (source_.Next(t)) {
-      if ((count_ & kChunkMask) == 0) {
-        // A released chunk is taken again: a new one would be a fresh
-        // allocation of pages, each token of it set before use.
-        if (spare_.empty()) {
-          chunks_.push_back(std::make_unique<ActiveToken[]>(kChunkMask + 1));
-        } else {
-          chunks_.push_back(std::move(spare_.back()));
-          spare_.pop_back();
-        }
+    if ((count_ >> kChunkBits) >= firstChunk_ + chunks_.size()) {
+      // A released chunk is taken again: a new one would be a fresh
+      // allocation of pages, each token of it set before use.
+      if (spare_.empty()) {
+        chunks_.push_back(std::make_unique<ActiveToken[]>(kChunkMask + 1));
+      } else {
+        chunks_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
       }
-      chunks_.back()[count_ & kChunkMask] = t;
+    }
+    // The source writes the token into its place in the window.
+    ActiveToken& slot = chunks_.back()[count_ & kChunkMask];
+    if (source_.Next(slot)) {
+      // Looked up once here: the parser asks IsName of a token many times.
+      slot.reserved = slot.kind == TokenKind::Identifier && !slot.escaped && IsReservedWord(slot.text);
       ++count_;
     } else {
       exhausted_ = true;
@@ -131,7 +158,7 @@ bool Parser::ObjPasWords() const {
 
 bool Parser::IsName(const ActiveToken& t) const {
   if (t.kind != TokenKind::Identifier) return false;
-  if (t.escaped || !IsReservedWord(t.text)) return true;
+  if (!t.reserved) return true;
   if (ObjPasWords()) return false;
   for (std::string_view w : kObjPasReserved)
     if (t.Is(w)) return true;
@@ -155,6 +182,10 @@ const ActiveToken& Parser::ExpectDeclName() {
 
 std::string Parser::Text(std::size_t from, std::size_t to) const {
   std::string text;
+  // The tokens' bytes in the source bound the text (white space only shrinks),
+  // but for a macro's tokens, which all carry the range of its use.
+  if (from < to && from >= base_ && to <= count_ && TokenAt(to - 1).end > TokenAt(from).begin)
+    text.reserve(TokenAt(to - 1).end - TokenAt(from).begin);
   for (std::size_t k = from; k < to && Fill(k); ++k) {
     if (k > from && TokenAt(k).begin > TokenAt(k - 1).end) text += ' ';
     text += TokenAt(k).text;

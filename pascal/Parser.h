@@ -21,6 +21,15 @@
 
 namespace pascal {
 
+/// Appends to a list that is usually short: its first item makes room for
+/// `room`, so that a list of two to `room` items is one allocation instead
+/// of up to three (and as many moves of the items).
+template <class T>
+void AppendFew(std::vector<T>& list, T&& item, std::size_t room) {
+  if (list.capacity() == 0) list.reserve(room);
+  list.push_back(std::move(item));
+}
+
 class Parser {
  public:
   Parser(ActiveTokens& source, const LineIndex& lines, Unit& unit) : source_(source), lines_(lines), unit_(unit) {}

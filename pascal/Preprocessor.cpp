@@ -424,7 +424,14 @@ bool ActiveTokens::Next(ActiveToken& out) {
     if (token.kind != TokenKind::Directive) {
       if (!s.active) continue;
       if (s.macros.Empty()) {
-        out = ActiveToken::From(token);
+        // The view is cut from the offsets, not copied from token.text: the
+        // lexer has just stored those fields one by one.
+        const std::size_t begin = token.range.begin.offset, end = token.range.end.offset;
+        out.text = s.text.substr(begin, end - begin);
+        out.begin = static_cast<std::uint32_t>(begin);
+        out.end = static_cast<std::uint32_t>(end);
+        out.kind = token.kind;
+        out.escaped = token.escaped;
         return true;
       }
       s.expanded.clear();

@@ -30,6 +30,7 @@ struct ActiveToken {
   std::uint32_t end = 0;
   TokenKind kind = TokenKind::Symbol;
   bool escaped = false;
+  bool reserved = false;  // a reserved word (set by the parser as it takes the token)
 
   static ActiveToken From(const Token& t);
   /// As Token::Is; inline, as the reader asks it for many words per token.

@@ -81,7 +81,7 @@ void Parser::ReadParams(std::vector<ParameterGroup>& params, std::string_view cl
       i_ += 2;
       group.names.emplace_back("...");
       group.range = Span(start, i_);
-      params.push_back(std::move(group));
+      AppendFew(params, std::move(group), 4);
       Expect(close);
       return;
     }
@@ -115,7 +115,7 @@ void Parser::ReadParams(std::vector<ParameterGroup>& params, std::string_view cl
       group.defaultValue = Text(from, i_);
     }
     group.range = Span(start, i_);
-    params.push_back(std::move(group));
+    AppendFew(params, std::move(group), 4);
     if (Accept(";")) continue;
     Expect(close);
     return;
@@ -158,7 +158,8 @@ RoutineHeading Parser::ReadRoutineHeading(HeadingContext context) {
         }
       }
       part.range = Span(from, i_);
-      h.nameParts.push_back(std::move(part));
+      // A body's heading names its type too: `TFoo.Run`.
+      AppendFew(h.nameParts, std::move(part), context == HeadingContext::UnitLevel ? 2 : 1);
       if (!symbol && At(".") && (Peek(1).kind == TokenKind::Identifier || isOperator)) {
         ++i_;
         continue;

@@ -48,8 +48,8 @@ bool IsOf(const ActiveToken& t) { return t.Is("of"); }
 // Appends `item` to its kind's list and to the members in declaration order.
 template <class T>
 void AddMember(TypeDecl& type, MemberKind kind, std::vector<T>& list, T item) {
-  type.members.push_back({kind, list.size()});
-  list.push_back(std::move(item));
+  AppendFew(type.members, Member{kind, list.size()}, 8);
+  AppendFew(list, std::move(item), 4);
 }
 
 }  // namespace
@@ -181,7 +181,7 @@ void Parser::ReadTypeDecl(UnitPart part, int enclosing, int section) {
   if (enclosing >= 0) {
     TypeDecl& outer = unit_.types[static_cast<std::size_t>(enclosing)];
     outer.nestedTypes.push_back(index);
-    outer.members.push_back({MemberKind::Type, index});
+    AppendFew(outer.members, Member{MemberKind::Type, index}, 8);
     if (outer.kind == TypeKind::Record) outer.isAdvanced = true;
   }
   const ActiveToken& name = ExpectName();
@@ -361,7 +361,7 @@ void Parser::ReadBody(std::size_t index) {
     Section implicit;
     implicit.implicit = true;
     implicit.range.begin = type().bodyBegin;
-    type().sections.push_back(implicit);
+    AppendFew(type().sections, std::move(implicit), 4);
   }
   int section = 0;
   bool classVar = false, threadVar = false;
@@ -530,7 +530,7 @@ void Parser::ReadProperty(std::size_t index, int section) {
     }
     s.argument = Text(argument, i_);
     s.range = Span(from, i_);
-    p.specifiers.push_back(std::move(s));
+    AppendFew(p.specifiers, std::move(s), 2);  // read and write
   }
   auto hints = [&] {
     while (IsHintWord(Peek()) && !AtAhead(1, ":") && !AtAhead(1, ",")) {
