@@ -228,10 +228,8 @@ std::string TStrings::Text() const {
 }
 
 std::string TStrings::TakeText(std::string& viewed) {
-  std::size_t size = 0;
-  for (int i = 0; i < Count(); ++i) size += View(i).size() + 2;
   std::string text;
-  if (CanBuildTextIn(viewed, size)) {
+  if (const std::size_t size = TextSizeIn(viewed)) {
     BuildTextIn(viewed, size);
     text = std::move(viewed);
   } else {
@@ -248,15 +246,14 @@ std::string TStrings::TakeText(std::string& viewed) {
 // behind the characters of all the viewed lines still to be moved (each of
 // those goes in front of the write, and stands at or in front of its own
 // place), so none is overwritten before it has moved.
-bool TStrings::CanBuildTextIn(const std::string& viewed, std::size_t size) const {
-  if (viewed_.empty() || viewed_.data() != viewed.data() || viewed_.size() != viewed.size()) return false;
-  if (size > viewed.capacity()) return false;
+std::size_t TStrings::TextSizeIn(const std::string& viewed) const {
+  if (viewed_.empty() || viewed_.data() != viewed.data() || viewed_.size() != viewed.size()) return 0;
   std::size_t at = 0;  // where the line goes in the text
   for (const TLine& line : lines_) {
-    if (Views(line, viewed_) && at < static_cast<std::size_t>(line.Data - viewed_.data())) return false;
+    if (Views(line, viewed_) && at < static_cast<std::size_t>(line.Data - viewed_.data())) return 0;
     at += (line.Store > 0 ? store_[static_cast<std::size_t>(line.Store - 1)].size() : line.Size) + 2;
   }
-  return true;
+  return at <= viewed.capacity() ? at : 0;
 }
 
 void TStrings::BuildTextIn(std::string& viewed, std::size_t size) {

@@ -130,8 +130,9 @@ class TStrings : public TPersistent {
     return line.Store <= 0 && !std::less<const char*>{}(line.Data, viewed.data()) &&
            !std::less<const char*>{}(viewed.data() + viewed.size(), line.Data + line.Size);
   }
-  // Whether TakeText can build the text in the storage of `viewed`.
-  bool CanBuildTextIn(const std::string& viewed, std::size_t size) const;
+  // The size of the text when TakeText can build it in the storage of
+  // `viewed`, else 0 (as for a list without lines, which views nothing).
+  std::size_t TextSizeIn(const std::string& viewed) const;
   // Builds the text of `size` characters in `viewed`'s storage, last line first.
   void BuildTextIn(std::string& viewed, std::size_t size);
   // Moves the lines of `source` here; `source` is left empty.
