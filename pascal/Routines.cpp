@@ -5,6 +5,7 @@
 #include "pascal/Lexer.h"
 #include "pascal/Parser.h"
 #include "pascal/ReadError.h"
+#include "pascal/WordSet.h"
 
 namespace pascal {
 
@@ -27,16 +28,11 @@ constexpr std::string_view kArgumentDirectives[] = {"message", "external", "weak
                                                     "alias", "dispid", "enumerator", "section", "syscall",
                                                     "internconst", "deprecated"};
 
-bool InList(const ActiveToken& t, const std::string_view* begin, const std::string_view* end) {
-  for (const std::string_view* w = begin; w != end; ++w)
-    if (t.Is(*w)) return true;
-  return false;
-}
+constexpr WordSet kPlainDirectiveSet(kPlainDirectives);
+constexpr WordSet kArgumentDirectiveSet(kArgumentDirectives);
 
-bool IsPlainDirective(const ActiveToken& t) { return InList(t, std::begin(kPlainDirectives), std::end(kPlainDirectives)); }
-bool IsArgumentDirective(const ActiveToken& t) {
-  return InList(t, std::begin(kArgumentDirectives), std::end(kArgumentDirectives));
-}
+bool IsPlainDirective(const ActiveToken& t) { return kPlainDirectiveSet.Has(t); }
+bool IsArgumentDirective(const ActiveToken& t) { return kArgumentDirectiveSet.Has(t); }
 
 bool IsVisibility(const ActiveToken& t) {
   return t.Is("public") || t.Is("private") || t.Is("protected") || t.Is("published") || t.Is("automated") ||

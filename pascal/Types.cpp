@@ -5,6 +5,7 @@
 #include "pascal/Lexer.h"
 #include "pascal/Parser.h"
 #include "pascal/ReadError.h"
+#include "pascal/WordSet.h"
 
 namespace pascal {
 
@@ -14,13 +15,11 @@ bool IsHintWord(const ActiveToken& t) {
   return t.Is("deprecated") || t.Is("platform") || t.Is("experimental") || t.Is("library") || t.Is("unimplemented");
 }
 
-bool IsPropertySpecifier(const ActiveToken& t) {
-  static constexpr std::string_view kWords[] = {"read",    "write",      "stored",   "default",  "nodefault", "index",
-                                                "implements", "readonly", "writeonly", "dispid", "add",       "remove"};
-  for (std::string_view w : kWords)
-    if (t.Is(w)) return true;
-  return false;
-}
+constexpr std::string_view kPropertySpecifiers[] = {"read",     "write",     "stored", "default", "nodefault", "index",
+                                                   "implements", "readonly", "writeonly", "dispid", "add",     "remove"};
+constexpr WordSet kPropertySpecifierSet(kPropertySpecifiers);
+
+bool IsPropertySpecifier(const ActiveToken& t) { return kPropertySpecifierSet.Has(t); }
 
 bool IsVisibilityWord(const ActiveToken& t) {
   return t.Is("private") || t.Is("protected") || t.Is("public") || t.Is("published") || t.Is("automated");
