@@ -44,9 +44,9 @@ bool IsFieldModifier(const ActiveToken& t) {
 
 bool IsOf(const ActiveToken& t) { return t.Is("of"); }
 
-// Appends `item` to its kind's list and to the members in declaration order.
+// Moves `item` to its kind's list and adds it to the members in declaration order.
 template <class T>
-void AddMember(TypeDecl& type, MemberKind kind, std::vector<T>& list, T item) {
+void AddMember(TypeDecl& type, MemberKind kind, std::vector<T>& list, T&& item) {
   AppendFew(type.members, Member{kind, list.size()}, 8);
   AppendFew(list, std::move(item), 4);
 }
