@@ -81,7 +81,7 @@ void TEditorItems::Build(bool ReadText) {
       Reader.Reset();  // released before the writer is asked for
       // The lines view Text, which the snapshot keeps unchanged for as long
       // as Lines lives (ReleaseAll frees Lines first).
-      Lines->SetTextView(Text);
+      Lines->SetTextView(Text, static_cast<std::size_t>(std::max(lastLine, 0)));
     }
   }
 

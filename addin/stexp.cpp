@@ -120,9 +120,7 @@ int FindLine(const TStrings& lines, const std::string& heading) {
   if (const int comment = Pos("//", text)) Delete(text, comment, 1000);
   text = Trim(text);
   if (text.empty()) return -1;
-  for (int i = lines.Count() - 1; i >= 0; --i)
-    if (Contains(lines.View(i), text)) return i;
-  return -1;
+  return lines.LastIndexContaining(text);
 }
 
 int IsMethod(const std::string& line) {

@@ -83,13 +83,11 @@ void TStrings::Insert(int index, std::string line) {
   lines_.insert(lines_.begin() + index, OwnLine(std::move(line)));
 }
 
-void TStrings::Cut(std::string_view text, std::vector<TLine>& cut) {
+void TStrings::Cut(std::string_view text, std::vector<TLine>& cut, std::size_t expectedLines) {
   if (text.empty()) return;
   // Room for a few more lines: a command that sets a unit's text and inserts
   // some lines then does not move the whole list to a block twice its size.
   constexpr std::size_t kRoom = 64;
-  const TLineBreakCount breaks = CountLineBreaks(text);
-  ReserveLarge(cut, cut.size() + breaks.Ends + 1 + kRoom);
   const auto add = [&](std::size_t start, std::size_t end) {
     if (end - start > std::numeric_limits<std::uint32_t>::max()) {
       cut.push_back(OwnLine(std::string(text.substr(start, end - start))));
@@ -98,11 +96,27 @@ void TStrings::Cut(std::string_view text, std::vector<TLine>& cut) {
     }
   };
   std::size_t start = 0;
+  const auto addUpToLineFeed = [&](std::size_t lf) {
+    add(start, lf - 1);
+    start = lf + 1;
+  };
+  if (expectedLines > 0) {
+    // Sized by the caller's count, a text whose ends are all CR LF is cut in
+    // the one pass that checks them, with no count before it.
+    const std::size_t before = cut.size();
+    ReserveLarge(cut, before + expectedLines + kRoom);
+    if (ForEachCrLfLineFeed(text, 0, text.size(), addUpToLineFeed)) {
+      if (start < text.size()) add(start, text.size());
+      return;
+    }
+    for (auto it = cut.begin() + static_cast<std::ptrdiff_t>(before); it != cut.end(); ++it) Release(*it);
+    cut.resize(before);
+    start = 0;
+  }
+  const TLineBreakCount breaks = CountLineBreaks(text);
+  ReserveLarge(cut, cut.size() + breaks.Ends + 1 + kRoom);
   if (breaks.Ends == breaks.CrLf) {
-    ForEachLineFeed(text, 0, text.size(), [&](std::size_t lf) {
-      add(start, lf - 1);
-      start = lf + 1;
-    });
+    ForEachLineFeed(text, 0, text.size(), addUpToLineFeed);
   } else {
     std::size_t at = 0, length = 0;
     for (TLineBreakScanner scan(text); scan.Next(at, length); start = at + length) add(start, at);
@@ -150,6 +164,18 @@ void TStrings::Clear() {
 int TStrings::IndexOf(std::string_view line) const {
   for (int i = 0; i < Count(); ++i)
     if (View(i) == line) return i;
+  return -1;
+}
+
+int TStrings::LastIndexContaining(std::string_view text) const {
+  if (text.empty()) return -1;
+  for (std::size_t i = lines_.size(); i-- > 0;) {
+    const TLine& line = lines_[i];
+    const std::string_view view =
+        line.Store > 0 ? std::string_view(store_[static_cast<std::size_t>(line.Store - 1)]) : std::string_view(line.Data, line.Size);
+    // Most lines of a unit are shorter than a heading: no search for those.
+    if (view.size() >= text.size() && view.find(text) != std::string_view::npos) return static_cast<int>(i);
+  }
   return -1;
 }
 
@@ -297,9 +323,9 @@ void TStrings::SetText(std::string_view text) {
   CutIntoBlock(std::move(block), lines_);
 }
 
-void TStrings::SetTextView(std::string_view text) {
+void TStrings::SetTextView(std::string_view text, std::size_t expectedLines) {
   Clear();
-  Cut(text, lines_);
+  Cut(text, lines_, expectedLines);
   if (!lines_.empty()) viewed_ = text;
 }
 

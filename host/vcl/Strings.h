@@ -74,6 +74,9 @@ class TStrings : public TPersistent {
   void Clear();
   /// Index of the first line equal to `line`, or -1.
   int IndexOf(std::string_view line) const;
+  /// Index of the last line that contains `text` (not empty), or -1: a
+  /// search of the whole list from its end without a call per line.
+  int LastIndexContaining(std::string_view text) const;
 
   /// Copies the lines of `source` (the platform's Assign).
   void Assign(const TStrings& source);
@@ -86,8 +89,10 @@ class TStrings : public TPersistent {
   /// caller keeps those characters alive and unchanged until this list is
   /// cleared, set again or destroyed (as a snapshot keeps its text beside the
   /// list it makes of it). The first copy of the list copies them into a block
-  /// that the list and all its copies then share.
-  void SetTextView(std::string_view text);
+  /// that the list and all its copies then share. `expectedLines`, when the
+  /// caller knows about how many lines the text holds (0 when not), sizes the
+  /// list without a count of them first; a wrong one costs only time.
+  void SetTextView(std::string_view text, std::size_t expectedLines = 0);
 
   /// Text() of a list that is done with, built in the storage of `viewed`
   /// when the list views it (SetTextView(viewed)), the text fits in its
@@ -119,7 +124,8 @@ class TStrings : public TPersistent {
   // a list's text cuts into its own vector, so a list set again and again (a
   // document's lines after each edit) reuses that storage instead of faulting
   // in a fresh block each time.
-  void Cut(std::string_view text, std::vector<TLine>& cut);
+  // `expectedLines` (0: unknown) sizes the list without counting the lines first.
+  void Cut(std::string_view text, std::vector<TLine>& cut, std::size_t expectedLines = 0);
   std::int32_t StoreString(std::string line) const;
   void Release(const TLine& line);
   TLine OwnLine(std::string line) const { return TLine{nullptr, 0, StoreString(std::move(line)) + 1}; }

@@ -263,7 +263,7 @@ TEST(TStringsTest, EveryEditAgreesWithAVectorOfStrings) {
         if (pick(2) == 0) {
           list.SetText(viewed);
         } else {
-          list.SetTextView(viewed);
+          list.SetTextView(viewed, static_cast<std::size_t>(pick(4)));  // a line count known or not, right or not
         }
         model = cut(viewed);
         break;
@@ -346,6 +346,11 @@ TEST(TStringsTest, EveryEditAgreesWithAVectorOfStrings) {
       std::string joined;
       for (const std::string& line : model) joined += line + "\r\n";
       ASSERT_EQ(list.Text(), joined) << "step " << step;
+      for (const char* text : {"a", "bc", "line of", "ins1", "\r", ""}) {
+        int last = *text ? static_cast<int>(model.size()) - 1 : -1;
+        while (last >= 0 && model[static_cast<std::size_t>(last)].find(text) == std::string::npos) --last;
+        ASSERT_EQ(list.LastIndexContaining(text), last) << "step " << step << ", " << text;
+      }
     }
   }
   EXPECT_EQ(LinesOf(list), model);
