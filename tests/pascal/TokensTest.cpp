@@ -64,6 +64,23 @@ TEST(Tokens, KindsAndTexts) {
   }
 }
 
+// A // comment's end is searched for in windows of the text: comments of
+// every length around a window's size, ended by each line end or by none.
+TEST(Tokens, LineCommentEndsAtItsLineEndWhateverItsLength) {
+  for (const std::size_t length : {0u, 1u, 250u, 253u, 254u, 255u, 256u, 600u}) {
+    for (const std::string end : {"\r", "\n", "\r\n", ""}) {
+      const std::string comment = "//" + std::string(length, '-');
+      const std::string text = comment + end + "x\ry";
+      const std::vector<Token> tokens = Tokenize(text);
+      SCOPED_TRACE(std::to_string(length) + " bytes, end " + std::to_string(end.size()));
+      ASSERT_EQ(tokens.size(), end.empty() ? 2u : 3u);
+      EXPECT_EQ(tokens[0].text, end.empty() ? comment + "x" : comment);
+      EXPECT_EQ(tokens.back().text, "y");
+      EXPECT_EQ(tokens.back().range.begin.line, end.empty() ? 1 : 2);
+    }
+  }
+}
+
 TEST(Tokens, KeywordsCompareWithoutCase) {
   const std::vector<Token> tokens = Tokenize("PROCEDURE Class &class");
   ASSERT_EQ(tokens.size(), 3u);

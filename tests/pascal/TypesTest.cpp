@@ -177,6 +177,13 @@ TEST(Types, Methods) {
       {"dispid", "IDisp = dispinterface procedure Go; dispid 3; end;", "dispinterface IDisp {public*: procedure Go [dispid 3]}"},
       {"a method named like a keyword-ish word", "TFoo = class procedure Read; function Write: Boolean; end;",
        "class TFoo {public*: procedure Read; function Write: Boolean}"},
+      // Directives and specifiers are looked up by first letter and length first:
+      // any case finds them, and a word of a directive's letter and length is a name.
+      {"directives and specifiers in any case",
+       "TFoo = class procedure A; VIRTUAL; Abstract; procedure B; MESSAGE WM_X; Voltage: Integer; "
+       "property P: Integer READ FP Write SetP; property Readme: Integer rEAD FR; end;",
+       "class TFoo {public*: procedure A [virtual; abstract]; procedure B [message WM_X]; Voltage: Integer; "
+       "property P: Integer read=FP write=SetP; property Readme: Integer read=FR}"},
   };
   Check(std::begin(cases), std::end(cases));
 }
