@@ -1,7 +1,6 @@
 #include "pascal/Parser.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <iterator>
 
