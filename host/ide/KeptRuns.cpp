@@ -28,18 +28,23 @@ class TRunFinder {
   }
 
  private:
-  // Looks for before[at, at + kProbe) in `now` within the window around the
-  // same place, and grows a match into the run of equal bytes around it.
+  // Looks for before[at, at + kProbe) in `now` around the same place (first
+  // as far as the change in length can have moved it, then within the window
+  // beyond), and grows a match into the run of equal bytes around it.
   bool Probe(std::string_view before, std::string_view now, std::size_t at, TKeptRun& run) const {
     if (at + kProbe > before.size()) return false;
+    const std::string_view probe = before.substr(at, kProbe);
     const std::size_t moved = (now.size() > before.size() ? now.size() - before.size() : before.size() - now.size());
-    const std::size_t reach = moved + limits_.Window;
-    const std::size_t from = at > reach ? at - reach : 0;
-    if (from >= now.size()) return false;
-    const std::size_t to = std::min(now.size(), at + reach + kProbe);
-    const std::size_t found = now.substr(from, to - from).find(before.substr(at, kProbe));
-    if (found == std::string_view::npos) return false;
-    const std::size_t there = from + found;
+    const auto search = [&](std::size_t reach) {
+      const std::size_t from = at > reach ? at - reach : 0;
+      if (from >= now.size()) return std::string_view::npos;
+      const std::size_t to = std::min(now.size(), at + reach + kProbe);
+      const std::size_t found = now.substr(from, to - from).find(probe);
+      return found == std::string_view::npos ? found : from + found;
+    };
+    std::size_t there = search(moved);
+    if (there == std::string_view::npos) there = search(moved + limits_.Window);
+    if (there == std::string_view::npos) return false;
     const std::size_t back = CommonSuffix(before.substr(0, at), now.substr(0, there), std::numeric_limits<std::size_t>::max());
     const std::size_t ahead = CommonPrefix(before.substr(at), now.substr(there));
     if (back + ahead < limits_.MinRun) return false;
