@@ -1,5 +1,6 @@
 #include "vcl/Strings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -102,9 +103,10 @@ void TStrings::Cut(std::string_view text, std::vector<TLine>& cut, std::size_t e
   };
   if (expectedLines > 0) {
     // Sized by the caller's count, a text whose ends are all CR LF is cut in
-    // the one pass that checks them, with no count before it.
+    // the one pass that checks them, with no count before it. A text holds
+    // at most one line more than it has characters, whatever the caller says.
     const std::size_t before = cut.size();
-    ReserveLarge(cut, before + expectedLines + kRoom);
+    ReserveLarge(cut, before + std::min(expectedLines, text.size() + 1) + kRoom);
     if (ForEachCrLfLineFeed(text, 0, text.size(), addUpToLineFeed)) {
       if (start < text.size()) add(start, text.size());
       return;

@@ -263,7 +263,8 @@ TEST(TStringsTest, EveryEditAgreesWithAVectorOfStrings) {
         if (pick(2) == 0) {
           list.SetText(viewed);
         } else {
-          list.SetTextView(viewed, static_cast<std::size_t>(pick(4)));  // a line count known or not, right or not
+          // A line count known or not, right or not (far too large once in a while).
+          list.SetTextView(viewed, pick(50) == 0 ? std::size_t{1} << 40 : static_cast<std::size_t>(pick(4)));
         }
         model = cut(viewed);
         break;
