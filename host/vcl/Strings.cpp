@@ -89,8 +89,10 @@ void TStrings::Cut(std::string_view text, std::vector<TLine>& cut, std::size_t e
   // Room for a few more lines: a command that sets a unit's text and inserts
   // some lines then does not move the whole list to a block twice its size.
   constexpr std::size_t kRoom = 64;
+  // Only a text of over 4 GiB can hold a line too long for a view.
+  const bool mayHoldLongLines = text.size() > std::numeric_limits<std::uint32_t>::max();
   const auto add = [&](std::size_t start, std::size_t end) {
-    if (end - start > std::numeric_limits<std::uint32_t>::max()) {
+    if (mayHoldLongLines && end - start > std::numeric_limits<std::uint32_t>::max()) {
       cut.push_back(OwnLine(std::string(text.substr(start, end - start))));
     } else {
       cut.push_back(TLine{text.data() + start, static_cast<std::uint32_t>(end - start), 0});
