@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 
 #include "pascal/Lexer.h"
 #include "pascal/ReadError.h"
+#include "pascal/WordSet.h"
 
 namespace pascal {
 
 namespace {
 
-// Words that can never name anything (FPC and ObjFPC modes), sorted.
+// Words that can never name anything (FPC and ObjFPC modes).
 constexpr std::string_view kReserved[] = {
     "and", "array", "as", "asm", "begin", "case", "class", "const", "constructor", "destructor",
     "dispinterface", "div", "do", "downto", "else", "end", "except", "exports", "file", "finalization",
@@ -25,37 +25,9 @@ constexpr std::string_view kReserved[] = {
 constexpr std::string_view kObjPasReserved[] = {"as", "class", "dispinterface", "except", "finally", "is",
                                                  "on", "out", "raise", "try"};
 
-// The reserved words by first letter: kReserved is sorted, so the words of
-// one letter are a run of it, and a word is looked for only in its run (and
-// only when a word of its length starts with that letter).
-struct TReservedIndex {
-  std::size_t first[27] = {};      // the run of letter c is [first[c], first[c + 1])
-  std::uint16_t lengths[26] = {};  // bit n: a word of n letters starts with this letter
-  constexpr TReservedIndex() {
-    std::size_t k = 0;
-    for (int c = 0; c < 26; ++c) {
-      first[c] = k;
-      while (k < std::size(kReserved) && kReserved[k][0] == 'a' + c) {
-        lengths[c] |= static_cast<std::uint16_t>(1u << kReserved[k].size());
-        ++k;
-      }
-    }
-    first[26] = k;
-  }
-};
-constexpr TReservedIndex kReservedIndex;
-static_assert(kReservedIndex.first[26] == std::size(kReserved), "kReserved is sorted and lower case");
+constexpr WordSet kReservedWords(kReserved);
 
-bool IsReservedWord(std::string_view text) {
-  if (text.empty() || text.size() > 15) return false;
-  const unsigned char first = static_cast<unsigned char>(Lower(text[0]));
-  if (first < 'a' || first > 'z') return false;
-  const int c = first - 'a';
-  if ((kReservedIndex.lengths[c] & (1u << text.size())) == 0) return false;
-  for (std::size_t k = kReservedIndex.first[c]; k < kReservedIndex.first[c + 1]; ++k)
-    if (SameName(text, kReserved[k])) return true;
-  return false;
-}
+bool IsReservedWord(std::string_view text) { return kReservedWords.Has(text); }
 
 std::string Quoted(const ActiveToken& t) {
   if (t.text.empty()) return "end of text";
