@@ -175,8 +175,7 @@ int TStrings::LastIndexContaining(std::string_view text) const {
   if (text.empty()) return -1;
   for (std::size_t i = lines_.size(); i-- > 0;) {
     const TLine& line = lines_[i];
-    const std::string_view view =
-        line.Store > 0 ? std::string_view(store_[static_cast<std::size_t>(line.Store - 1)]) : std::string_view(line.Data, line.Size);
+    const std::string_view view = ViewOf(line);
     // Most lines of a unit are shorter than a heading: no search for those.
     if (view.size() >= text.size() && view.find(text) != std::string_view::npos) return static_cast<int>(i);
   }
@@ -233,26 +232,19 @@ void TStrings::Assign(const TStrings& source) {
 
 std::string TStrings::Text() const {
   std::size_t size = 0;
-  for (int i = 0; i < Count(); ++i) size += View(i).size() + 2;
+  for (const TLine& line : lines_) size += ViewOf(line).size() + 2;
   std::string text;
   ReserveLarge(text, size);
-  // Lines that stand in the text they were cut from with just CR LF between
-  // them (one after the other, or with empty lines deleted between them) are
-  // copied as one piece instead of line by line.
   const int count = Count();
   for (int i = 0; i < count;) {
     const std::string_view first = View(i);
-    const char* end = first.data() + first.size();
-    int next = i + 1;
-    if (lines_[static_cast<std::size_t>(i)].Store <= 0) {
-      for (; next < count; ++next) {
-        const TLine& line = lines_[static_cast<std::size_t>(next)];
-        if (line.Store > 0 || line.Data != end + 2 || end[0] != '\r' || end[1] != '\n') break;
-        end = line.Data + line.Size;
-      }
-    }
-    text.append(first.data(), static_cast<std::size_t>(end - first.data())).append("\r\n", 2);
-    i = next;
+    int last = i;
+    while (last + 1 < count &&
+           FollowsWithCrLf(lines_[static_cast<std::size_t>(last)], lines_[static_cast<std::size_t>(last + 1)]))
+      ++last;
+    const std::string_view end = ViewOf(lines_[static_cast<std::size_t>(last)]);
+    text.append(first.data(), static_cast<std::size_t>(end.data() + end.size() - first.data())).append("\r\n", 2);
+    i = last + 1;
   }
   return text;
 }
@@ -281,7 +273,7 @@ std::size_t TStrings::TextSizeIn(const std::string& viewed) const {
   std::size_t at = 0;  // where the line goes in the text
   for (const TLine& line : lines_) {
     if (Views(line, viewed_) && at < static_cast<std::size_t>(line.Data - viewed_.data())) return 0;
-    at += (line.Store > 0 ? store_[static_cast<std::size_t>(line.Store - 1)].size() : line.Size) + 2;
+    at += ViewOf(line).size() + 2;
   }
   return at <= viewed.capacity() ? at : 0;
 }
@@ -303,16 +295,11 @@ void TStrings::BuildTextIn(std::string& viewed, std::size_t size) {
       --i;
       continue;
     }
-    // Lines that stand one after the other with CR LF between them move in one piece.
-    const char* first = line.Data;
     int j = i;
-    for (; j > 0; --j) {
-      const TLine& previous = lines_[static_cast<std::size_t>(j - 1)];
-      if (!Views(previous, source) || previous.Data + previous.Size + 2 != first || first[-2] != '\r' ||
-          first[-1] != '\n')
-        break;
-      first = previous.Data;
-    }
+    while (j > 0 && Views(lines_[static_cast<std::size_t>(j - 1)], source) &&
+           FollowsWithCrLf(lines_[static_cast<std::size_t>(j - 1)], lines_[static_cast<std::size_t>(j)]))
+      --j;
+    const char* first = lines_[static_cast<std::size_t>(j)].Data;
     const std::size_t length = static_cast<std::size_t>(line.Data + line.Size - first);
     end -= length;
     std::memmove(out + end, first, length);

@@ -53,9 +53,7 @@ class TStrings : public TPersistent {
   /// deleted, or the list is cleared, set or assigned. Raises as Strings().
   std::string_view View(int index) const {
     CheckIndex(index);
-    const TLine& line = lines_[static_cast<std::size_t>(index)];
-    if (line.Store > 0) return store_[static_cast<std::size_t>(line.Store - 1)];
-    return {line.Data, line.Size};
+    return ViewOf(lines_[static_cast<std::size_t>(index)]);
   }
   void Put(int index, std::string line);
 
@@ -114,6 +112,19 @@ class TStrings : public TPersistent {
     mutable std::int32_t Store;
   };
 
+  std::string_view ViewOf(const TLine& line) const {
+    if (line.Store > 0) return store_[static_cast<std::size_t>(line.Store - 1)];
+    return {line.Data, line.Size};
+  }
+  // True when `next` views the characters right behind `previous` with just
+  // CR LF between them (two lines one after the other in the text they were
+  // cut from, or with empty lines deleted between them): runs of such lines
+  // are copied as one piece.
+  static bool FollowsWithCrLf(const TLine& previous, const TLine& next) {
+    if (previous.Store > 0 || next.Store > 0) return false;
+    const char* end = previous.Data + previous.Size;
+    return next.Data == end + 2 && end[0] == '\r' && end[1] == '\n';
+  }
   [[noreturn]] static void IndexError(int index);
   void CheckIndex(int index) const {
     if (index < 0 || index >= Count()) IndexError(index);
