@@ -10,10 +10,15 @@
 
 #include <string>
 
+// A type that each library instantiates and uses for itself, never across
+// libraries: hidden, so that its instantiations (and the types of the
+// lambdas inside them) need no symbol lookups when a library is loaded.
+#define WEX_LOCAL __attribute__((visibility("hidden")))
+
 struct TClassInfo;
 using TClass = const TClassInfo*;
 template <class C>
-class TClassBuilder;
+class WEX_LOCAL TClassBuilder;
 
 /// Inside a class body, first thing: gives the class its StaticClass() and
 /// ClassType(), `inherited` for its parent, and the hook that

@@ -215,7 +215,7 @@ constexpr TPropKind KindOf() {
 
 /// What a property remembers for its stored rule.
 template <class C, class V>
-struct TStoredRule {
+struct WEX_LOCAL TStoredRule {
   std::optional<V> Default;
   bool Always = false;
   bool (C::*Stored)() const = nullptr;
@@ -225,7 +225,7 @@ struct TStoredRule {
 
 /// Returned by TClassBuilder::Property to declare the property's stored rule.
 template <class C, class V>
-class TPropBuilder {
+class WEX_LOCAL TPropBuilder {
  public:
   explicit TPropBuilder(std::shared_ptr<vcl_detail::TStoredRule<C, V>> rule) : rule_(std::move(rule)) {}
   template <class D>
@@ -247,7 +247,7 @@ class TPropBuilder {
 };
 
 template <class C>
-class TClassBuilder {
+class WEX_LOCAL TClassBuilder {
  public:
   explicit TClassBuilder(TClassInfo& info) : info_(info) {}
 
