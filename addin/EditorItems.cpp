@@ -136,7 +136,7 @@ void ReadEditorText(TIEditReader& reader, std::string& text, std::int32_t Size) 
   const std::int32_t size = std::max<std::int32_t>(Size, 0);
   text.clear();
   ReserveLarge(text, static_cast<std::size_t>(size) + kTextRoom);
-  auto chunk = std::make_unique<char[]>(static_cast<std::size_t>(std::min(kReadChunk, std::max(size, 1))));
+  auto chunk = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(std::min(kReadChunk, std::max(size, 1))));
   std::int32_t position = 0;
   std::int32_t remaining = size;
   do {

@@ -153,7 +153,7 @@ bool ReadAll(int fd, char* into, std::size_t size, std::size_t& got) {
 // Calls onChunk for the file's bytes in pieces; false when it cannot be read.
 template <class OnChunk>
 bool ReadChunks(int fd, OnChunk onChunk) {
-  auto chunk = std::make_unique<char[]>(1 << 20);
+  auto chunk = std::make_unique_for_overwrite<char[]>(1 << 20);
   for (;;) {
     std::size_t got = 0;
     if (!ReadAll(fd, chunk.get(), 1 << 20, got)) return false;
@@ -202,7 +202,7 @@ TFileText ReadTextFile(const std::string& path, std::string_view shown) {
   TLineBreakCounter breaks;
   std::size_t firstNul = std::string::npos;
   constexpr std::size_t kChunk = std::size_t{1} << 18;
-  const auto chunk = std::make_unique<char[]>(kChunk);
+  const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
   for (;;) {
     std::size_t got = 0;
     if (!ReadAll(fd.get(), chunk.get(), kChunk, got)) FailOpen(shown, std::strerror(errno));
