@@ -4,14 +4,29 @@
 
 #include <cstdint>
 
-void AdviseHugePages(const void* data, std::size_t size) {
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-  if (size < 2 * kHugePage) return;
+namespace {
+
+struct THugeRange {
+  std::uintptr_t First = 0, Last = 0;  // the aligned pages inside: [First, Last)
+};
+
+THugeRange HugePagesIn(const void* data, std::size_t size) {
   const auto start = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t last = (start + size) & ~(kHugePage - 1);
-  if (last <= first) return;
+  return {(start + kHugePageBytes - 1) & ~(kHugePageBytes - 1), (start + size) & ~(kHugePageBytes - 1)};
+}
+
+}  // namespace
+
+bool HoldsHugePage(const void* data, std::size_t size) {
+  const THugeRange range = HugePagesIn(data, size);
+  return range.Last > range.First;
+}
+
+void AdviseHugePages(const void* data, std::size_t size) {
+  if (size < kHugePageBytes) return;
+  const THugeRange range = HugePagesIn(data, size);
+  if (range.Last <= range.First) return;
   // Only pages inside the block are advised, so no neighbour is affected; the
   // answer is ignored (a kernel without huge pages just keeps small ones).
-  (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  (void)::madvise(reinterpret_cast<void*>(range.First), range.Last - range.First, MADV_HUGEPAGE);
 }

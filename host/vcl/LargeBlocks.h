@@ -10,14 +10,26 @@
 
 #include <cstddef>
 
+/// The size of a huge page: blocks of at least this many bytes are advised.
+inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
 /// Advises the kernel to back the whole 2 MiB pages inside [data, data + size)
-/// with huge pages. Blocks under 4 MiB are left alone.
+/// with huge pages. Blocks under 2 MiB are left alone.
 void AdviseHugePages(const void* data, std::size_t size);
 
+/// Whether [data, data + size) holds a whole 2 MiB page, aligned.
+bool HoldsHugePage(const void* data, std::size_t size);
+
 /// `container.reserve(count)` and advice on its storage: for a string or a
-/// vector that is then filled from the start.
+/// vector that is then filled from the start. A block of 2 to 4 MiB that
+/// happens to hold no aligned huge page is reserved 2 MiB larger (still
+/// untouched, so it costs no memory until written), so that most of it is
+/// backed by one.
 template <class Container>
 void ReserveLarge(Container& container, std::size_t count) {
+  constexpr std::size_t kItem = sizeof(*container.data());
   container.reserve(count);
-  AdviseHugePages(container.data(), container.capacity() * sizeof(*container.data()));
+  if (count * kItem >= kHugePageBytes && !HoldsHugePage(container.data(), container.capacity() * kItem))
+    container.reserve(count + kHugePageBytes / kItem);
+  AdviseHugePages(container.data(), container.capacity() * kItem);
 }
