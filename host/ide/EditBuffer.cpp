@@ -14,6 +14,11 @@ TEditBuffer::TEditBuffer(std::string text, TLineBreakCount breaks) : text_(std::
   RebuildLineIndex(breaks);
 }
 
+TEditBuffer::TEditBuffer(std::string text, std::vector<int> lineStarts)
+    : text_(std::move(text)), lineStarts_(std::move(lineStarts)) {
+  if (lineStarts_.empty() || lineStarts_.front() != 0 || lineStarts_.back() > Size()) RebuildLineIndex();
+}
+
 namespace {
 
 // Calls `add` with each line start that the characters [from, to) of `text`

@@ -22,6 +22,11 @@ class TEditBuffer {
   /// must be CountLineBreaks(text)): the line index is sized without
   /// counting them again, and found from the LFs alone when all are CR LF.
   TEditBuffer(std::string text, TLineBreakCount breaks);
+  /// The same for a text whose line ends are all CR LF, with its line index
+  /// found already (`lineStarts`: each line's first offset, 0 first, as
+  /// TCrLfLineStarts finds them); an index that cannot be the text's is found
+  /// again.
+  TEditBuffer(std::string text, std::vector<int> lineStarts);
 
   const std::string& Text() const { return text_; }
   /// Whether every line end is CR LF (no lone CR or LF): the text is then in

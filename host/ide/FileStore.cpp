@@ -199,7 +199,12 @@ TFileText ReadTextFile(const std::string& path, std::string_view shown) {
   ReserveLarge(bytes, size + std::max<std::size_t>(4096, size / 64));
   const bool recentBefore = Recent(st.st_mtim);
   TByteHash hash;
+  // The line starts are found while a CR LF file is read; the first other
+  // line end turns that into a count of them (a file of any other style is
+  // converted, and its index found, later).
+  TCrLfLineStarts starts(size);
   TLineBreakCounter breaks;
+  bool counting = false;
   std::size_t firstNul = std::string::npos;
   constexpr std::size_t kChunk = std::size_t{1} << 18;
   const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
@@ -213,12 +218,27 @@ TFileText ReadTextFile(const std::string& path, std::string_view shown) {
       if (const void* nul = std::memchr(piece.data(), '\0', piece.size()))
         firstNul = bytes.size() + static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data());
     if (recentBefore) hash.Add(piece);
-    breaks.Add(piece);
     bytes.append(piece);
+    if (counting) {
+      breaks.Add(piece);
+    } else if (!starts.Scan(bytes)) {
+      counting = true;
+      breaks.Add(bytes);
+    }
+  }
+  if (!counting && !starts.Finish(bytes)) {
+    counting = true;
+    breaks.Add(bytes);
   }
   if (firstNul != std::string::npos)
     FailOpen(shown, "not a text file (a NUL byte at offset " + std::to_string(firstNul) + ")");
-  file.Breaks = breaks.Count();
+  if (counting) {
+    file.Breaks = breaks.Count();
+  } else {
+    file.LineStarts = starts.Take();
+    const std::size_t ends = file.LineStarts.size() - 1;
+    file.Breaks = TLineBreakCount{ends, ends};
+  }
   // A file that changed while it was read is stamped so that it never matches.
   if (bytes.size() != size) file.Stamp.Size = -1;
   // Recent now is recent before the read too, unless the clock was set back

@@ -22,6 +22,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ide/IdeHost.h"
 #include "vcl/LineBreaks.h"
@@ -49,6 +50,9 @@ struct TFileText {
   std::string Bytes;
   TFileStamp Stamp;
   TLineBreakCount Breaks;  ///< of Bytes, counted while reading
+  /// When every line end of Bytes is CR LF: the offset of each line's first
+  /// character (from 0), found while reading; otherwise empty.
+  std::vector<int> LineStarts;
 };
 
 /// Reads the text file at `path` in one read into storage of its size.

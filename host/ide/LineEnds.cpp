@@ -69,7 +69,7 @@ bool InLineEndStyle(std::string_view text, TLineEndStyle style) {
 TNormalizedText NormalizeLineEnds(std::string_view bytes) {
   const TLineBreakCount breaks = CountLineBreaks(bytes);
   const std::size_t other = breaks.Ends == breaks.CrLf ? bytes.size() : FirstOtherEnd(bytes);
-  return {Normalized(bytes, other), FirstStyle(bytes), breaks.Ends};
+  return {Normalized(bytes, other), FirstStyle(bytes), breaks.Ends, {}};
 }
 
 TNormalizedText NormalizeLineEnds(std::string&& bytes) {
@@ -79,8 +79,8 @@ TNormalizedText NormalizeLineEnds(std::string&& bytes) {
 
 TNormalizedText NormalizeLineEnds(std::string&& bytes, TLineBreakCount breaks) {
   const TLineEndStyle style = FirstStyle(bytes);
-  if (breaks.Ends == breaks.CrLf) return {std::move(bytes), style, breaks.Ends};
-  return {Normalized(bytes, FirstOtherEnd(bytes)), style, breaks.Ends};
+  if (breaks.Ends == breaks.CrLf) return {std::move(bytes), style, breaks.Ends, {}};
+  return {Normalized(bytes, FirstOtherEnd(bytes)), style, breaks.Ends, {}};
 }
 
 std::string ApplyLineEndStyle(std::string_view text, TLineEndStyle style) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ide/IdeHost.h"
 #include "vcl/LineBreaks.h"
@@ -12,6 +13,7 @@ struct TNormalizedText {
   std::string Text;          // every CR LF, lone CR and lone LF made CR LF
   TLineEndStyle Style;       // the first line end's style; LF when there is none
   std::size_t LineEnds = 0;  // how many Text holds (as many as the bytes had), all CR LF
+  std::vector<int> LineStarts;  // Text's line index when it was found already; else empty
 };
 
 /// Example: "a\nb\r\nc\r" -> {"a\r\nb\r\nc\r\n", LF}

@@ -64,8 +64,11 @@ std::shared_ptr<TModuleData> TWorkspace::Find(const std::string& fullName) const
 std::shared_ptr<TModuleData> TWorkspace::ReadFile(const std::string& fullName, const std::string& shown) {
   if (auto open = Find(fullName)) return open;
   TFileText file = ReadTextFile(fullName, shown);
-  // A CR LF file's bytes become the buffer as they are, without a copy.
-  auto module = AddOpened(fullName, NormalizeLineEnds(std::move(file.Bytes), file.Breaks));
+  // A CR LF file's bytes become the buffer as they are, without a copy, and
+  // its line index is the one found while reading them.
+  TNormalizedText text = NormalizeLineEnds(std::move(file.Bytes), file.Breaks);
+  text.LineStarts = std::move(file.LineStarts);
+  auto module = AddOpened(fullName, std::move(text));
   module->ShownName = shown;
   module->Disk = file.Stamp;
   return module;
@@ -92,7 +95,9 @@ std::shared_ptr<TModuleData> TWorkspace::AddOpened(const std::string& fullName, 
   std::string ext = fs::path(fullName).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   module->Kind = (ext == ".dpr" || ext == ".dpk") ? TModuleKind::Project : TModuleKind::Unit;
-  module->Buffer = std::make_unique<TEditBuffer>(std::move(text.Text), TLineBreakCount{text.LineEnds, text.LineEnds});
+  module->Buffer = text.LineStarts.empty()
+                       ? std::make_unique<TEditBuffer>(std::move(text.Text), TLineBreakCount{text.LineEnds, text.LineEnds})
+                       : std::make_unique<TEditBuffer>(std::move(text.Text), std::move(text.LineStarts));
   module->Style = text.Style;
   modules_.push_back(module);
   return module;

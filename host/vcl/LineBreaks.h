@@ -11,10 +11,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "vcl/LargeBlocks.h"
 
 class TLineBreakScanner {
  public:
@@ -205,3 +209,53 @@ void ForEachLineFeed(std::string_view text, std::size_t from, std::size_t to, Fo
   for (; i < to; ++i)
     if (p[i] == '\n') found(i);
 }
+
+/// The line starts of a text that grows piece by piece (a file read in
+/// chunks), found while each piece is fresh in the cache, for as long as every
+/// line end is CR LF: then they are the text's line index and no later pass
+/// has to find them. A CR at the end of what was scanned waits for the next
+/// piece's first byte.
+///
+///   TCrLfLineStarts starts(size);
+///   text.append(chunk); if (!starts.Scan(text)) ...;   // a lone CR or LF
+///   if (starts.Finish(text)) index = starts.Take();
+class TCrLfLineStarts {
+ public:
+  /// `expectedSize`: the text's size if known, to size the index once for
+  /// lines of 16 characters or more.
+  explicit TCrLfLineStarts(std::size_t expectedSize = 0) {
+    ReserveLarge(starts_, expectedSize / 16 + 1);
+    starts_.push_back(0);
+  }
+
+  /// Scans what `text` gained since the last call (the same text, grown at
+  /// its end). False from the first line end that is not CR LF on; the starts
+  /// are then dropped.
+  bool Scan(std::string_view text) {
+    if (!crLf_) return false;
+    std::size_t to = text.size();
+    if (to > scanned_ && text[to - 1] == '\r') --to;
+    crLf_ = ForEachCrLfLineFeed(text, scanned_, to,
+                                [this](std::size_t lf) { starts_.push_back(static_cast<int>(lf + 1)); });
+    scanned_ = to;
+    if (!crLf_) starts_ = {};
+    return crLf_;
+  }
+  /// At the end of `text`: whether every line end was CR LF (a CR left
+  /// waiting is a lone one).
+  bool Finish(std::string_view text) {
+    if (crLf_ && scanned_ != text.size()) {
+      crLf_ = false;
+      starts_ = {};
+    }
+    return crLf_;
+  }
+  /// The offset of each line's first character, from 0; a text ending with
+  /// CR LF has its empty last line's start at its end.
+  std::vector<int> Take() { return std::move(starts_); }
+
+ private:
+  std::vector<int> starts_;
+  std::size_t scanned_ = 0;
+  bool crLf_ = true;
+};

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "buffer_append.h"
 #include "editor_chain.h"
@@ -187,6 +190,35 @@ TEST_F(TFileTest, ACursorLineMustBeALineOfTheFile) {
     std::string expected = row.message;
     if (const std::size_t at = expected.find("NAME"); at != std::string::npos) expected.replace(at, 4, path);
     EXPECT_EQ(message, expected);
+  }
+}
+
+// A file is read in chunks of 256 KiB, and a CR LF file's line index is found
+// while it is read: a pair split between two chunks, a lone end in a later
+// chunk (the file is then converted) and a lone CR at the end of the file
+// each leave the index that the buffer's text has.
+TEST_F(TFileTest, AFileReadInChunksHasTheLineIndexOfItsText) {
+  constexpr std::size_t kChunk = std::size_t{1} << 18;
+  std::string lines;
+  while (lines.size() < 3 * kChunk) lines += "  Line" + std::to_string(lines.size() % 97) + " := 1;\r\n";
+  std::string split = lines.substr(0, kChunk - 1) + "\r\n" + lines;  // the CR ends the first chunk
+  std::string loneLf = split + "b\nc\r\n";
+  std::string loneCr = split + "b\r";
+  const std::pair<const char*, std::string> rows[] = {
+      {"a pair split between chunks", split}, {"a lone LF after them", loneLf}, {"a lone CR at the end", loneCr}};
+  int n = 0;
+  for (const auto& [name, bytes] : rows) {
+    SCOPED_TRACE(name);
+    OpenText("chunks" + std::to_string(n++) + ".pas", bytes);
+    const TEditorChain chain = CurrentEditorChain();
+    ASSERT_TRUE(chain.View);
+    const std::string text = ReadThroughReader(*chain.Editor, 30000);
+    std::vector<int> expected{0};
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\n') expected.push_back(static_cast<int>(i + 1));
+    ASSERT_EQ(chain.Editor->LinesInBuffer(), static_cast<int>(expected.size()));
+    for (std::size_t line = 0; line < expected.size(); ++line)
+      ASSERT_EQ(chain.View->CharPosToPos(TCharPos{0, static_cast<int>(line + 1)}), expected[line]) << "line " << line + 1;
   }
 }
 

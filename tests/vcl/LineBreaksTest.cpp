@@ -119,4 +119,47 @@ TEST(ForEachLineFeedTest, FindsEveryLfInTheRange) {
       }
 }
 
+// A text fed in three pieces, split anywhere (also between the CR and the LF
+// of a pair): the line starts of a CR LF text, and none for any other.
+TEST(TCrLfLineStartsTest, PiecesGiveTheIndexOfACrLfTextAndNoneOfAnother) {
+  std::vector<std::string> texts = SampleTexts();
+  texts.push_back(std::string(63, 'a') + "\r\n" + std::string(64, 'b') + "\r\n");
+  texts.push_back("a\r\n\r");  // a lone CR at the end
+  texts.push_back("\r\r\n");
+  std::uint32_t seed = 777;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int n = 0; n < 30; ++n) {  // CR LF only, lines of every length
+    std::string text;
+    const std::size_t size = next() % 400;
+    const std::uint32_t density = 1 + next() % 30;
+    while (text.size() < size) text += next() % density == 0 ? "\r\n" : "x";
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const TLineBreakCount count = CountLineBreaks(text);
+    std::vector<int> expected{0};
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\n') expected.push_back(static_cast<int>(i + 1));
+    for (std::size_t cut = 0; cut <= text.size(); cut += 1 + text.size() / 40)
+      for (std::size_t second : {cut, cut + 1, cut + 2, cut + 65}) {
+        const std::size_t stop = std::min(second, text.size());
+        TCrLfLineStarts starts(text.size());
+        std::string grown;
+        bool scanned = true;
+        for (std::string_view piece : {std::string_view(text).substr(0, cut),
+                                       std::string_view(text).substr(cut, stop - cut), std::string_view(text).substr(stop)}) {
+          grown.append(piece);
+          scanned = starts.Scan(grown);
+        }
+        const bool crLf = starts.Finish(grown);
+        const std::string where = "cut at " + std::to_string(cut) + " and " + std::to_string(stop) + " of " +
+                                  std::to_string(text.size());
+        ASSERT_EQ(crLf, count.Ends == count.CrLf) << where;
+        if (!crLf) continue;
+        ASSERT_TRUE(scanned) << where;
+        ASSERT_EQ(starts.Take(), expected) << where;
+      }
+  }
+}
+
 }  // namespace
