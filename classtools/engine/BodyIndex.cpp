@@ -16,10 +16,29 @@ std::string Squeezed(std::string_view s) {
   return LowerCase(out);
 }
 
-std::string BodyNameKey(const pascal::RoutineHeading& heading) {
-  std::string key;
-  for (std::size_t i = 0; i < heading.nameParts.size(); ++i) key += (i ? "." : "") + LowerCase(heading.nameParts[i].name);
-  return key;
+void AppendLower(std::string& out, std::string_view s) {
+  for (char c : s) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// "touter.tinner.run": the name parts of a body's heading.
+void AppendBodyNameKey(std::string& out, const pascal::RoutineHeading& heading) {
+  for (std::size_t i = 0; i < heading.nameParts.size(); ++i) {
+    if (i) out += '.';
+    AppendLower(out, heading.nameParts[i].name);
+  }
+}
+
+// The same key for a declaration: the enclosing types, outermost first.
+void AppendMethodNameKey(std::string& out, const pascal::Unit& unit, std::size_t typeIndex,
+                         const pascal::RoutineHeading& heading) {
+  std::vector<std::size_t> chain;
+  for (int i = static_cast<int>(typeIndex); i >= 0; i = unit.types[static_cast<std::size_t>(i)].enclosing)
+    chain.push_back(static_cast<std::size_t>(i));
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    AppendLower(out, unit.types[*it].name);
+    out += '.';
+  }
+  AppendLower(out, heading.Name());
 }
 
 bool IsMethodBody(const pascal::Routine& r) { return r.hasBody && r.heading.nameParts.size() >= 2; }
@@ -27,9 +46,8 @@ bool IsMethodBody(const pascal::Routine& r) { return r.hasBody && r.heading.name
 }  // namespace
 
 std::string MethodNameKey(const pascal::Unit& unit, std::size_t typeIndex, const pascal::RoutineHeading& heading) {
-  std::string key = LowerCase(heading.Name());
-  for (int i = static_cast<int>(typeIndex); i >= 0; i = unit.types[static_cast<std::size_t>(i)].enclosing)
-    key = LowerCase(unit.types[static_cast<std::size_t>(i)].name) + "." + key;
+  std::string key;
+  AppendMethodNameKey(key, unit, typeIndex, heading);
   return key;
 }
 
@@ -48,43 +66,59 @@ std::size_t ParameterCount(const pascal::RoutineHeading& heading) {
 }
 
 TBodyIndex::TBodyIndex(const pascal::Unit& unit) : unit_(unit) {
+  const auto addKey = [this](auto&& append) {
+    const std::size_t start = keys_.size();
+    append(keys_);
+    return TKey{start, keys_.size() - start};
+  };
   for (const pascal::Routine& r : unit.routines) {
     if (!r.hasBody) continue;
     bodies_.push_back(&r);
-    if (IsMethodBody(r)) byName_.emplace(BodyNameKey(r.heading), &r);
+    if (IsMethodBody(r))
+      byName_.push_back({addKey([&](std::string& out) { AppendBodyNameKey(out, r.heading); }), &r});
   }
   for (std::size_t t = 0; t < unit.types.size(); ++t)
     for (const pascal::Method& m : unit.types[t].methods)
-      declarationCounts_[MethodNameKey(unit, t, m.heading)].push_back(ParameterCount(m.heading));
+      declarations_.push_back(
+          {addKey([&](std::string& out) { AppendMethodNameKey(out, unit, t, m.heading); }), ParameterCount(m.heading)});
+  // Stable, so that the entries of one name stay in the order they were added.
+  const auto byKey = [this](const auto& a, const auto& b) { return KeyText(a.Key) < KeyText(b.Key); };
+  std::stable_sort(byName_.begin(), byName_.end(), byKey);
+  std::stable_sort(declarations_.begin(), declarations_.end(), byKey);
 }
 
-int TBodyIndex::DeclarationsWithCount(const std::string& nameKey, std::size_t count) const {
-  auto it = declarationCounts_.find(nameKey);
-  if (it == declarationCounts_.end()) return 0;
-  return static_cast<int>(std::count(it->second.begin(), it->second.end(), count));
+template <class Entry>
+std::pair<typename std::vector<Entry>::const_iterator, typename std::vector<Entry>::const_iterator> TBodyIndex::Named(
+    const std::vector<Entry>& sorted, std::string_view key) const {
+  const auto first = std::partition_point(sorted.begin(), sorted.end(),
+                                          [&](const Entry& e) { return KeyText(e.Key) < key; });
+  const auto last = std::partition_point(first, sorted.end(), [&](const Entry& e) { return KeyText(e.Key) == key; });
+  return {first, last};
 }
 
 const pascal::Routine* TBodyIndex::Find(std::size_t typeIndex, const pascal::RoutineHeading& heading) const {
   const std::string nameKey = MethodNameKey(unit_, typeIndex, heading);
   const std::string paramKey = ParameterKey(heading);
   const std::size_t count = ParameterCount(heading);
-  auto [first, last] = byName_.equal_range(nameKey);
+  const auto [first, last] = Named(byName_, nameKey);
   const pascal::Routine* sameCount = nullptr;
   int sameCountBodies = 0;
   const pascal::Routine* withoutList = nullptr;
   for (auto it = first; it != last; ++it) {
-    const pascal::RoutineHeading& body = it->second->heading;
-    if (ParameterKey(body) == paramKey) return it->second;
-    if (!body.hasParamList && body.params.empty()) withoutList = it->second;
+    const pascal::RoutineHeading& body = it->Body->heading;
+    if (ParameterKey(body) == paramKey) return it->Body;
+    if (!body.hasParamList && body.params.empty()) withoutList = it->Body;
     if (ParameterCount(body) == count) {
-      sameCount = it->second;
+      sameCount = it->Body;
       ++sameCountBodies;
     }
   }
-  auto counts = declarationCounts_.find(nameKey);
-  const std::size_t declarations = counts == declarationCounts_.end() ? 0 : counts->second.size();
+  const auto [declared, declaredEnd] = Named(declarations_, nameKey);
+  const auto declarations = declaredEnd - declared;
   if (withoutList && declarations <= 1) return withoutList;
-  if (sameCount && sameCountBodies == 1 && DeclarationsWithCount(nameKey, count) <= 1) return sameCount;
+  const auto declarationsWithCount =
+      std::count_if(declared, declaredEnd, [&](const TDeclaration& d) { return d.ParameterCount == count; });
+  if (sameCount && sameCountBodies == 1 && declarationsWithCount <= 1) return sameCount;
   return nullptr;
 }
 

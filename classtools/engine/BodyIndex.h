@@ -10,8 +10,9 @@
 // (`SysUtils.TBytes` for `TBytes`) when only one declaration of that name
 // has that many parameters.
 
-#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pascal/Declarations.h"
@@ -36,12 +37,32 @@ class TBodyIndex {
   const std::vector<const pascal::Routine*>& Bodies() const { return bodies_; }
 
  private:
-  int DeclarationsWithCount(const std::string& nameKey, std::size_t count) const;
+  // A key's characters in keys_, [Start, Start + Length).
+  struct TKey {
+    std::size_t Start = 0, Length = 0;
+  };
+  struct TNamedBody {
+    TKey Key;
+    const pascal::Routine* Body = nullptr;
+  };
+  struct TDeclaration {
+    TKey Key;
+    std::size_t ParameterCount = 0;
+  };
+
+  std::string_view KeyText(TKey key) const { return std::string_view(keys_).substr(key.Start, key.Length); }
+  // The entries of `sorted` whose key is `key`, in the order they were added.
+  template <class Entry>
+  std::pair<typename std::vector<Entry>::const_iterator, typename std::vector<Entry>::const_iterator> Named(
+      const std::vector<Entry>& sorted, std::string_view key) const;
 
   const pascal::Unit& unit_;
   std::vector<const pascal::Routine*> bodies_;
-  std::multimap<std::string, const pascal::Routine*> byName_;
-  std::map<std::string, std::vector<std::size_t>> declarationCounts_;  // name key -> parameter counts
+  // Every name key one after another, so that the index allocates a few
+  // blocks rather than a string and a tree node per routine.
+  std::string keys_;
+  std::vector<TNamedBody> byName_;              // method bodies, by name key, then text order
+  std::vector<TDeclaration> declarations_;      // method declarations, by name key, then type order
 };
 
 /// The number of parameters (names, not groups).
