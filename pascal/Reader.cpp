@@ -15,6 +15,12 @@ Unit ReadUnit(std::string_view text, const ReadOptions& options) {
   ActiveTokens source(text, options);
   const LineIndex lines(text);
   Unit unit;
+  // Sized once for a text of common density (a routine in 256 characters or
+  // more, a type in 512 or more): a large unit's lists are then not moved to
+  // blocks twice their size as they fill, each move a copy into fresh pages.
+  // What stays unused is never touched, so it costs no memory.
+  unit.routines.reserve(text.size() / 256);
+  unit.types.reserve(text.size() / 512);
   Parser parser(source, lines, unit);
   try {
     parser.ReadUnit();
