@@ -196,13 +196,17 @@ void BM_LspDidChange(benchmark::State& state) {
   state.counters["ratio"] = (many - few) / n / 4500.0 / baseline;
 }
 
-// An edit on the large document's last line (put back by the next one), so
-// the server's caches of the text are stale as after typing.
+// A one-character edit on the large document's last line, put back by the
+// next one, so that what the server and its packages made of the text is stale
+// as after typing (an empty edit would leave the text, and so every cache
+// that compares it, as it was).
 void TouchLarge(TLspBench& b) {
   const int last = b.Large.LineCount - 1;
+  const bool insert = b.Version % 2 == 1;
+  const json range = {{"start", {{"line", last}, {"character", 0}}}, {"end", {{"line", last}, {"character", insert ? 0 : 1}}}};
   b.Server->Notify("textDocument/didChange",
                    {{"textDocument", {{"uri", kLargeUri}, {"version", ++b.Version}}},
-                    {"contentChanges", json::array({{{"range", Range(last, 0)}, {"text", ""}}})}});
+                    {"contentChanges", json::array({{{"range", range}, {"text", insert ? " " : ""}}})}});
 }
 
 json CodeActionParams(const TLspBench& b) {
