@@ -22,9 +22,9 @@ bool HoldsHugePage(const void* data, std::size_t size);
 
 /// `container.reserve(count)` and advice on its storage: for a string or a
 /// vector that is then filled from the start. A block of 2 to 4 MiB that
-/// happens to hold no aligned huge page is reserved 2 MiB larger (still
-/// untouched, so it costs no memory until written), so that most of it is
-/// backed by one.
+/// happens to hold no aligned huge page is reserved 2 MiB larger, so that one
+/// backs most of it; that page may reach into the room behind what is
+/// written, the rest of the room is never touched.
 template <class Container>
 void ReserveLarge(Container& container, std::size_t count) {
   constexpr std::size_t kItem = sizeof(*container.data());
