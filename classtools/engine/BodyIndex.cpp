@@ -28,16 +28,21 @@ void AppendBodyNameKey(std::string& out, const pascal::RoutineHeading& heading) 
   }
 }
 
-// The same key for a declaration: the enclosing types, outermost first.
+// "touter.tinner.": the names of type `typeIndex` and those it is nested in,
+// outermost first. A type is read after the one it is nested in, so the chain
+// goes to lower indices (and always ends).
+void AppendTypePath(std::string& out, const pascal::Unit& unit, int typeIndex) {
+  if (typeIndex < 0) return;
+  const pascal::TypeDecl& type = unit.types[static_cast<std::size_t>(typeIndex)];
+  if (type.enclosing < typeIndex) AppendTypePath(out, unit, type.enclosing);
+  AppendLower(out, type.name);
+  out += '.';
+}
+
+// The same key for a declaration: the enclosing types, then the method's name.
 void AppendMethodNameKey(std::string& out, const pascal::Unit& unit, std::size_t typeIndex,
                          const pascal::RoutineHeading& heading) {
-  std::vector<std::size_t> chain;
-  for (int i = static_cast<int>(typeIndex); i >= 0; i = unit.types[static_cast<std::size_t>(i)].enclosing)
-    chain.push_back(static_cast<std::size_t>(i));
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    AppendLower(out, unit.types[*it].name);
-    out += '.';
-  }
+  AppendTypePath(out, unit, static_cast<int>(typeIndex));
   AppendLower(out, heading.Name());
 }
 
