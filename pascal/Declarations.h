@@ -30,6 +30,8 @@ struct ParameterGroup {
   std::string type;          // empty for an untyped `var X`; "array of const" etc. as written
   std::string defaultValue;  // text after '=', empty when none
   Range range;               // from the modifier (or first name) to the end of the type/default
+
+  friend bool operator==(const ParameterGroup&, const ParameterGroup&) = default;
 };
 
 /// A directive after a heading, e.g. `message WM_PAINT`, `external 'c' name 'puts'`,
@@ -38,12 +40,16 @@ struct RoutineDirective {
   std::string name;      // lower case: "virtual", "override", "external", "cdecl", ...
   std::string argument;  // text after the name up to ';', empty when none
   Range range;           // the name and its argument (without the ';')
+
+  friend bool operator==(const RoutineDirective&, const RoutineDirective&) = default;
 };
 
 /// A generic parameter `T` or `T: class, constructor`.
 struct GenericParam {
   std::string name;
   std::string constraint;  // text after ':', empty when none
+
+  friend bool operator==(const GenericParam&, const GenericParam&) = default;
 };
 
 /// One part of a qualified name: `TFoo<T>` in `TFoo<T>.Run`.
@@ -51,6 +57,8 @@ struct NamePart {
   std::string name;
   std::string genericArgs;  // "<T>" / "<K, V>" as written (normalised white space), empty when none
   Range range;              // the name and its generic arguments
+
+  friend bool operator==(const NamePart&, const NamePart&) = default;
 };
 
 /// A procedure/function/constructor/destructor/operator heading, in a type
@@ -79,6 +87,8 @@ struct RoutineHeading {
   bool Has(std::string_view directive) const;
   /// The directive of that name, or nullptr.
   const RoutineDirective* Find(std::string_view directive) const;
+
+  friend bool operator==(const RoutineHeading&, const RoutineHeading&) = default;
 };
 
 /// A routine with its body in the implementation part, a program or a library
@@ -93,6 +103,8 @@ struct Routine {
   std::optional<Range> beginKeyword;  // the body's `begin` or `asm`
   std::optional<Range> endKeyword;    // the body's final `end`
   std::vector<Routine> nested;        // local routines, in order
+
+  friend bool operator==(const Routine&, const Routine&) = default;
 };
 
 // ---- types ------------------------------------------------------------------
@@ -123,6 +135,8 @@ struct Section {
   bool implicit = false;
   std::optional<Range> keyword;  // `private` / `strict private` ...
   Range range;  // from the keyword (or the body's start) to the next section's keyword or the type's `end`
+
+  friend bool operator==(const Section&, const Section&) = default;
 };
 
 /// A field, or a group of fields declared together (`A, B: Integer;`).
@@ -135,12 +149,16 @@ struct Field {
   int variantPart = -1;      // index into TypeDecl::variantParts when inside a `case`, else -1
   int section = 0;
   Range range;  // first name through the ';' (or the last token when a variant's closing ')' ends it)
+
+  friend bool operator==(const Field&, const Field&) = default;
 };
 
 struct Method {
   RoutineHeading heading;
   int section = 0;
   Range range;  // same as heading.range: the whole heading with its directives
+
+  friend bool operator==(const Method&, const Method&) = default;
 };
 
 /// A property specifier: `read GetX`, `write FX`, `stored False`, `default 0`,
@@ -149,6 +167,8 @@ struct PropertySpecifier {
   std::string name;      // lower case
   std::string argument;  // text after the name, empty when none
   Range range;
+
+  friend bool operator==(const PropertySpecifier&, const PropertySpecifier&) = default;
 };
 
 struct Property {
@@ -165,6 +185,8 @@ struct Property {
 
   /// The argument of a specifier (e.g. "read" -> "GetX"), or nullptr when absent.
   const std::string* Specifier(std::string_view name) const;
+
+  friend bool operator==(const Property&, const Property&) = default;
 };
 
 /// A constant in a type's `const` block, `Name = value;` or `Name: T = value;`.
@@ -174,6 +196,8 @@ struct Constant {
   std::string value;
   int section = 0;
   Range range;
+
+  friend bool operator==(const Constant&, const Constant&) = default;
 };
 
 /// The `case` part of a record: `case Tag: Integer of ...` or `case Integer of`.
@@ -182,6 +206,8 @@ struct VariantPart {
   std::string tagType;
   int section = 0;
   Range range;          // `case` to the last variant's ')'
+
+  friend bool operator==(const VariantPart&, const VariantPart&) = default;
 };
 
 enum class MemberKind { Field, Method, Property, Constant, Type, VariantPart };
@@ -192,6 +218,8 @@ enum class MemberKind { Field, Method, Property, Constant, Type, VariantPart };
 struct Member {
   MemberKind kind = MemberKind::Field;
   std::size_t index = 0;
+
+  friend bool operator==(const Member&, const Member&) = default;
 };
 
 enum class UnitPart { Interface, Implementation, Program };
@@ -232,6 +260,8 @@ struct TypeDecl {
   std::vector<std::size_t> nestedTypes;  // indices into Unit::types
 
   bool IsStructured() const;  // class, object, record, interface, dispinterface or helper
+
+  friend bool operator==(const TypeDecl&, const TypeDecl&) = default;
 };
 
 // ---- the unit ----------------------------------------------------------------
@@ -246,18 +276,24 @@ struct ModeSwitch {
   std::string name;  // lower case, e.g. "advancedrecords"
   bool on = true;    // {$modeswitch x-} turns it off
   Range range;
+
+  friend bool operator==(const ModeSwitch&, const ModeSwitch&) = default;
 };
 
 struct UsedUnit {
   std::string name;    // dotted names joined: "System.SysUtils"
   std::string inFile;  // `in 'file.pas'` (with quotes), empty when none
   Range range;
+
+  friend bool operator==(const UsedUnit&, const UsedUnit&) = default;
 };
 
 struct UsesClause {
   UnitPart part = UnitPart::Interface;
   std::vector<UsedUnit> units;
   Range range;  // `uses` through its ';'
+
+  friend bool operator==(const UsesClause&, const UsesClause&) = default;
 };
 
 struct Unit {
@@ -286,6 +322,8 @@ struct Unit {
   /// The names from the outermost enclosing type to type `index`,
   /// e.g. {"TOuter", "TInner"}.
   std::vector<std::string> TypePath(std::size_t index) const;
+
+  friend bool operator==(const Unit&, const Unit&) = default;
 };
 
 /// Case-insensitive comparison of identifiers (ASCII letters). Inline: the

@@ -21,6 +21,12 @@ class Lexer {
   /// Whether { } and (* *) comments nest (FPC and ObjFPC modes).
   void SetNestedComments(bool nested) { nested_ = nested; }
   Position Here() const { return {line_, static_cast<int>(pos_ - lineStart_), pos_}; }
+  /// Goes on from `p`, where a token of the text starts.
+  void StartAt(const Position& p) {
+    pos_ = p.offset;
+    line_ = p.line;
+    lineStart_ = p.offset - static_cast<std::size_t>(p.column);
+  }
 
  private:
   char At(std::size_t i) const { return i < text_.size() ? text_[i] : '\0'; }

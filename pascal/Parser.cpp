@@ -179,13 +179,26 @@ void Parser::ReadUnit() {
   ReadHeading();
   if (unit_.kind == UnitKind::Unit) {
     unit_.interfaceKeyword = RangeOf(Expect("interface"));
-    ReadDeclarations(UnitPart::Interface);
+    ReadFrom(ReadLoop::Declarations, UnitPart::Interface);
+  } else {
+    ReadFrom(ReadLoop::Declarations, UnitPart::Program);
+  }
+}
+
+void Parser::ReadFrom(ReadLoop loop, UnitPart part) {
+  // A top-level type section is read inside the declarations' loop, which
+  // goes on after it.
+  if (loop == ReadLoop::TypeSection) ReadTypeSection(part, -1, 0);
+  ReadDeclarations(part);
+  if (part == UnitPart::Interface) {
     // The MacPas mode lets a unit of declarations end without an implementation part.
     const bool declarationsOnly = source_.mode == Mode::MacPas && At("end");
     if (!declarationsOnly) {
       unit_.implementationKeyword = RangeOf(Expect("implementation"));
       ReadDeclarations(UnitPart::Implementation);
     }
+  }
+  if (part != UnitPart::Program) {
     if (At("initialization")) {
       unit_.initializationKeyword = RangeOf(Take());
       SkipStatements(true);
@@ -197,18 +210,29 @@ void Parser::ReadUnit() {
       unit_.beginKeyword = RangeOf(Take());
       SkipStatements(false);
     }
-  } else {
-    ReadDeclarations(UnitPart::Program);
-    if (At("begin")) {
-      unit_.beginKeyword = RangeOf(Take());
-      SkipStatements(false);
-    }
+  } else if (At("begin")) {
+    unit_.beginKeyword = RangeOf(Take());
+    SkipStatements(false);
   }
   unit_.endKeyword = RangeOf(Expect("end"));
   Expect(".");
   // The compiler reads one token past `end.`: the directives before it
   // still count (an {$endif} there closes its {$if}); nothing after it does.
   Fill(i_);
+}
+
+void Parser::AtCheckpoint(ReadLoop loop, UnitPart part) {
+  if (!checkpoints_) return;
+  ReadCheckpoint c = checkpointBase_;
+  c.offset = Peek().begin;
+  c.loop = loop;
+  c.part = part;
+  c.types += static_cast<std::uint32_t>(unit_.types.size());
+  c.routines += static_cast<std::uint32_t>(unit_.routines.size());
+  c.declarations += static_cast<std::uint32_t>(unit_.declarations.size());
+  c.uses += static_cast<std::uint32_t>(unit_.uses.size());
+  if (stopAt_ && stopAt_(c)) throw Stopped{};
+  checkpoints_->push_back(c);
 }
 
 std::string Parser::DottedName() {
@@ -268,6 +292,7 @@ void Parser::ReadUses(UnitPart part) {
 void Parser::ReadDeclarations(UnitPart part) {
   for (;;) {
     Release();
+    AtCheckpoint(ReadLoop::Declarations, part);
     if (SkipDataSection()) continue;
     if (At("uses")) {
       ReadUses(part);

@@ -11,12 +11,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pascal/Declarations.h"
+#include "pascal/EditedRead.h"
 #include "pascal/Preprocessor.h"
 
 namespace pascal {
@@ -35,6 +37,20 @@ class Parser {
   Parser(ActiveTokens& source, const LineIndex& lines, Unit& unit) : source_(source), lines_(lines), unit_(unit) {}
 
   void ReadUnit();
+
+  /// Records a checkpoint where each top-level declaration starts, the
+  /// model's sizes there counted from `base`'s. Before it records one it asks
+  /// `stopAt`, and a true answer ends the read with Stopped.
+  void RecordCheckpoints(std::vector<ReadCheckpoint>& out, const ReadCheckpoint& base = {},
+                         std::function<bool(const ReadCheckpoint&)> stopAt = {}) {
+    checkpoints_ = &out;
+    checkpointBase_ = base;
+    stopAt_ = std::move(stopAt);
+  }
+  /// Reads on as ReadUnit does from a checkpoint of `loop` in `part`, the
+  /// source standing at its token.
+  void ReadFrom(ReadLoop loop, UnitPart part);
+  struct Stopped {};
 
  private:
   // ---- tokens (Parser.cpp)
@@ -74,6 +90,7 @@ class Parser {
   Position EndOfPrevious() const;
 
   // ---- unit level (Parser.cpp)
+  void AtCheckpoint(ReadLoop loop, UnitPart part);
   void ReadHeading();
   void ReadUses(UnitPart part);
   void ReadDeclarations(UnitPart part);
@@ -147,6 +164,9 @@ class Parser {
   mutable int lineHint_ = 0;                 // the line of the last position asked for
   int depth_ = 0;
   std::size_t i_ = 0;
+  std::vector<ReadCheckpoint>* checkpoints_ = nullptr;
+  ReadCheckpoint checkpointBase_;
+  std::function<bool(const ReadCheckpoint&)> stopAt_;
 };
 
 }  // namespace pascal

@@ -383,6 +383,26 @@ ActiveTokens::ActiveTokens(std::string_view text, const ReadOptions& options)
   if (text.size() >= 0xFFFFFFFFu) throw ReadError(Position{}, "text too large");
 }
 
+ActiveTokens::ActiveTokens(std::string_view text, const ReadOptions& options, const Position& start,
+                           std::span<const Range> before)
+    : ActiveTokens(text, options) {
+  State& s = *state_;
+  // The lexer notes a {$mode} of the read text itself, to nest comments or not.
+  bool nested = true;
+  for (const Range& r : before) {
+    Token t;
+    t.kind = TokenKind::Directive;
+    t.range = r;
+    t.text = text.substr(r.begin.offset, r.end.offset - r.begin.offset);
+    if (s.active && DirectiveName(t) == "mode") nested = ModeNestsComments(DirectiveArgument(t));
+    directives.push_back(r);
+    Directive(t);
+  }
+  s.lexer.StartAt(start);
+  s.lexer.SetNestedComments(nested);
+  s.lexer.SetSkipping(!s.active);
+}
+
 ActiveTokens::~ActiveTokens() = default;
 
 std::optional<ReadError> ActiveTokens::OpenConditional() const {
@@ -439,6 +459,7 @@ bool ActiveTokens::Next(ActiveToken& out) {
       s.macros.Emit(token, s.expanded);
       continue;
     }
+    directives.push_back(token.range);
     Directive(token);
     s.lexer.SetSkipping(!s.active);
   }
@@ -474,7 +495,10 @@ void ActiveTokens::Directive(const Token& token) {
   } else if (name == "define") {
     const std::string_view word = FirstWord(argument);
     if (!word.empty()) s.defines.insert(Upper(word));
-    if (const auto body = MacroBody(argument, word); body && !word.empty()) s.macros.Define(Upper(word), *body);
+    if (const auto body = MacroBody(argument, word); body && !word.empty()) {
+      s.macros.Define(Upper(word), *body);
+      definedMacros = true;
+    }
   } else if (name == "undef") {
     s.defines.erase(Upper(FirstWord(argument)));
     s.macros.Undefine(Upper(FirstWord(argument)));

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,11 @@ class ActiveTokens {
  public:
   /// Raises ReadError for a text of 4 GiB or more.
   ActiveTokens(std::string_view text, const ReadOptions& options);
+  /// The tokens from `start` on (where a token starts), with the state that
+  /// `before`, every directive of the text before it (as `directives` of an
+  /// earlier read found them), leaves: each is taken again in order.
+  ActiveTokens(std::string_view text, const ReadOptions& options, const Position& start,
+               std::span<const Range> before);
   ~ActiveTokens();
   ActiveTokens(const ActiveTokens&) = delete;
   ActiveTokens& operator=(const ActiveTokens&) = delete;
@@ -65,6 +71,12 @@ class ActiveTokens {
   /// error only when the unit does not end (with `end.`) before it.
   std::optional<ReadError> pending;
   Position stop;  // where the tokens end, once Next has returned false
+  /// Every directive of the text passed so far, in order, also those of
+  /// skipped branches (not those of a macro's text).
+  std::vector<Range> directives;
+  /// Whether a macro was defined ({$define NAME := text}): its uses stand
+  /// anywhere, so no place after it reads as the text alone says.
+  bool definedMacros = false;
 
  private:
   struct State;

@@ -1,5 +1,6 @@
 #include "pascal/Reader.h"
 
+#include "pascal/EditedRead.h"
 #include "pascal/Parser.h"
 #include "pascal/Preprocessor.h"
 
@@ -11,9 +12,13 @@ std::set<std::string> DefaultDefines() {
           "FPC_HAS_TYPE_SINGLE", "FPC_HAS_TYPE_COMP", "FPC_LINK_DYNAMIC", "FPC_PIC"};
 }
 
-Unit ReadUnit(std::string_view text, const ReadOptions& options) {
+namespace {
+
+// One read of the whole text; `trail`, when given, gets its checkpoints,
+// directives and lines.
+Unit Read(std::string_view text, const ReadOptions& options, ReadTrail* trail) {
   ActiveTokens source(text, options);
-  const LineIndex lines(text);
+  LineIndex lines(text);
   Unit unit;
   // Sized once for a text of common density (a routine in 256 characters or
   // more, a type in 512 or more): a large unit's lists are then not moved to
@@ -22,6 +27,11 @@ Unit ReadUnit(std::string_view text, const ReadOptions& options) {
   unit.routines.reserve(text.size() / 256);
   unit.types.reserve(text.size() / 512);
   Parser parser(source, lines, unit);
+  std::vector<ReadCheckpoint> checkpoints;
+  if (trail) {
+    *trail = {};
+    parser.RecordCheckpoints(checkpoints);
+  }
   try {
     parser.ReadUnit();
   } catch (const ReadError& e) {
@@ -37,7 +47,21 @@ Unit ReadUnit(std::string_view text, const ReadOptions& options) {
   unit.modeName = source.modeName;
   unit.modeDirective = source.modeDirective;
   unit.modeSwitches = source.modeSwitches;
+  if (trail) {
+    trail->checkpoints = std::move(checkpoints);
+    trail->directives = std::move(source.directives);
+    trail->lines = std::move(lines);
+    trail->usable = !source.definedMacros;
+  }
   return unit;
+}
+
+}  // namespace
+
+Unit ReadUnit(std::string_view text, const ReadOptions& options) { return Read(text, options, nullptr); }
+
+Unit ReadUnit(std::string_view text, const ReadOptions& options, ReadTrail& trail) {
+  return Read(text, options, &trail);
 }
 
 }  // namespace pascal

@@ -158,7 +158,10 @@ std::string Parser::ReadTypeReference() {
 
 void Parser::ReadTypeSection(UnitPart part, int enclosing, int section) {
   for (;;) {
-    if (enclosing < 0) Release();  // nothing before a top-level or local declaration is asked for again
+    if (enclosing < 0) {
+      Release();  // nothing before a top-level or local declaration is asked for again
+      if (depth_ == 0) AtCheckpoint(ReadLoop::TypeSection, part);  // a top-level one
+    }
     const std::size_t name = At("generic") && IsName(Peek(1)) ? 1 : 0;
     if (!IsName(Peek(name)) || !(AtAhead(name + 1, "=") || AtAhead(name + 1, "<") || AtAhead(name + 1, "<=")))
       return;

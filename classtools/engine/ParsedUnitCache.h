@@ -7,7 +7,9 @@
 // (its model or its refusal) and reads again only when the text differs. A
 // text is the same when it has the same length and the same bytes: comparing
 // them costs a pass at memory speed, far less than reading, and no two texts
-// are ever taken for one. One thread only.
+// are ever taken for one. A text that differs from the kept one is read again
+// from the declaration the edit starts in where the source can (see
+// TUnitSource::ReadEdited), the whole of it otherwise. One thread only.
 
 #include <cstddef>
 #include <cstring>
@@ -52,7 +54,7 @@ class TParsedUnitCache {
 
  private:
   struct TEntry {
-    std::string text;                        // the source views it: never moved
+    std::unique_ptr<std::string> text;       // the source views it: never moved
     std::optional<TUnitSource> source;
     std::optional<pascal::ReadError> error;
   };
@@ -61,8 +63,8 @@ class TParsedUnitCache {
   template <class LineAt>
   bool Holds(std::size_t count, const LineAt& lineAt) const {
     if (!last_) return false;
-    const char* const kept = last_->text.data();
-    const std::size_t size = last_->text.size();
+    const char* const kept = last_->text->data();
+    const std::size_t size = last_->text->size();
     std::size_t at = 0;
     for (std::size_t i = 0; i < count; ++i) {
       const std::string_view line = lineAt(i);

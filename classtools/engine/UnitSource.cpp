@@ -51,7 +51,20 @@ std::string LowerCase(std::string_view s) {
 }
 
 TUnitSource::TUnitSource(std::string_view text, const pascal::ReadOptions& options)
-    : text_(text), unit_(pascal::ReadUnit(text, options)), lines_(SplitLines(text)) {}
+    : text_(text), options_(options), unit_(pascal::ReadUnit(text, options_, trail_)), lines_(SplitLines(text)) {}
+
+bool TUnitSource::ReadEdited(std::string_view text) {
+  if (!pascal::ReadEdited(unit_, trail_, text_, text, options_)) return false;
+  text_ = text;
+  lines_ = SplitLines(text);
+  // What was found in the text read is found again on first use.
+  tokens_.clear();
+  tokenized_ = false;
+  includes_ = -1;
+  bodies_.reset();
+  style_.reset();
+  return true;
+}
 
 std::string_view TUnitSource::Line(int line) const {
   if (line < 0 || line >= LineCount()) return {};

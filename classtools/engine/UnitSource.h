@@ -9,6 +9,7 @@
 
 #include "classtools/engine/BodyIndex.h"
 #include "pascal/Declarations.h"
+#include "pascal/EditedRead.h"
 #include "pascal/Reader.h"
 #include "pascal/Tokens.h"
 
@@ -20,6 +21,11 @@ class TUnitSource {
  public:
   /// Reads `text`; raises pascal::ReadError when the reader cannot follow it.
   explicit TUnitSource(std::string_view text, const pascal::ReadOptions& options = {});
+  /// Becomes the source of `text`, an edit of the text it was read from,
+  /// reading again only the declarations the edit touches; `text` must
+  /// outlive the source as the first one had to. False, unchanged, when it
+  /// cannot tell that way what the edited text is (then read it whole).
+  bool ReadEdited(std::string_view text);
   ~TUnitSource();
   TUnitSource(const TUnitSource&) = delete;
   TUnitSource& operator=(const TUnitSource&) = delete;
@@ -66,6 +72,8 @@ class TUnitSource {
 
  private:
   std::string_view text_;
+  pascal::ReadOptions options_;
+  pascal::ReadTrail trail_;  // what the read of text_ keeps for reading an edit of it
   pascal::Unit unit_;
   std::vector<std::string_view> lines_;
   mutable std::vector<pascal::Token> tokens_;

@@ -79,3 +79,39 @@ TEST(ParsedUnitCache, KeepsARefusalUntilTheTextReads) {
   EXPECT_EQ(FirstTypeName(ReadLines(cache, UnitLines("TFoo"))), "TFoo");
   EXPECT_EQ(cache.Reads(), 2u);
 }
+
+// An edit read again from the declaration it starts in: the source then
+// answers as a fresh read of the edited text does, also for what it finds on
+// first use (lines, bodies, tokens), and a refused edit gives way to a whole
+// read.
+TEST(ParsedUnitCache, AnEditedTextAnswersAsAFreshRead) {
+  const std::string first = Joined({"unit u;", "interface", "type", "  TFoo = class", "    procedure Run;",
+                                    "    procedure Stop;", "  end;", "implementation", "procedure TFoo.Run;",
+                                    "begin", "end;", "end."});
+  std::string edited = first;
+  edited.replace(edited.find("begin\r\nend;"), 11, "begin\r\n  Stop;\r\nend;\r\nprocedure TFoo.Stop;\r\nbegin\r\nend;");
+  std::string broken = edited;
+  broken.replace(broken.find("  Stop;"), 7, "  Stop; begin");
+
+  TParsedUnitCache cache;
+  const classtools::TUnitSource& before = cache.Read(first);
+  ASSERT_EQ(before.Model().routines.size(), 1u);
+  ASSERT_EQ(before.Bodies().Bodies().size(), 1u);
+  ASSERT_TRUE(before.Model().types.at(0).methods.size() == 2);
+
+  const classtools::TUnitSource& after = cache.Read(edited);
+  const classtools::TUnitSource fresh(edited);
+  EXPECT_EQ(cache.Reads(), 2u);
+  EXPECT_TRUE(after.Model() == fresh.Model());
+  EXPECT_EQ(after.Text(), edited);
+  ASSERT_EQ(after.LineCount(), fresh.LineCount());
+  for (int line = 0; line < fresh.LineCount(); ++line) EXPECT_EQ(after.Line(line), fresh.Line(line));
+  EXPECT_EQ(after.Tokens().size(), fresh.Tokens().size());
+  const pascal::TypeDecl& type = after.Model().types.at(0);
+  const pascal::Routine* stop = after.Bodies().Find(0, type.methods.at(1).heading);
+  ASSERT_NE(stop, nullptr);
+  EXPECT_EQ(stop->range.begin.line, 12);
+
+  EXPECT_THROW(cache.Read(broken), pascal::ReadError);
+  EXPECT_EQ(cache.Read(first).Model().routines.size(), 1u);  // read whole: the refusal kept no source
+}
