@@ -1,6 +1,7 @@
 #include "classtools/engine/BodyIndex.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "classtools/engine/UnitSource.h"
 
@@ -43,7 +44,12 @@ void AppendTypePath(std::string& out, const pascal::Unit& unit, int typeIndex) {
 void AppendMethodNameKey(std::string& out, const pascal::Unit& unit, std::size_t typeIndex,
                          const pascal::RoutineHeading& heading) {
   AppendTypePath(out, unit, static_cast<int>(typeIndex));
-  AppendLower(out, heading.Name());
+  if (!heading.nameParts.empty()) AppendLower(out, heading.nameParts.back().name);
+}
+
+template <class Entry>
+bool ByHashThenOrder(const Entry& a, const Entry& b) {
+  return a.Hash != b.Hash ? a.Hash < b.Hash : a.Order < b.Order;
 }
 
 bool IsMethodBody(const pascal::Routine& r) { return r.hasBody && r.heading.nameParts.size() >= 2; }
@@ -70,34 +76,47 @@ std::size_t ParameterCount(const pascal::RoutineHeading& heading) {
   return count;
 }
 
+template <class Entry, class Append>
+void TBodyIndex::Add(std::vector<Entry>& entries, const Append& append, Entry entry) const {
+  const std::size_t start = keys_.size();
+  append(keys_);
+  entry.Key = {start, keys_.size() - start};
+  entry.Hash = std::hash<std::string_view>{}(KeyText(entry.Key));
+  entry.Order = entries.size();
+  entries.push_back(entry);
+}
+
 TBodyIndex::TBodyIndex(const pascal::Unit& unit) : unit_(unit) {
-  const auto addKey = [this](auto&& append) {
-    const std::size_t start = keys_.size();
-    append(keys_);
-    return TKey{start, keys_.size() - start};
-  };
   for (const pascal::Routine& r : unit.routines) {
     if (!r.hasBody) continue;
     bodies_.push_back(&r);
-    if (IsMethodBody(r))
-      byName_.push_back({addKey([&](std::string& out) { AppendBodyNameKey(out, r.heading); }), &r});
+    if (!IsMethodBody(r)) continue;
+    TNamedBody body;
+    body.Body = &r;
+    Add(byName_, [&](std::string& out) { AppendBodyNameKey(out, r.heading); }, body);
   }
-  for (std::size_t t = 0; t < unit.types.size(); ++t)
-    for (const pascal::Method& m : unit.types[t].methods)
-      declarations_.push_back(
-          {addKey([&](std::string& out) { AppendMethodNameKey(out, unit, t, m.heading); }), ParameterCount(m.heading)});
-  // Stable, so that the entries of one name stay in the order they were added.
-  const auto byKey = [this](const auto& a, const auto& b) { return KeyText(a.Key) < KeyText(b.Key); };
-  std::stable_sort(byName_.begin(), byName_.end(), byKey);
-  std::stable_sort(declarations_.begin(), declarations_.end(), byKey);
+  std::sort(byName_.begin(), byName_.end(), ByHashThenOrder<TNamedBody>);
+}
+
+const std::vector<TBodyIndex::TDeclaration>& TBodyIndex::Declarations() const {
+  if (declared_) return declarations_;
+  for (std::size_t t = 0; t < unit_.types.size(); ++t)
+    for (const pascal::Method& m : unit_.types[t].methods) {
+      TDeclaration declaration;
+      declaration.ParameterCount = ParameterCount(m.heading);
+      Add(declarations_, [&](std::string& out) { AppendMethodNameKey(out, unit_, t, m.heading); }, declaration);
+    }
+  std::sort(declarations_.begin(), declarations_.end(), ByHashThenOrder<TDeclaration>);
+  declared_ = true;
+  return declarations_;
 }
 
 template <class Entry>
 std::pair<typename std::vector<Entry>::const_iterator, typename std::vector<Entry>::const_iterator> TBodyIndex::Named(
     const std::vector<Entry>& sorted, std::string_view key) const {
-  const auto first = std::partition_point(sorted.begin(), sorted.end(),
-                                          [&](const Entry& e) { return KeyText(e.Key) < key; });
-  const auto last = std::partition_point(first, sorted.end(), [&](const Entry& e) { return KeyText(e.Key) == key; });
+  const std::size_t hash = std::hash<std::string_view>{}(key);
+  const auto first = std::partition_point(sorted.begin(), sorted.end(), [&](const Entry& e) { return e.Hash < hash; });
+  const auto last = std::partition_point(first, sorted.end(), [&](const Entry& e) { return e.Hash == hash; });
   return {first, last};
 }
 
@@ -110,6 +129,7 @@ const pascal::Routine* TBodyIndex::Find(std::size_t typeIndex, const pascal::Rou
   int sameCountBodies = 0;
   const pascal::Routine* withoutList = nullptr;
   for (auto it = first; it != last; ++it) {
+    if (KeyText(it->Key) != nameKey) continue;  // another name of the same hash
     const pascal::RoutineHeading& body = it->Body->heading;
     if (ParameterKey(body) == paramKey) return it->Body;
     if (!body.hasParamList && body.params.empty()) withoutList = it->Body;
@@ -118,11 +138,15 @@ const pascal::Routine* TBodyIndex::Find(std::size_t typeIndex, const pascal::Rou
       ++sameCountBodies;
     }
   }
-  const auto [declared, declaredEnd] = Named(declarations_, nameKey);
-  const auto declarations = declaredEnd - declared;
+  if (!withoutList && !sameCount) return nullptr;
+  const auto [declared, declaredEnd] = Named(Declarations(), nameKey);
+  std::ptrdiff_t declarations = 0, declarationsWithCount = 0;
+  for (auto it = declared; it != declaredEnd; ++it) {
+    if (KeyText(it->Key) != nameKey) continue;
+    ++declarations;
+    if (it->ParameterCount == count) ++declarationsWithCount;
+  }
   if (withoutList && declarations <= 1) return withoutList;
-  const auto declarationsWithCount =
-      std::count_if(declared, declaredEnd, [&](const TDeclaration& d) { return d.ParameterCount == count; });
   if (sameCount && sameCountBodies == 1 && declarationsWithCount <= 1) return sameCount;
   return nullptr;
 }

@@ -41,28 +41,42 @@ class TBodyIndex {
   struct TKey {
     std::size_t Start = 0, Length = 0;
   };
+  // Entries are sorted by the hash of their key, then by the order they were
+  // added: integers to sort, where keys would be compared byte by byte, and
+  // a name's entries stay in text order. A lookup takes the entries of its
+  // key's hash and passes over those of another key with the same hash.
   struct TNamedBody {
+    std::size_t Hash = 0;
+    std::size_t Order = 0;
     TKey Key;
     const pascal::Routine* Body = nullptr;
   };
   struct TDeclaration {
+    std::size_t Hash = 0;
+    std::size_t Order = 0;
     TKey Key;
     std::size_t ParameterCount = 0;
   };
 
   std::string_view KeyText(TKey key) const { return std::string_view(keys_).substr(key.Start, key.Length); }
-  // The entries of `sorted` whose key is `key`, in the order they were added.
+  template <class Entry, class Append>
+  void Add(std::vector<Entry>& entries, const Append& append, Entry entry) const;
+  // The entries of `sorted` whose key's hash is that of `key`.
   template <class Entry>
   std::pair<typename std::vector<Entry>::const_iterator, typename std::vector<Entry>::const_iterator> Named(
       const std::vector<Entry>& sorted, std::string_view key) const;
+  // The method declarations, indexed on first need: a lookup that finds the
+  // body by its parameters never asks for them.
+  const std::vector<TDeclaration>& Declarations() const;
 
   const pascal::Unit& unit_;
   std::vector<const pascal::Routine*> bodies_;
   // Every name key one after another, so that the index allocates a few
   // blocks rather than a string and a tree node per routine.
-  std::string keys_;
-  std::vector<TNamedBody> byName_;              // method bodies, by name key, then text order
-  std::vector<TDeclaration> declarations_;      // method declarations, by name key, then type order
+  mutable std::string keys_;
+  std::vector<TNamedBody> byName_;                      // method bodies
+  mutable std::vector<TDeclaration> declarations_;      // method declarations, in type order when added
+  mutable bool declared_ = false;
 };
 
 /// The number of parameters (names, not groups).

@@ -28,9 +28,13 @@ struct TFieldAt {
 };
 
 TFieldAt FieldAtLine(const pascal::Unit& unit, int line) {
-  for (std::size_t t = 0; t < unit.types.size(); ++t)
+  // A field lies inside its type's declaration: the types' own ranges,
+  // side by side in one list, rule out the rest without a look at their fields.
+  for (std::size_t t = 0; t < unit.types.size(); ++t) {
+    if (!unit.types[t].range.CoversLine(line)) continue;
     for (const pascal::Field& f : unit.types[t].fields)
       if (f.range.CoversLine(line)) return {t, &f};
+  }
   Refuse("No field is declared on " + LineName(line) +
          " (the property commands need the cursor on a field of a class, object or record)");
 }
@@ -72,7 +76,7 @@ struct TNames {
 class TPropertyBuilder {
  public:
   TPropertyBuilder(const TUnitSource& source, int line, TReadAccess read, TWriteAccess write)
-      : source_(source), unit_(source.Model()), read_(read), write_(write), bodies_(source.Bodies()) {
+      : source_(source), unit_(source.Model()), read_(read), write_(write) {
     const TFieldAt at = FieldAtLine(unit_, line);
     typeIndex_ = at.Type;
     field_ = at.Field;
@@ -200,7 +204,7 @@ class TPropertyBuilder {
   // (a function of a used unit, say), as a new property does.
   void CheckFree(const std::string& name) {
     std::optional<TNameClash> clash = FindMember(unit_, typeIndex_, name);
-    if (!clash) clash = FindUseInMethods(source_, bodies_, typeIndex_, name);
+    if (!clash) clash = FindUseInMethods(source_, source_.Bodies(), typeIndex_, name);
     if (clash) Refuse("Cannot add " + name + ": " + clash->What + " (" + LineName(clash->Line) + ") has that name");
   }
 
@@ -236,7 +240,7 @@ class TPropertyBuilder {
     };
     for (const pascal::Method* m : MethodsInOrder(unit_.types[typeIndex_])) {
       if (!placed && m->range.begin.line >= declaredAt) addAccessors();
-      plan.push_back({bodies_.Find(typeIndex_, m->heading), {}});
+      plan.push_back({source_.Bodies().Find(typeIndex_, m->heading), {}});
     }
     if (!placed) addAccessors();
     PlaceBodies(source_, style, plan, FirstBodyLine(unit_, typeIndex_), out);
@@ -246,7 +250,6 @@ class TPropertyBuilder {
   const pascal::Unit& unit_;
   TReadAccess read_;
   TWriteAccess write_;
-  const TBodyIndex& bodies_;
   std::size_t typeIndex_ = 0;
   const pascal::Field* field_ = nullptr;
 };

@@ -50,9 +50,11 @@ std::optional<std::size_t> TypeAtLine(const pascal::Unit& unit, int line) {
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> MethodAtLine(const pascal::Unit& unit, int line) {
-  for (std::size_t t = 0; t < unit.types.size(); ++t)
+  for (std::size_t t = 0; t < unit.types.size(); ++t) {
+    if (!unit.types[t].range.CoversLine(line)) continue;  // a method lies inside its type's declaration
     for (std::size_t m = 0; m < unit.types[t].methods.size(); ++m)
       if (unit.types[t].methods[m].range.CoversLine(line)) return std::make_pair(t, m);
+  }
   return std::nullopt;
 }
 

@@ -11,32 +11,11 @@ namespace classtools {
 
 namespace {
 
-// Cut at CR LF, a lone CR and a lone LF, found with memchr: the next LF,
-// then any CR before it (one just before it is part of a CR LF).
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  const char* const data = text.data();
-  const std::size_t size = text.size();
-  std::size_t start = 0;
-  while (start < size) {
-    const void* lf = std::memchr(data + start, '\n', size - start);
-    const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
-    bool crlf = false;
-    while (const void* cr = std::memchr(data + start, '\r', end - start)) {
-      const std::size_t c = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-      lines.push_back(text.substr(start, c - start));
-      start = c + 1;
-      if (c + 1 == end && end < size) {
-        crlf = true;
-        break;
-      }
-    }
-    if (end == size) break;
-    if (!crlf) lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  if (start < size) lines.push_back(text.substr(start));
-  return lines;
+// The lines of `text` as `lines` (its index) cuts them, less the empty one
+// after a line end at the text's end.
+int CountLines(std::string_view text, const pascal::LineIndex& lines) {
+  const int count = lines.LineCount();
+  return lines.LineStart(count - 1) == text.size() ? count - 1 : count;
 }
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
@@ -51,12 +30,15 @@ std::string LowerCase(std::string_view s) {
 }
 
 TUnitSource::TUnitSource(std::string_view text, const pascal::ReadOptions& options)
-    : text_(text), options_(options), unit_(pascal::ReadUnit(text, options_, trail_)), lines_(SplitLines(text)) {}
+    : text_(text),
+      options_(options),
+      unit_(pascal::ReadUnit(text, options_, trail_)),
+      lineCount_(CountLines(text, trail_.lines)) {}
 
 bool TUnitSource::ReadEdited(std::string_view text) {
   if (!pascal::ReadEdited(unit_, trail_, text_, text, options_)) return false;
   text_ = text;
-  lines_ = SplitLines(text);
+  lineCount_ = CountLines(text, trail_.lines);
   // What was found in the text read is found again on first use.
   tokens_.clear();
   tokenized_ = false;
@@ -68,7 +50,15 @@ bool TUnitSource::ReadEdited(std::string_view text) {
 
 std::string_view TUnitSource::Line(int line) const {
   if (line < 0 || line >= LineCount()) return {};
-  return lines_[static_cast<std::size_t>(line)];
+  // The line's start to the next one's, less the line end between (CR LF, CR or LF).
+  const pascal::LineIndex& lines = trail_.lines;
+  const std::size_t start = lines.LineStart(line);
+  std::size_t end = line + 1 < lines.LineCount() ? lines.LineStart(line + 1) : text_.size();
+  if (end > start && (text_[end - 1] == '\n' || text_[end - 1] == '\r')) {
+    --end;
+    if (text_[end] == '\n' && end > start && text_[end - 1] == '\r') --end;
+  }
+  return text_.substr(start, end - start);
 }
 
 std::string TUnitSource::Indent(int line) const {

@@ -32,7 +32,8 @@ class TUnitSource {
 
   const pascal::Unit& Model() const { return unit_; }
   std::string_view Text() const { return text_; }
-  int LineCount() const { return static_cast<int>(lines_.size()); }
+  /// The lines of the text; a line end at the text's end starts no line.
+  int LineCount() const { return lineCount_; }
   /// Line `line` without its line end; empty outside the text.
   std::string_view Line(int line) const;
   /// The leading blanks and tabs of line `line`.
@@ -75,7 +76,7 @@ class TUnitSource {
   pascal::ReadOptions options_;
   pascal::ReadTrail trail_;  // what the read of text_ keeps for reading an edit of it
   pascal::Unit unit_;
-  std::vector<std::string_view> lines_;
+  int lineCount_ = 0;  // the read's line index less an empty last line
   mutable std::vector<pascal::Token> tokens_;
   mutable bool tokenized_ = false;
   mutable signed char includes_ = -1;  // MayIncludeFiles: -1 until scanned, then 0 or 1
