@@ -3,14 +3,22 @@
 // timeout) or reads outside the text (the sanitizers). The error's place and
 // every range of the model lie inside the text, ranges are ordered, and
 // every position's line and column agree with its byte offset. No error is
-// the reader's own fault (a token asked for after it was released).
+// the reader's own fault (a token asked for after it was released). Read
+// again after an edit (the input with a span of it left out, made the
+// input), a unit gives what a whole read of the input gives, or the edited
+// read declines.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "FuzzCheck.h"
+#include "pascal/EditedRead.h"
+#include "pascal/ModelPositions.h"
 #include "pascal/Reader.h"
 
 namespace {
@@ -109,6 +117,36 @@ struct Checker {
   }
 };
 
+std::vector<std::tuple<int, int, std::size_t>> PlacesOf(const Unit& unit) {
+  std::vector<std::tuple<int, int, std::size_t>> places;
+  auto note = [&](const Position& p) { places.emplace_back(p.line, p.column, p.offset); };
+  positions::EachOfUnit(unit, note);
+  return places;
+}
+
+// `text` less [at, at + length) read, then edited into `text`.
+void CheckEditedRead(std::string_view text, std::size_t at, std::size_t length) {
+  const std::string before = std::string(text.substr(0, at)) + std::string(text.substr(at + length));
+  ReadTrail trail;
+  Unit unit;
+  try {
+    unit = ReadUnit(before, {}, trail);
+  } catch (const ReadError&) {
+    return;
+  }
+  const bool edited = ReadEdited(unit, trail, before, text, {});
+  ReadTrail wholeTrail;
+  try {
+    const Unit whole = ReadUnit(text, {}, wholeTrail);
+    if (!edited) return;
+    FUZZ_CHECK(unit == whole && PlacesOf(unit) == PlacesOf(whole), "an edited read differs from the whole read");
+    FUZZ_CHECK(trail.checkpoints == wholeTrail.checkpoints && trail.directives == wholeTrail.directives,
+               "an edited read's trail differs from the whole read's");
+  } catch (const ReadError&) {
+    FUZZ_CHECK(!edited, "an edited read took a text the whole read refuses");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -132,6 +170,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } catch (const ReadError& e) {
     checker.Check(e.where);
+  }
+  // Two spans picked by the input's own bytes: a short one and a line's worth.
+  if (size > 0) {
+    std::size_t hash = 14695981039346656037u;
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211u;
+    for (const std::size_t most : {std::size_t{8}, std::size_t{80}}) {
+      const std::size_t at = hash % size;
+      hash /= size;
+      CheckEditedRead(text, at, std::min(size - at, 1 + hash % most));
+      hash = hash * 6364136223846793005u + 1442695040888963407u;
+    }
   }
   return 0;
 }
