@@ -60,15 +60,6 @@ struct TShift {
   }
 };
 
-// Type indices of a declaration moved by `by`, as its list moves.
-void MoveTypeIndices(TypeDecl& t, std::ptrdiff_t by) {
-  if (by == 0) return;
-  if (t.enclosing >= 0) t.enclosing = static_cast<int>(t.enclosing + by);
-  for (std::size_t& n : t.nestedTypes) n = Moved(n, by);
-  for (Member& m : t.members)
-    if (m.kind == MemberKind::Type) m.index = Moved(m.index, by);
-}
-
 // Items [from, to) of `list` become `fresh`; `keep` is applied to each item
 // after them first.
 template <class T, class Keep>

@@ -1,9 +1,11 @@
 #pragma once
 // Every position a part of the model holds, handed to `f` one by one (as
-// Position&, or const Position& for a const model). Moving a declaration's
-// place in the text is a walk over its positions; a new field with a range
-// belongs here too.
+// Position&, or const Position& for a const model), and the type indices it
+// holds. Moving a declaration's place in the text is a walk over its
+// positions, moving it in the list of types one over its indices; a new
+// field with a range or an index belongs here too.
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -109,3 +111,20 @@ void EachOfUnit(TUnit& u, F& f) {
 }
 
 }  // namespace pascal::positions
+
+namespace pascal {
+
+/// The indices into Unit::types that a type holds, moved by `by`: its list
+/// of types gained or lost `by` entries before it.
+inline void MoveTypeIndices(TypeDecl& t, std::ptrdiff_t by) {
+  if (by == 0) return;
+  const auto moved = [by](std::size_t index) {
+    return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(index) + by);
+  };
+  if (t.enclosing >= 0) t.enclosing = static_cast<int>(t.enclosing + by);
+  for (std::size_t& n : t.nestedTypes) n = moved(n);
+  for (Member& m : t.members)
+    if (m.kind == MemberKind::Type) m.index = moved(m.index);
+}
+
+}  // namespace pascal

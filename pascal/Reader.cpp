@@ -2,6 +2,7 @@
 
 #include "pascal/EditedRead.h"
 #include "pascal/Parser.h"
+#include "pascal/PartedRead.h"
 #include "pascal/Preprocessor.h"
 
 namespace pascal {
@@ -17,6 +18,10 @@ namespace {
 // One read of the whole text; `trail`, when given, gets its checkpoints,
 // directives and lines.
 Unit Read(std::string_view text, const ReadOptions& options, ReadTrail* trail) {
+  {
+    ReadTrail parted;
+    if (auto unit = ReadInParts(text, options, trail ? *trail : parted)) return std::move(*unit);
+  }
   ActiveTokens source(text, options);
   LineIndex lines(text);
   Unit unit;

@@ -43,6 +43,9 @@ struct ReadOptions {
   /// Every symbol starting FPC_HAS_FEATURE_ counts as defined (all features
   /// are on for this platform).
   bool allFeatures = true;
+  /// A text of 2 MiB or more may be read in parts on several threads (the
+  /// same model); false reads it on the caller's thread alone.
+  bool parallel = true;
 };
 
 /// Reads `text` (a unit, a program, a library or a program without heading).

@@ -1,0 +1,329 @@
+#include "pascal/PartedRead.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "pascal/Lexer.h"
+#include "pascal/ModelPositions.h"
+#include "pascal/Parser.h"
+#include "pascal/Preprocessor.h"
+
+namespace pascal {
+
+namespace {
+
+constexpr std::size_t kPartBytes = std::size_t{1} << 20;  // no part of less text
+constexpr unsigned kMostParts = 8;
+
+bool StartsWithWord(std::string_view text, std::size_t at, std::string_view word) {
+  if (text.size() - at <= word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (Lower(text[at + i]) != word[i]) return false;
+  const char after = text[at + word.size()];
+  return after == ' ' || after == '\t' || after == '\r' || after == '\n';
+}
+
+// The directives as a plain scan finds them: "{$" to the first "}", "(*$" to
+// the first "*)", none after "//" on its line. False when one has no end or
+// defines a macro (whose text ends elsewhere and whose uses stand anywhere).
+bool ScanDirectives(std::string_view text, const LineIndex& lines, std::vector<Range>& out) {
+  struct TFound {
+    std::size_t begin, end;
+  };
+  std::vector<TFound> found;
+  for (std::size_t at = text.find("{$"); at != std::string_view::npos; at = text.find("{$", at + 2)) {
+    const std::size_t close = text.find('}', at + 2);
+    if (close == std::string_view::npos) return false;
+    const std::string_view body = text.substr(at + 2, close - at - 2);
+    if (StartsWithWord(body, 0, "define") && body.find(":=") != std::string_view::npos) return false;
+    found.push_back({at, close + 1});
+  }
+  for (std::size_t at = text.find("(*$"); at != std::string_view::npos; at = text.find("(*$", at + 3)) {
+    const std::size_t close = text.find("*)", at + 3);
+    if (close == std::string_view::npos) return false;
+    found.push_back({at, close + 2});
+  }
+  std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) { return a.begin < b.begin; });
+  int hint = 0;
+  for (const TFound& f : found) {
+    const Position begin = lines.At(f.begin, hint);
+    const std::string_view before = text.substr(begin.offset - static_cast<std::size_t>(begin.column),
+                                                static_cast<std::size_t>(begin.column));
+    if (before.find("//") != std::string_view::npos) continue;
+    out.push_back({begin, lines.At(f.end, hint)});
+  }
+  return true;
+}
+
+bool IsRoutineLine(std::string_view text, std::size_t at) {
+  for (std::string_view word : {"procedure", "function", "constructor", "destructor"})
+    if (StartsWithWord(text, at, word)) return true;
+  return false;
+}
+
+// "  TFoo = class", "TBar = record": a line that declares a structured type,
+// indented as little as a type section's own declarations usually are.
+bool IsTypeLine(std::string_view text, std::size_t at) {
+  std::size_t i = at;
+  while (i < text.size() && i - at < 2 && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (i >= text.size() || !IsLetter(text[i])) return false;
+  while (i < text.size() && (IsLetter(text[i]) || IsDigit(text[i]))) ++i;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i >= text.size() || text[i] != '=') return false;
+  ++i;
+  while (i < text.size() && text[i] == ' ') ++i;
+  for (std::string_view word : {"class", "record", "object", "packed"}) {
+    if (text.size() - i <= word.size()) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < word.size() && same; ++k) same = Lower(text[i + k]) == word[k];
+    if (same && !IsLetter(text[i + word.size()]) && !IsDigit(text[i + word.size()])) return true;
+  }
+  return false;
+}
+
+// Where a part starts, and the loop and unit part its reader starts in.
+struct TPartStart {
+  std::size_t offset = 0;
+  ReadLoop loop = ReadLoop::Declarations;
+  UnitPart part = UnitPart::Implementation;
+};
+
+// Where the parts after the first start: the first line at or after each
+// share of the text that declares a type (in the interface part) or opens a
+// routine at its first column (in the implementation part), the parts of
+// the unit as a plain scan finds them (a line "implementation" alone).
+std::vector<TPartStart> PartStarts(std::string_view text, const LineIndex& lines, unsigned parts) {
+  std::vector<TPartStart> starts;
+  int implementation = -1, interface = -1;
+  for (int line = 0; line < lines.LineCount() && implementation < 0; ++line) {
+    if (interface < 0 && StartsWithWord(text, lines.LineStart(line), "interface")) interface = line;
+    if (StartsWithWord(text, lines.LineStart(line), "implementation")) implementation = line;
+  }
+  if (implementation < 0) return starts;
+  // The shares are of the reading's work: a byte of type declarations costs
+  // about as much as three of routine bodies, which are skipped.
+  constexpr std::size_t kTypeWeight = 3;
+  const std::size_t split = lines.LineStart(implementation);
+  const std::size_t work = split * kTypeWeight + (text.size() - split);
+  int line = 0;
+  for (unsigned k = 1; k < parts; ++k) {
+    const std::size_t share = work / parts * k;
+    const std::size_t at = share < split * kTypeWeight ? share / kTypeWeight : split + (share - split * kTypeWeight);
+    line = std::max(line, lines.At(at).line + 1);
+    for (; line < lines.LineCount(); ++line) {
+      const std::size_t at = lines.LineStart(line);
+      if (line > implementation && IsRoutineLine(text, at)) {
+        starts.push_back({at, ReadLoop::Declarations, UnitPart::Implementation});
+        break;
+      }
+      if (interface >= 0 && line > interface && line < implementation && IsTypeLine(text, at)) {
+        starts.push_back({at, ReadLoop::TypeSection, UnitPart::Interface});
+        break;
+      }
+    }
+    ++line;
+  }
+  return starts;
+}
+
+// One part: [from, to) of the text, to the first checkpoint at or past `to`.
+struct TPart {
+  TPartStart start;
+  std::size_t from = 0;
+  std::size_t to = 0;  // the next part's start; the text's size for the last
+  std::size_t guessed = 0;  // directives of the scan before `from`, taken again by the source
+  bool last = false;
+  Unit unit;
+  std::vector<ReadCheckpoint> checkpoints;
+  std::unique_ptr<ActiveTokens> source;
+  std::optional<ReadCheckpoint> stop;
+  bool failed = false;
+  std::exception_ptr fault;  // anything but a ReadError, raised again by the caller
+
+  void Read(std::string_view text, const ReadOptions& options, const LineIndex& lines,
+            const std::vector<Range>& directives) {
+    try {
+      source = from == 0 ? std::make_unique<ActiveTokens>(text, options)
+                         : std::make_unique<ActiveTokens>(text, options, lines.At(from),
+                                                          std::span<const Range>(directives.data(), guessed));
+      unit.routines.reserve((to - from) / 256);
+      unit.types.reserve((to - from) / 512);
+      Parser parser(*source, lines, unit);
+      const auto stopAt = [this](const ReadCheckpoint& c) {
+        if (last || c.offset < to) return false;
+        stop = c;
+        return true;
+      };
+      parser.RecordCheckpoints(checkpoints, {}, stopAt);
+      try {
+        if (from == 0) parser.ReadUnit();
+        else parser.ReadFrom(start.loop, start.part);
+      } catch (const Parser::Stopped&) {
+      }
+    } catch (const ReadError&) {
+      failed = true;
+    } catch (...) {
+      fault = std::current_exception();
+    }
+  }
+
+  // The directives its own reading passed before `end` (after those taken again).
+  std::span<const Range> PassedBefore(std::size_t end) const {
+    const auto& all = source->directives;
+    const auto stop = std::lower_bound(all.begin() + static_cast<std::ptrdiff_t>(guessed), all.end(), end,
+                                       [](const Range& r, std::size_t at) { return r.begin.offset < at; });
+    return {all.data() + guessed, static_cast<std::size_t>(stop - all.begin()) - guessed};
+  }
+};
+
+std::size_t DirectivesBefore(const std::vector<Range>& list, std::size_t offset) {
+  return static_cast<std::size_t>(std::lower_bound(list.begin(), list.end(), offset,
+                                                   [](const Range& r, std::size_t at) { return r.begin.offset < at; }) -
+                                  list.begin());
+}
+
+bool SamePlace(const Position& a, const Position& b) {
+  return a.offset == b.offset && a.line == b.line && a.column == b.column;
+}
+bool SameDirective(const Range& a, const Range& b) { return SamePlace(a.begin, b.begin) && SamePlace(a.end, b.end); }
+
+// Where a part joins the one before it: its checkpoint at the place the one
+// before stopped at, reached with the same directives passed.
+std::optional<std::size_t> JoinAt(const TPart& before, const TPart& part, const std::vector<Range>& guessed) {
+  const ReadCheckpoint& stop = *before.stop;
+  const auto& marks = part.checkpoints;
+  auto it = std::lower_bound(marks.begin(), marks.end(), stop.offset,
+                             [](const ReadCheckpoint& c, std::size_t at) { return c.offset < at; });
+  while (it != marks.end() && it->offset == stop.offset && (it->loop != stop.loop || it->part != stop.part)) ++it;
+  if (it == marks.end() || it->offset != stop.offset) return std::nullopt;
+  // The directives before the stop: the earlier part's own against the
+  // later one's guesses it was given beyond the earlier one's, then its own.
+  const std::span<const Range> passed = before.PassedBefore(stop.offset);
+  std::vector<Range> seen(guessed.begin() + static_cast<std::ptrdiff_t>(before.guessed),
+                          guessed.begin() + static_cast<std::ptrdiff_t>(part.guessed));
+  const std::span<const Range> own = part.PassedBefore(stop.offset);
+  seen.insert(seen.end(), own.begin(), own.end());
+  if (!std::equal(passed.begin(), passed.end(), seen.begin(), seen.end(), SameDirective)) return std::nullopt;
+  return static_cast<std::size_t>(it - marks.begin());
+}
+
+}  // namespace
+
+std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& options, ReadTrail& trail) {
+  const unsigned parts = std::min({kMostParts, std::max(1u, std::thread::hardware_concurrency()),
+                                   static_cast<unsigned>(text.size() / kPartBytes)});
+  if (!options.parallel || parts < 2 || text.size() >= 0xFFFFFFFFu) return std::nullopt;
+  LineIndex lines(text);
+  std::vector<Range> guessed;
+  if (!ScanDirectives(text, lines, guessed)) return std::nullopt;
+  const std::vector<TPartStart> starts = PartStarts(text, lines, parts);
+  if (starts.empty()) return std::nullopt;
+
+  std::vector<TPart> read(starts.size() + 1);
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    if (i > 0) read[i].start = starts[i - 1];
+    read[i].from = read[i].start.offset;
+    read[i].to = i < starts.size() ? starts[i].offset : text.size();
+    read[i].last = i == starts.size();
+    read[i].guessed = DirectivesBefore(guessed, read[i].from);
+  }
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 1; i < read.size(); ++i)
+      threads.emplace_back([&, i] { read[i].Read(text, options, lines, guessed); });
+    read[0].Read(text, options, lines, guessed);
+  }
+  for (const TPart& part : read)
+    if (part.fault) std::rethrow_exception(part.fault);
+
+  // The parts taken: the first, then each that joins the one before it, up
+  // to one that read to the end.
+  if (read[0].failed) return std::nullopt;
+  std::vector<std::size_t> joins = {0};  // per part taken: the index of its first checkpoint kept
+  std::size_t taken = 0;
+  while (read[taken].stop) {
+    if (read[taken + 1].failed) return std::nullopt;
+    const auto join = JoinAt(read[taken], read[taken + 1], guessed);
+    if (!join) return std::nullopt;
+    joins.push_back(*join);
+    ++taken;
+  }
+
+  // Joined: each part's lists from its joining checkpoint on after the ones
+  // before, its type indices and checkpoint counts moved to match.
+  Unit unit = std::move(read[0].unit);
+  trail = {};
+  trail.checkpoints = std::move(read[0].checkpoints);
+  std::size_t types = 0, routines = 0, declarations = 0, uses = 0;
+  for (std::size_t i = 1; i <= taken; ++i) {
+    types += read[i].unit.types.size();
+    routines += read[i].unit.routines.size();
+    declarations += read[i].unit.declarations.size();
+    uses += read[i].unit.uses.size();
+  }
+  unit.types.reserve(unit.types.size() + types);
+  unit.routines.reserve(unit.routines.size() + routines);
+  unit.declarations.reserve(unit.declarations.size() + declarations);
+  unit.uses.reserve(unit.uses.size() + uses);
+  const auto passedInPart = [&](std::size_t i, std::size_t from) {
+    const std::span<const Range> own = read[i].PassedBefore(i < taken ? read[i].stop->offset : text.size() + 1);
+    const auto first = std::lower_bound(own.begin(), own.end(), from,
+                                        [](const Range& r, std::size_t at) { return r.begin.offset < at; });
+    trail.directives.insert(trail.directives.end(), first, own.end());
+  };
+  passedInPart(0, 0);
+  for (std::size_t i = 1; i <= taken; ++i) {
+    TPart& part = read[i];
+    const ReadCheckpoint& join = part.checkpoints[joins[i]];
+    const std::ptrdiff_t moreTypes =
+        static_cast<std::ptrdiff_t>(unit.types.size()) - static_cast<std::ptrdiff_t>(join.types);
+    const auto append = [](auto& to, auto& from, std::size_t first) {
+      to.insert(to.end(), std::make_move_iterator(from.begin() + static_cast<std::ptrdiff_t>(first)),
+                std::make_move_iterator(from.end()));
+    };
+    for (std::size_t t = join.types; t < part.unit.types.size(); ++t) MoveTypeIndices(part.unit.types[t], moreTypes);
+    ReadCheckpoint base;
+    base.types = static_cast<std::uint32_t>(unit.types.size());
+    base.routines = static_cast<std::uint32_t>(unit.routines.size());
+    base.declarations = static_cast<std::uint32_t>(unit.declarations.size());
+    base.uses = static_cast<std::uint32_t>(unit.uses.size());
+    append(unit.types, part.unit.types, join.types);
+    append(unit.routines, part.unit.routines, join.routines);
+    append(unit.declarations, part.unit.declarations, join.declarations);
+    append(unit.uses, part.unit.uses, join.uses);
+    for (std::size_t k = joins[i]; k < part.checkpoints.size(); ++k) {
+      ReadCheckpoint c = part.checkpoints[k];
+      c.types = c.types - join.types + base.types;
+      c.routines = c.routines - join.routines + base.routines;
+      c.declarations = c.declarations - join.declarations + base.declarations;
+      c.uses = c.uses - join.uses + base.uses;
+      trail.checkpoints.push_back(c);
+    }
+    passedInPart(i, join.offset);
+    for (auto keyword : {&Unit::implementationKeyword, &Unit::initializationKeyword, &Unit::finalizationKeyword,
+                         &Unit::beginKeyword, &Unit::endKeyword}) {
+      const std::optional<Range>& found = part.unit.*keyword;
+      if (found && found->begin.offset >= join.offset) unit.*keyword = found;
+    }
+  }
+  const ActiveTokens& source = *read[taken].source;
+  // The compiler checks that every {$if} read before the final `end.` is closed.
+  if (const auto open = source.OpenConditional(); open && unit.endKeyword && open->where < unit.endKeyword->begin)
+    return std::nullopt;
+  unit.mode = source.mode;
+  unit.modeName = source.modeName;
+  unit.modeDirective = source.modeDirective;
+  unit.modeSwitches = source.modeSwitches;
+  trail.lines = std::move(lines);
+  trail.usable = true;
+  for (std::size_t i = 0; i <= taken; ++i)
+    if (read[i].source->definedMacros) trail.usable = false;
+  return unit;
+}
+
+}  // namespace pascal
