@@ -1,6 +1,7 @@
 #include "pascal/PartedRead.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -131,6 +132,25 @@ std::vector<TPartStart> PartStarts(std::string_view text, const LineIndex& lines
   return starts;
 }
 
+// About what the model of a byte of text takes.
+constexpr std::size_t kModelBytesPerTextByte = 8;
+
+// A thread's own heap (glibc's) grows a few pages at a time as the thread
+// allocates, each step a call that holds the process's memory map against
+// every other thread's page faults: with several parts read at once, the
+// threads wait on one another. Blocks taken up to about `bytes` and given
+// back at once make the heap that large in a few hundred steps before the
+// reading starts; the pages themselves are given back (and only touched by
+// the reading). Each block is smaller than the size from which the heap
+// maps blocks of their own instead.
+void GrowHeap(std::size_t bytes) {
+  constexpr std::size_t kBlock = 120 << 10;
+  std::vector<void*> blocks;
+  blocks.reserve(bytes / kBlock + 1);
+  for (std::size_t got = 0; got < bytes; got += kBlock) blocks.push_back(std::malloc(kBlock));
+  for (void* block : blocks) std::free(block);
+}
+
 // One part: [from, to) of the text, to the first checkpoint at or past `to`.
 struct TPart {
   TPartStart start;
@@ -148,6 +168,7 @@ struct TPart {
   void Read(std::string_view text, const ReadOptions& options, const LineIndex& lines,
             const std::vector<Range>& directives) {
     try {
+      if (from != 0) GrowHeap((to - from) * kModelBytesPerTextByte);
       source = from == 0 ? std::make_unique<ActiveTokens>(text, options)
                          : std::make_unique<ActiveTokens>(text, options, lines.At(from),
                                                           std::span<const Range>(directives.data(), guessed));
