@@ -8,8 +8,10 @@
 //   (the time of 5000 edits less that of 500, over 4500) over the text
 //   baseline of the document: an edit that costs a pass over the document
 //   gives about 1, one that costs only itself nearly 0.
-// - code actions and resolve on the 50 MB document, after an edit that makes
-//   the server look at the text again; the ratio is the time over 1 second.
+// - the first code action on the 50 MB document after it was opened, which
+//   reads the whole unit; then code actions and resolve after an edit that
+//   makes the server look at the text again. The ratio is the time over 1
+//   second.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -220,6 +222,24 @@ void ReportOneSecond(benchmark::State& state, double total, const TLspBench& b) 
   state.counters["ratio"] = total / static_cast<double>(state.iterations()) / 1e9;
 }
 
+// Runs first of the rows on the large document: nothing has read it yet.
+void BM_LspFirstCodeAction_50MB(benchmark::State& state) {
+  TLspBench& b = Bench();
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = BenchClock::now();
+    const json actions = b.Server->Request("textDocument/codeAction", CodeActionParams(b));
+    const double ns = ElapsedNs(start);
+    if (!actions.is_array() || actions.empty()) {
+      state.SkipWithError("no code action offered on the method line");
+      return;
+    }
+    state.SetIterationTime(ns * 1e-9);
+    total += ns;
+  }
+  ReportOneSecond(state, total, b);
+}
+
 void BM_LspCodeActions_50MB(benchmark::State& state) {
   TLspBench& b = Bench();
   double total = 0;
@@ -267,6 +287,7 @@ void BM_LspResolve_50MB(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LspDidChange)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LspFirstCodeAction_50MB)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LspCodeActions_50MB)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LspResolve_50MB)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
