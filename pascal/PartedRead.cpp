@@ -275,6 +275,12 @@ std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& option
     ++taken;
   }
 
+  // The last part taken read to the end. The compiler checks that every
+  // {$if} read before the final `end.` is closed.
+  const std::optional<Range>& end = read[taken].unit.endKeyword;
+  if (const auto open = read[taken].source->OpenConditional(); open && end && open->where < end->begin)
+    return std::nullopt;
+
   // Joined: each part's lists from its joining checkpoint on after the ones
   // before, its type indices and checkpoint counts moved to match.
   Unit unit = std::move(read[0].unit);
@@ -333,9 +339,6 @@ std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& option
     }
   }
   const ActiveTokens& source = *read[taken].source;
-  // The compiler checks that every {$if} read before the final `end.` is closed.
-  if (const auto open = source.OpenConditional(); open && unit.endKeyword && open->where < unit.endKeyword->begin)
-    return std::nullopt;
   unit.mode = source.mode;
   unit.modeName = source.modeName;
   unit.modeDirective = source.modeDirective;
