@@ -19,7 +19,7 @@ namespace pascal {
 namespace {
 
 constexpr std::size_t kPartBytes = std::size_t{1} << 20;  // no part of less text
-constexpr unsigned kMostParts = 8;
+constexpr unsigned kMostParts = 12;
 
 bool StartsWithWord(std::string_view text, std::size_t at, std::string_view word) {
   if (text.size() - at <= word.size()) return false;

@@ -222,11 +222,14 @@ void ReportOneSecond(benchmark::State& state, double total, const TLspBench& b) 
   state.counters["ratio"] = total / static_cast<double>(state.iterations()) / 1e9;
 }
 
-// Runs first of the rows on the large document: nothing has read it yet.
-void BM_LspFirstCodeAction_50MB(benchmark::State& state) {
+// Code actions on the method line, each after `before` (timed from the
+// request to the answer).
+template <class Before>
+void TimeCodeActions(benchmark::State& state, const Before& before) {
   TLspBench& b = Bench();
   double total = 0;
   for (auto _ : state) {
+    before(b);
     const auto start = BenchClock::now();
     const json actions = b.Server->Request("textDocument/codeAction", CodeActionParams(b));
     const double ns = ElapsedNs(start);
@@ -240,23 +243,12 @@ void BM_LspFirstCodeAction_50MB(benchmark::State& state) {
   ReportOneSecond(state, total, b);
 }
 
-void BM_LspCodeActions_50MB(benchmark::State& state) {
-  TLspBench& b = Bench();
-  double total = 0;
-  for (auto _ : state) {
-    TouchLarge(b);
-    const auto start = BenchClock::now();
-    const json actions = b.Server->Request("textDocument/codeAction", CodeActionParams(b));
-    const double ns = ElapsedNs(start);
-    if (!actions.is_array() || actions.empty()) {
-      state.SkipWithError("no code action offered on the method line");
-      return;
-    }
-    state.SetIterationTime(ns * 1e-9);
-    total += ns;
-  }
-  ReportOneSecond(state, total, b);
+// Runs first of the rows on the large document: nothing has read it yet.
+void BM_LspFirstCodeAction_50MB(benchmark::State& state) {
+  TimeCodeActions(state, [](TLspBench&) {});
 }
+
+void BM_LspCodeActions_50MB(benchmark::State& state) { TimeCodeActions(state, TouchLarge); }
 
 void BM_LspResolve_50MB(benchmark::State& state) {
   TLspBench& b = Bench();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pascal/ModelPositions.h"
+
 namespace pascal_test {
 
 using namespace pascal;
@@ -207,6 +209,20 @@ std::string ErrorOf(const std::string& text) {
     return e.what();
   }
   return "no error";
+}
+
+std::vector<TPlace> PlacesOf(const Unit& unit) {
+  std::vector<TPlace> places;
+  auto note = [&](const Position& p) { places.emplace_back(p.line, p.column, p.offset); };
+  positions::EachOfUnit(unit, note);
+  return places;
+}
+
+std::vector<TPlace> PlacesOf(const std::vector<Range>& ranges) {
+  std::vector<TPlace> places;
+  for (const Range& r : ranges)
+    for (const Position& p : {r.begin, r.end}) places.emplace_back(p.line, p.column, p.offset);
+  return places;
 }
 
 }  // namespace pascal_test

@@ -3,6 +3,8 @@
 // tables compare one string per row and a failure shows the whole model.
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "pascal/Reader.h"
 
@@ -18,6 +20,13 @@ std::string Describe(const pascal::Routine& routine);
 std::string At(const pascal::Position& p);
 /// "L:C-L:C" 0-based
 std::string At(const pascal::Range& r);
+
+/// Every position of the model (pascal/ModelPositions.h) or of the ranges
+/// as {line, column, offset}, in order: Position's == compares offsets
+/// alone, this also lines and columns.
+using TPlace = std::tuple<int, int, std::size_t>;
+std::vector<TPlace> PlacesOf(const pascal::Unit& unit);
+std::vector<TPlace> PlacesOf(const std::vector<pascal::Range>& ranges);
 
 /// Reads `text`, failing the test with the error's message when it raises.
 pascal::Unit Read(const std::string& text);

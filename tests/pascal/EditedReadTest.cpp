@@ -12,29 +12,16 @@
 #include <tuple>
 #include <vector>
 
+#include "Describe.h"
 #include "pascal/EditedRead.h"
-#include "pascal/ModelPositions.h"
 
 namespace {
 
 using namespace pascal;
 namespace fs = std::filesystem;
 
-using TPlace = std::tuple<int, int, std::size_t>;
-
-std::vector<TPlace> PlacesOf(const Unit& unit) {
-  std::vector<TPlace> places;
-  auto note = [&](const Position& p) { places.emplace_back(p.line, p.column, p.offset); };
-  positions::EachOfUnit(unit, note);
-  return places;
-}
-
-std::vector<TPlace> PlacesOf(const std::vector<Range>& ranges) {
-  std::vector<TPlace> places;
-  for (const Range& r : ranges)
-    for (const Position& p : {r.begin, r.end}) places.emplace_back(p.line, p.column, p.offset);
-  return places;
-}
+using pascal_test::PlacesOf;
+using pascal_test::TPlace;
 
 // "place 12: 3:4@17, whole read 3:5@18", or "" when both are the same.
 std::string FirstDifference(const std::vector<TPlace>& edited, const std::vector<TPlace>& whole) {

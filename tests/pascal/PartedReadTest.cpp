@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "Describe.h"
 #include "pascal/EditedRead.h"
-#include "pascal/ModelPositions.h"
 #include "pascal/PartedRead.h"
 
 namespace {
@@ -58,21 +58,8 @@ std::string LargeUnit(int classes, const TTraps& traps) {
   return text;
 }
 
-using TPlace = std::tuple<int, int, std::size_t>;
-
-std::vector<TPlace> PlacesOf(const Unit& unit) {
-  std::vector<TPlace> places;
-  auto note = [&](const Position& p) { places.emplace_back(p.line, p.column, p.offset); };
-  positions::EachOfUnit(unit, note);
-  return places;
-}
-
-std::vector<TPlace> PlacesOf(const std::vector<Range>& ranges) {
-  std::vector<TPlace> places;
-  for (const Range& r : ranges)
-    for (const Position& p : {r.begin, r.end}) places.emplace_back(p.line, p.column, p.offset);
-  return places;
-}
+using pascal_test::PlacesOf;
+using pascal_test::TPlace;
 
 ReadOptions OneThread() {
   ReadOptions options;
