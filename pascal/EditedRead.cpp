@@ -98,10 +98,14 @@ bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::stri
   const std::size_t oldEnd = before.size() - common, newEnd = after.size() - common;
   const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(newEnd) - static_cast<std::ptrdiff_t>(oldEnd);
 
-  // Read again from the last declaration that starts before the edit.
+  // Read again from the last declaration the earlier read reached without a
+  // look at the edited bytes: the lexer may look a few bytes past the last
+  // token it took (to end a number, a symbol or a string) as well.
+  constexpr std::size_t kLexerLooksAhead = 8;
   const std::vector<ReadCheckpoint>& marks = trail.checkpoints;
-  const auto firstAfter = std::lower_bound(marks.begin(), marks.end(), start,
-                                           [](const ReadCheckpoint& c, std::size_t at) { return c.offset < at; });
+  const auto firstAfter = std::lower_bound(marks.begin(), marks.end(), start, [](const ReadCheckpoint& c, std::size_t at) {
+    return c.offset < at && c.seen + kLexerLooksAhead <= at;
+  });
   if (firstAfter == marks.begin()) return false;
   const std::size_t from = static_cast<std::size_t>(firstAfter - marks.begin()) - 1;
   const ReadCheckpoint& resume = marks[from];
@@ -111,6 +115,7 @@ bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::stri
   Unit fresh;
   std::vector<ReadCheckpoint> freshMarks;
   std::optional<std::size_t> rejoin;  // the checkpoint of `marks` the read stopped at
+  std::uint32_t rejoinSeen = 0;       // how far the fresh read had looked there
   std::optional<ActiveTokens> source;
   try {
     source.emplace(after, options, lines.At(resume.offset),
@@ -133,6 +138,7 @@ bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::stri
       for (std::size_t k = directivesBefore; k < passed; ++k)
         if (TextOf(after, source->directives[k]) != TextOf(before, trail.directives[k])) return false;
       rejoin = static_cast<std::size_t>(it - marks.begin());
+      rejoinSeen = c.seen;
       return true;
     };
     parser.RecordCheckpoints(freshMarks, resume, stopAt);
@@ -143,6 +149,10 @@ bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::stri
   } catch (const ReadError&) {
     return false;  // the whole read says where and why
   }
+  // The fresh read's first checkpoint is `resume` itself, but for how far
+  // the earlier read had looked there (the fresh one started with nothing
+  // looked at): the earlier read's is what a whole read gives.
+  if (!freshMarks.empty()) freshMarks.front() = resume;
   if (!rejoin) {
     // Read to the end: the checks a whole read makes after the last token.
     if (const auto open = source->OpenConditional();
@@ -201,14 +211,15 @@ bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::stri
 
   // The lists: kept before `resume`, fresh up to the rejoining checkpoint,
   // kept and moved after it.
-  const ReadCheckpoint end = rejoined ? *rejoined
-                                      : ReadCheckpoint{0,
-                                                       ReadLoop::Declarations,
-                                                       UnitPart::Interface,
-                                                       static_cast<std::uint32_t>(unit.types.size()),
-                                                       static_cast<std::uint32_t>(unit.routines.size()),
-                                                       static_cast<std::uint32_t>(unit.declarations.size()),
-                                                       static_cast<std::uint32_t>(unit.uses.size())};
+  ReadCheckpoint end;  // the sizes the fresh part replaces up to
+  if (rejoined) {
+    end = *rejoined;
+  } else {
+    end.types = static_cast<std::uint32_t>(unit.types.size());
+    end.routines = static_cast<std::uint32_t>(unit.routines.size());
+    end.declarations = static_cast<std::uint32_t>(unit.declarations.size());
+    end.uses = static_cast<std::uint32_t>(unit.uses.size());
+  }
   const auto grown = [](std::size_t freshCount, std::uint32_t a, std::uint32_t b) {
     return static_cast<std::ptrdiff_t>(freshCount) - (static_cast<std::ptrdiff_t>(b) - static_cast<std::ptrdiff_t>(a));
   };
@@ -253,6 +264,9 @@ bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::stri
     for (std::size_t k = *rejoin; k < marks.size(); ++k) {
       ReadCheckpoint c = marks[k];
       c.offset = static_cast<std::uint32_t>(Moved(c.offset, delta));
+      // How far the reader had looked at the rejoining checkpoint depends on
+      // the declaration before it: the fresh read's.
+      c.seen = k == *rejoin ? rejoinSeen : static_cast<std::uint32_t>(Moved(c.seen, delta));
       c.types = static_cast<std::uint32_t>(Moved(c.types, moreTypes));
       c.routines = static_cast<std::uint32_t>(Moved(c.routines, moreRoutines));
       c.declarations = static_cast<std::uint32_t>(Moved(c.declarations, moreDeclarations));

@@ -34,9 +34,14 @@ namespace pascal {
 enum class ReadLoop : std::uint8_t { Declarations, TypeSection };
 
 /// Where a read stood at the start of a top-level declaration: the offset of
-/// its first token and the sizes of the model's lists before it.
+/// its first token, how far the reader had looked to get there, and the
+/// sizes of the model's lists before it.
 struct ReadCheckpoint {
   std::uint32_t offset = 0;
+  /// The end of the last token the reader had taken from the text there (it
+  /// may have looked past the declaration's first token to end the one
+  /// before): an edit from there on may change what the reader did before.
+  std::uint32_t seen = 0;
   ReadLoop loop = ReadLoop::Declarations;
   UnitPart part = UnitPart::Interface;
   std::uint32_t types = 0;

@@ -225,6 +225,7 @@ void Parser::AtCheckpoint(ReadLoop loop, UnitPart part) {
   if (!checkpoints_) return;
   ReadCheckpoint c = checkpointBase_;
   c.offset = Peek().begin;
+  c.seen = count_ > 0 ? TokenAt(count_ - 1).end : c.offset;
   c.loop = loop;
   c.part = part;
   c.types += static_cast<std::uint32_t>(unit_.types.size());

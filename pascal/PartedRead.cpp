@@ -323,7 +323,15 @@ std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& option
     append(unit.routines, part.unit.routines, join.routines);
     append(unit.declarations, part.unit.declarations, join.declarations);
     append(unit.uses, part.unit.uses, join.uses);
-    for (std::size_t k = joins[i]; k < part.checkpoints.size(); ++k) {
+    // The joining checkpoint as the part before recorded it (it had looked as
+    // far as one reader would have), then the part's own.
+    ReadCheckpoint joined = *read[i - 1].stop;
+    joined.types = base.types;
+    joined.routines = base.routines;
+    joined.declarations = base.declarations;
+    joined.uses = base.uses;
+    trail.checkpoints.push_back(joined);
+    for (std::size_t k = joins[i] + 1; k < part.checkpoints.size(); ++k) {
       ReadCheckpoint c = part.checkpoints[k];
       c.types = c.types - join.types + base.types;
       c.routines = c.routines - join.routines + base.routines;

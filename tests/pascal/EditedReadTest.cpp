@@ -147,6 +147,22 @@ TEST(EditedRead, ReadsAsTheWholeEditedText) {
   }
 }
 
+// The var section's loop looks at the token after `class` to see whether it
+// names a variable (`class: Integer;` in these modes): an edit of that token
+// changes where the declaration before ends, so the read starts earlier.
+TEST(EditedRead, StartsBeforeWhatTheReaderLookedAtToEndTheDeclarationBefore) {
+  const std::string before =
+      "unit u;\r\n{$mode objfpc}\r\ninterface\r\nimplementation\r\nvar\r\n  A: Integer;\r\n"
+      "class procedure TFoo.X;\r\nbegin\r\nend;\r\nend.\r\n";
+  std::string after = before;
+  after.replace(after.find("procedure TFoo.X;\r\nbegin\r\nend;"), 31, ": Integer;");
+  ReadTrail trail;
+  Unit unit = ReadUnit(before, {}, trail);
+  ASSERT_EQ(unit.routines.size(), 1u);
+  EXPECT_TRUE(ExpectSameAsWholeRead(unit, trail, before, after));
+  EXPECT_TRUE(unit.routines.empty());
+}
+
 TEST(EditedRead, DeclinesWhatItCannotBeSureOf) {
   const std::string macros = "{$macro on}{$define ONE := 1}\r\nprogram P;\r\nconst A = ONE;\r\nbegin\r\nend.\r\n";
   ReadTrail trail;
@@ -161,7 +177,7 @@ std::string RandomEdit(std::string text, std::mt19937& random) {
   static const char* const kInserts[] = {" ",       ";",   "x",         "\r\n",          "{",         "}",
                                          "'",       "(*",  "begin ",    "end;",          "end; ",     "//",
                                          "{$ifdef X}", "{$endif}", "procedure P; begin end;\r\n", "type T = class end;\r\n",
-                                         "  F: Integer;\r\n", "\n", "\r"};
+                                         "  F: Integer;\r\n", "\n", "\r", ": Integer;", ", ", "."};
   if (text.empty()) return text;
   const std::size_t at = std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(random);
   switch (std::uniform_int_distribution<int>(0, 3)(random)) {
