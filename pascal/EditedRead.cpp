@@ -146,8 +146,13 @@ bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::stri
       parser.ReadFrom(resume.loop, resume.part);
     } catch (const Parser::Stopped&) {
     }
-  } catch (const ReadError&) {
-    return false;  // the whole read says where and why
+  } catch (const ReadError& e) {
+    // A whole read reads as the earlier one up to `resume` and from there as
+    // this one: it fails here, with this error (or the lexer's, where the
+    // tokens ended, as a whole read reports it).
+    if (!source) throw;
+    if (source->pending && e.where.offset >= source->pending->where.offset) throw *source->pending;
+    throw;
   }
   // The fresh read's first checkpoint is `resume` itself, but for how far
   // the earlier read had looked there (the fresh one started with nothing
@@ -157,7 +162,7 @@ bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::stri
     // Read to the end: the checks a whole read makes after the last token.
     if (const auto open = source->OpenConditional();
         open && fresh.endKeyword && open->where < fresh.endKeyword->begin)
-      return false;
+      throw *open;
   }
 
   // What follows the rejoining checkpoint moves; the directives list

@@ -12,9 +12,10 @@
 // loop and with the same directives passed between, everything after it
 // reads as before, moved: the model's later declarations are kept and their
 // positions shifted. The result is the model ReadUnit gives for the edited
-// text, position for position; where that cannot be made sure (a text with
-// macros, an edit before the first declaration, an edited text the reader
-// refuses), ReadEdited declines and the caller reads the whole text.
+// text, position for position, and an edited text it refuses raises the
+// error ReadUnit raises; where that cannot be made sure (a text with macros,
+// an edit before the first declaration), ReadEdited declines and the caller
+// reads the whole text.
 //
 //   pascal::ReadTrail trail;
 //   pascal::Unit unit = pascal::ReadUnit(before, {}, trail);
@@ -65,8 +66,9 @@ struct ReadTrail {
 Unit ReadUnit(std::string_view text, const ReadOptions& options, ReadTrail& trail);
 
 /// Makes `unit` and `trail`, a read of `before` with `options`, the read of
-/// `after`. False, changing neither, when it cannot: ReadUnit(after) then
-/// says what the text is (its model or its error).
+/// `after`; raises the ReadError that ReadUnit(after) raises when `after`
+/// does not read (changing neither). False, changing neither, when it
+/// cannot tell: ReadUnit(after) then says what the text is.
 bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::string_view after,
                 const ReadOptions& options);
 

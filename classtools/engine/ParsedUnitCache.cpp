@@ -14,6 +14,13 @@ const TUnitSource& TParsedUnitCache::Keep(std::string text) {
     bool edited = false;
     try {
       edited = last_->source->ReadEdited(*kept);
+    } catch (const pascal::ReadError& e) {
+      // The edited text does not read: kept as the refusal a whole read gives.
+      auto entry = std::make_unique<TEntry>();
+      entry->text = std::move(kept);
+      entry->error.emplace(e);
+      last_ = std::move(entry);
+      return Answer();
     } catch (...) {
       last_.reset();  // out of memory midway: the source may be half moved
       throw;

@@ -23,8 +23,9 @@ class TUnitSource {
   explicit TUnitSource(std::string_view text, const pascal::ReadOptions& options = {});
   /// Becomes the source of `text`, an edit of the text it was read from,
   /// reading again only the declarations the edit touches; `text` must
-  /// outlive the source as the first one had to. False, unchanged, when it
-  /// cannot tell that way what the edited text is (then read it whole).
+  /// outlive the source as the first one had to. Raises pascal::ReadError,
+  /// unchanged, when `text` does not read (the error a whole read gives);
+  /// false, unchanged, when it cannot tell that way (then read it whole).
   bool ReadEdited(std::string_view text);
   ~TUnitSource();
   TUnitSource(const TUnitSource&) = delete;

@@ -134,16 +134,24 @@ void CheckEditedRead(std::string_view text, std::size_t at, std::size_t length) 
   } catch (const ReadError&) {
     return;
   }
-  const bool edited = ReadEdited(unit, trail, before, text, {});
+  bool edited = false;
+  std::string error;
+  try {
+    edited = ReadEdited(unit, trail, before, text, {});
+  } catch (const ReadError& e) {
+    error = e.what();
+  }
   ReadTrail wholeTrail;
   try {
     const Unit whole = ReadUnit(text, {}, wholeTrail);
+    FUZZ_CHECK(error.empty(), "an edited read refused a text the whole read takes: " + error);
     if (!edited) return;
     FUZZ_CHECK(unit == whole && PlacesOf(unit) == PlacesOf(whole), "an edited read differs from the whole read");
     FUZZ_CHECK(trail.checkpoints == wholeTrail.checkpoints && trail.directives == wholeTrail.directives,
                "an edited read's trail differs from the whole read's");
-  } catch (const ReadError&) {
+  } catch (const ReadError& e) {
     FUZZ_CHECK(!edited, "an edited read took a text the whole read refuses");
+    FUZZ_CHECK(error.empty() || error == e.what(), "an edited read refused with another error: " + error);
   }
 }
 

@@ -44,17 +44,27 @@ std::size_t EditStart(const std::string& before, const std::string& after) {
 
 // What ReadEdited made of `after` against a whole read of it. Answers
 // whether ReadEdited took the edit (it may decline what a whole read takes,
-// never take what it refuses).
+// never take what it refuses, and refuses with the whole read's error).
 bool ExpectSameAsWholeRead(Unit& unit, ReadTrail& trail, const std::string& before, const std::string& after) {
-  const bool edited = ReadEdited(unit, trail, before, after, {});
+  bool edited = false;
+  std::string error;
+  try {
+    edited = ReadEdited(unit, trail, before, after, {});
+  } catch (const ReadError& e) {
+    error = e.what();
+  }
   ReadTrail wholeTrail;
   Unit whole;
   try {
     whole = ReadUnit(after, {}, wholeTrail);
   } catch (const ReadError& e) {
     EXPECT_FALSE(edited) << "took an edit the whole read refuses: " << e.what();
+    if (!error.empty()) {
+      EXPECT_EQ(error, e.what()) << "edited at " << EditStart(before, after);
+    }
     return false;
   }
+  EXPECT_EQ(error, "") << "refused an edit the whole read takes";
   if (!edited) return false;
   EXPECT_TRUE(unit == whole);
   EXPECT_EQ(FirstDifference(PlacesOf(unit), PlacesOf(whole)), "") << "edited at " << EditStart(before, after);
