@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <span>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -253,12 +254,19 @@ std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& option
     read[i].last = i == starts.size();
     read[i].guessed = DirectivesBefore(guessed, read[i].from);
   }
+  bool started = true;
   {
     std::vector<std::jthread> threads;
-    for (std::size_t i = 1; i < read.size(); ++i)
-      threads.emplace_back([&, i] { read[i].Read(text, options, lines, guessed); });
-    read[0].Read(text, options, lines, guessed);
+    threads.reserve(read.size() - 1);
+    try {
+      for (std::size_t i = 1; i < read.size(); ++i)
+        threads.emplace_back([&, i] { read[i].Read(text, options, lines, guessed); });
+    } catch (const std::system_error&) {
+      started = false;  // no thread to be had: those started end, and the text is read in one go
+    }
+    if (started) read[0].Read(text, options, lines, guessed);
   }
+  if (!started) return std::nullopt;
   for (const TPart& part : read)
     if (part.fault) std::rethrow_exception(part.fault);
 
