@@ -10,6 +10,7 @@
 #include "pascal/ModelPositions.h"
 #include "pascal/Parser.h"
 #include "pascal/Preprocessor.h"
+#include "pascal/TrailLookup.h"
 
 namespace pascal {
 
@@ -74,14 +75,6 @@ void Splice(std::vector<T>& list, std::size_t from, std::size_t to, std::vector<
               std::make_move_iterator(fresh.end()));
 }
 
-// The first directive at or after `offset` in `list`, from `from` on.
-std::size_t FirstDirectiveFrom(const std::vector<Range>& list, std::size_t from, std::size_t offset) {
-  return static_cast<std::size_t>(
-      std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(from), list.end(), offset,
-                       [](const Range& r, std::size_t at) { return r.begin.offset < at; }) -
-      list.begin());
-}
-
 std::string_view TextOf(std::string_view text, const Range& r) {
   return text.substr(r.begin.offset, r.end.offset - r.begin.offset);
 }
@@ -109,7 +102,7 @@ bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::stri
   if (firstAfter == marks.begin()) return false;
   const std::size_t from = static_cast<std::size_t>(firstAfter - marks.begin()) - 1;
   const ReadCheckpoint& resume = marks[from];
-  const std::size_t directivesBefore = FirstDirectiveFrom(trail.directives, 0, resume.offset);
+  const std::size_t directivesBefore = FirstRangeFrom(trail.directives, 0, resume.offset);
 
   LineIndex lines(after);
   Unit fresh;
@@ -128,16 +121,16 @@ bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::stri
     const auto stopAt = [&](const ReadCheckpoint& c) {
       if (c.offset < newEnd) return false;
       const std::size_t oldOffset = Moved(c.offset, -delta);
-      auto it = std::lower_bound(marks.begin() + static_cast<std::ptrdiff_t>(from) + 1, marks.end(), oldOffset,
-                                 [](const ReadCheckpoint& m, std::size_t at) { return m.offset < at; });
-      while (it != marks.end() && it->offset == oldOffset && (it->loop != c.loop || it->part != c.part)) ++it;
-      if (it == marks.end() || it->offset != oldOffset) return false;
-      const std::size_t passed = FirstDirectiveFrom(source->directives, directivesBefore, c.offset);
-      const std::size_t passedBefore = FirstDirectiveFrom(trail.directives, directivesBefore, oldOffset);
+      ReadCheckpoint earlier = c;
+      earlier.offset = static_cast<std::uint32_t>(oldOffset);
+      const auto at = FindCheckpoint(marks, from + 1, earlier);
+      if (!at) return false;
+      const std::size_t passed = FirstRangeFrom(source->directives, directivesBefore, c.offset);
+      const std::size_t passedBefore = FirstRangeFrom(trail.directives, directivesBefore, oldOffset);
       if (passed != passedBefore) return false;
       for (std::size_t k = directivesBefore; k < passed; ++k)
         if (TextOf(after, source->directives[k]) != TextOf(before, trail.directives[k])) return false;
-      rejoin = static_cast<std::size_t>(it - marks.begin());
+      rejoin = *at;
       rejoinSeen = c.seen;
       return true;
     };
@@ -151,8 +144,7 @@ bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::stri
     // this one: it fails here, with this error (or the lexer's, where the
     // tokens ended, as a whole read reports it).
     if (!source) throw;
-    if (source->pending && e.where.offset >= source->pending->where.offset) throw *source->pending;
-    throw;
+    throw source->ErrorFor(e);
   }
   // The fresh read's first checkpoint is `resume` itself, but for how far
   // the earlier read had looked there (the fresh one started with nothing
@@ -160,9 +152,7 @@ bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::stri
   if (!freshMarks.empty()) freshMarks.front() = resume;
   if (!rejoin) {
     // Read to the end: the checks a whole read makes after the last token.
-    if (const auto open = source->OpenConditional();
-        open && fresh.endKeyword && open->where < fresh.endKeyword->begin)
-      throw *open;
+    if (const auto open = source->OpenConditionalBefore(fresh.endKeyword)) throw *open;
   }
 
   // What follows the rejoining checkpoint moves; the directives list
@@ -173,11 +163,9 @@ bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::stri
   const auto shiftRange = [&](Range& r) { positions::Each(r, shift); };
   const ReadCheckpoint* const rejoined = rejoin ? &marks[*rejoin] : nullptr;
   std::vector<Range> directives;
-  std::optional<Range> modeDirective;
-  std::vector<ModeSwitch> modeSwitches;
   if (rejoined) {
-    const std::size_t passed = FirstDirectiveFrom(source->directives, directivesBefore, Moved(rejoined->offset, delta));
-    const std::size_t kept = FirstDirectiveFrom(trail.directives, directivesBefore, rejoined->offset);
+    const std::size_t passed = FirstRangeFrom(source->directives, directivesBefore, Moved(rejoined->offset, delta));
+    const std::size_t kept = FirstRangeFrom(trail.directives, directivesBefore, rejoined->offset);
     directives.reserve(trail.directives.size());
     directives.assign(trail.directives.begin(),
                       trail.directives.begin() + static_cast<std::ptrdiff_t>(directivesBefore));
@@ -190,29 +178,27 @@ bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::stri
     // The same directives in the same order: the mode's directives are the
     // same ones, at their places in the edited text.
     const auto placed = [&](const Range& r) -> std::optional<Range> {
-      const std::size_t k = FirstDirectiveFrom(trail.directives, 0, r.begin.offset);
+      const std::size_t k = FirstRangeFrom(trail.directives, 0, r.begin.offset);
       if (k == trail.directives.size() || trail.directives[k].begin.offset != r.begin.offset) return std::nullopt;
       return directives[k];
     };
+    std::optional<Range> modeDirective;
     if (unit.modeDirective) {
       modeDirective = placed(*unit.modeDirective);
       if (!modeDirective) return false;
     }
-    modeSwitches = unit.modeSwitches;
+    std::vector<ModeSwitch> modeSwitches = unit.modeSwitches;
     for (ModeSwitch& s : modeSwitches) {
       const auto at = placed(s.range);
       if (!at) return false;
       s.range = *at;
     }
+    unit.modeDirective = modeDirective;
+    unit.modeSwitches = std::move(modeSwitches);
   } else {
     directives = std::move(source->directives);
-    modeDirective = source->modeDirective;
-    modeSwitches = source->modeSwitches;
-    unit.mode = source->mode;
-    unit.modeName = source->modeName;
+    source->GiveModeTo(unit);
   }
-  unit.modeDirective = modeDirective;
-  unit.modeSwitches = std::move(modeSwitches);
 
   // The lists: kept before `resume`, fresh up to the rejoining checkpoint,
   // kept and moved after it.

@@ -14,6 +14,7 @@
 #include "pascal/ModelPositions.h"
 #include "pascal/Parser.h"
 #include "pascal/Preprocessor.h"
+#include "pascal/TrailLookup.h"
 
 namespace pascal {
 
@@ -22,12 +23,14 @@ namespace {
 constexpr std::size_t kPartBytes = std::size_t{1} << 20;  // no part of less text
 constexpr unsigned kMostParts = 12;
 
+// Whether the word `word` (lower case) stands at `at`, in any case and
+// followed by something other than a letter or digit.
 bool StartsWithWord(std::string_view text, std::size_t at, std::string_view word) {
   if (text.size() - at <= word.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i)
     if (Lower(text[at + i]) != word[i]) return false;
   const char after = text[at + word.size()];
-  return after == ' ' || after == '\t' || after == '\r' || after == '\n';
+  return !IsLetter(after) && !IsDigit(after);
 }
 
 // The directives as a plain scan finds them: "{$" to the first "}", "(*$" to
@@ -79,12 +82,8 @@ bool IsTypeLine(std::string_view text, std::size_t at) {
   if (i >= text.size() || text[i] != '=') return false;
   ++i;
   while (i < text.size() && text[i] == ' ') ++i;
-  for (std::string_view word : {"class", "record", "object", "packed"}) {
-    if (text.size() - i <= word.size()) continue;
-    bool same = true;
-    for (std::size_t k = 0; k < word.size() && same; ++k) same = Lower(text[i + k]) == word[k];
-    if (same && !IsLetter(text[i + word.size()]) && !IsDigit(text[i + word.size()])) return true;
-  }
+  for (std::string_view word : {"class", "record", "object", "packed"})
+    if (StartsWithWord(text, i, word)) return true;
   return false;
 }
 
@@ -197,17 +196,9 @@ struct TPart {
   // The directives its own reading passed before `end` (after those taken again).
   std::span<const Range> PassedBefore(std::size_t end) const {
     const auto& all = source->directives;
-    const auto stop = std::lower_bound(all.begin() + static_cast<std::ptrdiff_t>(guessed), all.end(), end,
-                                       [](const Range& r, std::size_t at) { return r.begin.offset < at; });
-    return {all.data() + guessed, static_cast<std::size_t>(stop - all.begin()) - guessed};
+    return {all.data() + guessed, FirstRangeFrom(all, guessed, end) - guessed};
   }
 };
-
-std::size_t DirectivesBefore(const std::vector<Range>& list, std::size_t offset) {
-  return static_cast<std::size_t>(std::lower_bound(list.begin(), list.end(), offset,
-                                                   [](const Range& r, std::size_t at) { return r.begin.offset < at; }) -
-                                  list.begin());
-}
 
 bool SamePlace(const Position& a, const Position& b) {
   return a.offset == b.offset && a.line == b.line && a.column == b.column;
@@ -218,11 +209,8 @@ bool SameDirective(const Range& a, const Range& b) { return SamePlace(a.begin, b
 // before stopped at, reached with the same directives passed.
 std::optional<std::size_t> JoinAt(const TPart& before, const TPart& part, const std::vector<Range>& guessed) {
   const ReadCheckpoint& stop = *before.stop;
-  const auto& marks = part.checkpoints;
-  auto it = std::lower_bound(marks.begin(), marks.end(), stop.offset,
-                             [](const ReadCheckpoint& c, std::size_t at) { return c.offset < at; });
-  while (it != marks.end() && it->offset == stop.offset && (it->loop != stop.loop || it->part != stop.part)) ++it;
-  if (it == marks.end() || it->offset != stop.offset) return std::nullopt;
+  const auto at = FindCheckpoint(part.checkpoints, 0, stop);
+  if (!at) return std::nullopt;
   // The directives before the stop: the earlier part's own against the
   // later one's guesses it was given beyond the earlier one's, then its own.
   const std::span<const Range> passed = before.PassedBefore(stop.offset);
@@ -231,16 +219,16 @@ std::optional<std::size_t> JoinAt(const TPart& before, const TPart& part, const 
   const std::span<const Range> own = part.PassedBefore(stop.offset);
   seen.insert(seen.end(), own.begin(), own.end());
   if (!std::equal(passed.begin(), passed.end(), seen.begin(), seen.end(), SameDirective)) return std::nullopt;
-  return static_cast<std::size_t>(it - marks.begin());
+  return at;
 }
 
 }  // namespace
 
-std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& options, ReadTrail& trail) {
+std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& options, const LineIndex& lines,
+                                ReadTrail& trail) {
   const unsigned parts = std::min({kMostParts, std::max(1u, std::thread::hardware_concurrency()),
                                    static_cast<unsigned>(text.size() / kPartBytes)});
   if (!options.parallel || parts < 2 || text.size() >= 0xFFFFFFFFu) return std::nullopt;
-  LineIndex lines(text);
   std::vector<Range> guessed;
   if (!ScanDirectives(text, lines, guessed)) return std::nullopt;
   const std::vector<TPartStart> starts = PartStarts(text, lines, parts);
@@ -252,7 +240,7 @@ std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& option
     read[i].from = read[i].start.offset;
     read[i].to = i < starts.size() ? starts[i].offset : text.size();
     read[i].last = i == starts.size();
-    read[i].guessed = DirectivesBefore(guessed, read[i].from);
+    read[i].guessed = FirstRangeFrom(guessed, 0, read[i].from);
   }
   bool started = true;
   {
@@ -286,8 +274,7 @@ std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& option
   // The last part taken read to the end. The compiler checks that every
   // {$if} read before the final `end.` is closed.
   const std::optional<Range>& end = read[taken].unit.endKeyword;
-  if (const auto open = read[taken].source->OpenConditional(); open && end && open->where < end->begin)
-    return std::nullopt;
+  if (read[taken].source->OpenConditionalBefore(end)) return std::nullopt;
 
   // Joined: each part's lists from its joining checkpoint on after the ones
   // before, its type indices and checkpoint counts moved to match.
@@ -307,9 +294,8 @@ std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& option
   unit.uses.reserve(unit.uses.size() + uses);
   const auto passedInPart = [&](std::size_t i, std::size_t from) {
     const std::span<const Range> own = read[i].PassedBefore(i < taken ? read[i].stop->offset : text.size() + 1);
-    const auto first = std::lower_bound(own.begin(), own.end(), from,
-                                        [](const Range& r, std::size_t at) { return r.begin.offset < at; });
-    trail.directives.insert(trail.directives.end(), first, own.end());
+    trail.directives.insert(trail.directives.end(), own.begin() + static_cast<std::ptrdiff_t>(FirstRangeFrom(own, 0, from)),
+                            own.end());
   };
   passedInPart(0, 0);
   for (std::size_t i = 1; i <= taken; ++i) {
@@ -354,12 +340,7 @@ std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& option
       if (found && found->begin.offset >= join.offset) unit.*keyword = found;
     }
   }
-  const ActiveTokens& source = *read[taken].source;
-  unit.mode = source.mode;
-  unit.modeName = source.modeName;
-  unit.modeDirective = source.modeDirective;
-  unit.modeSwitches = source.modeSwitches;
-  trail.lines = std::move(lines);
+  read[taken].source->GiveModeTo(unit);
   trail.usable = true;
   for (std::size_t i = 0; i <= taken; ++i)
     if (read[i].source->definedMacros) trail.usable = false;

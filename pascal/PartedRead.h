@@ -22,8 +22,10 @@
 
 namespace pascal {
 
-/// The unit of `text` read in parts, with its trail; nullopt when the text
-/// is too small to share out, or the parts cannot be made sure of.
-std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& options, ReadTrail& trail);
+/// The unit of `text` read in parts, with its trail but for its line index,
+/// which is `lines` (the caller's, kept for a read in one go); nullopt when
+/// the text is too small to share out, or the parts cannot be made sure of.
+std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& options, const LineIndex& lines,
+                                ReadTrail& trail);
 
 }  // namespace pascal

@@ -405,8 +405,8 @@ ActiveTokens::ActiveTokens(std::string_view text, const ReadOptions& options, co
 
 ActiveTokens::~ActiveTokens() = default;
 
-std::optional<ReadError> ActiveTokens::OpenConditional() const {
-  if (state_->frames.empty()) return std::nullopt;
+std::optional<ReadError> ActiveTokens::OpenConditionalBefore(const std::optional<Range>& end) const {
+  if (state_->frames.empty() || !end || !(state_->frames.front().start < end->begin)) return std::nullopt;
   return ReadError(state_->frames.front().start, "{$if} without {$endif}");
 }
 

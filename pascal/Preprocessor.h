@@ -60,8 +60,22 @@ class ActiveTokens {
   /// {$else}/{$endif} without its {$if}.
   bool Next(ActiveToken& out);
 
-  /// An {$if} still open where the tokens handed out so far end.
-  std::optional<ReadError> OpenConditional() const;
+  /// An {$if} still open where the tokens handed out so far end that was
+  /// read before `end` (the unit's final `end`, when there is one): the
+  /// compiler checks that every {$if} read before it is closed.
+  std::optional<ReadError> OpenConditionalBefore(const std::optional<Range>& end) const;
+  /// The error a read reports for the parser's `e`: the lexer's own when the
+  /// tokens ended (see `pending`) at or before it, which comes first.
+  const ReadError& ErrorFor(const ReadError& e) const {
+    return pending && e.where.offset >= pending->where.offset ? *pending : e;
+  }
+  /// The unit's mode as its directives set it, into `unit`.
+  void GiveModeTo(Unit& unit) const {
+    unit.mode = mode;
+    unit.modeName = modeName;
+    unit.modeDirective = modeDirective;
+    unit.modeSwitches = modeSwitches;
+  }
 
   Mode mode = Mode::Default;
   std::string modeName;

@@ -18,12 +18,15 @@ namespace {
 // One read of the whole text; `trail`, when given, gets its checkpoints,
 // directives and lines.
 Unit Read(std::string_view text, const ReadOptions& options, ReadTrail* trail) {
+  LineIndex lines(text);
   {
     ReadTrail parted;
-    if (auto unit = ReadInParts(text, options, trail ? *trail : parted)) return std::move(*unit);
+    if (auto unit = ReadInParts(text, options, lines, trail ? *trail : parted)) {
+      if (trail) trail->lines = std::move(lines);
+      return std::move(*unit);
+    }
   }
   ActiveTokens source(text, options);
-  LineIndex lines(text);
   Unit unit;
   // Sized once for a text of common density (a routine in 256 characters or
   // more, a type in 512 or more): a large unit's lists are then not moved to
@@ -42,16 +45,11 @@ Unit Read(std::string_view text, const ReadOptions& options, ReadTrail* trail) {
   } catch (const ReadError& e) {
     // Tokens end where the lexer had to stop; the parser then fails at that
     // place (or earlier, with an error of its own, which comes first).
-    if (source.pending && e.where.offset >= source.pending->where.offset) throw *source.pending;
-    throw;
+    throw source.ErrorFor(e);
   }
   // The compiler checks that every {$if} read before the final `end.` is closed.
-  if (const auto open = source.OpenConditional(); open && unit.endKeyword && open->where < unit.endKeyword->begin)
-    throw *open;
-  unit.mode = source.mode;
-  unit.modeName = source.modeName;
-  unit.modeDirective = source.modeDirective;
-  unit.modeSwitches = source.modeSwitches;
+  if (const auto open = source.OpenConditionalBefore(unit.endKeyword)) throw *open;
+  source.GiveModeTo(unit);
   if (trail) {
     trail->checkpoints = std::move(checkpoints);
     trail->directives = std::move(source.directives);

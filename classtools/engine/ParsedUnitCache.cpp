@@ -10,33 +10,31 @@ const TUnitSource& TParsedUnitCache::Read(std::string_view text) {
 const TUnitSource& TParsedUnitCache::Keep(std::string text) {
   auto kept = std::make_unique<std::string>(std::move(text));
   ++reads_;
+  std::optional<pascal::ReadError> refused;  // the edited text's, as a whole read gives it
   if (last_ && last_->source) {
-    bool edited = false;
     try {
-      edited = last_->source->ReadEdited(*kept);
+      if (last_->source->ReadEdited(*kept)) {
+        last_->text = std::move(kept);  // the source now views the new text
+        return Answer();
+      }
     } catch (const pascal::ReadError& e) {
-      // The edited text does not read: kept as the refusal a whole read gives.
-      auto entry = std::make_unique<TEntry>();
-      entry->text = std::move(kept);
-      entry->error.emplace(e);
-      last_ = std::move(entry);
-      return Answer();
+      refused.emplace(e);
     } catch (...) {
       last_.reset();  // out of memory midway: the source may be half moved
       throw;
-    }
-    if (edited) {
-      last_->text = std::move(kept);  // the source now views the new text
-      return Answer();
     }
   }
   last_.reset();  // a failed read below leaves nothing cached
   auto entry = std::make_unique<TEntry>();
   entry->text = std::move(kept);
-  try {
-    entry->source.emplace(*entry->text);
-  } catch (const pascal::ReadError& e) {
-    entry->error.emplace(e);
+  if (refused) {
+    entry->error = std::move(refused);
+  } else {
+    try {
+      entry->source.emplace(*entry->text);
+    } catch (const pascal::ReadError& e) {
+      entry->error.emplace(e);
+    }
   }
   last_ = std::move(entry);
   return Answer();

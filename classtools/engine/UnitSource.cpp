@@ -1,7 +1,6 @@
 #include "classtools/engine/UnitSource.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "classtools/engine/IncludedDefines.h"
 #include "classtools/engine/UnitStyle.h"

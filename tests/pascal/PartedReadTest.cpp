@@ -96,7 +96,7 @@ TEST(PartedRead, ReadsAsOneReader) {
   const std::string text = LargeUnit(8000, {});
   ASSERT_GE(text.size(), std::size_t{4} << 20);  // four parts or more
   ReadTrail trail;
-  EXPECT_TRUE(ReadInParts(text, {}, trail).has_value()) << "the unit was not read in parts";
+  EXPECT_TRUE(ReadInParts(text, {}, LineIndex(text), trail).has_value()) << "the unit was not read in parts";
   ExpectAsOneReader(text);
 }
 
