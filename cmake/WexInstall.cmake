@@ -21,6 +21,16 @@ endforeach()
 # An expert compiles with the language level the headers are written in.
 target_compile_features(vcl30 PUBLIC cxx_std_20)
 
+# The installed libraries lie side by side in lib/wex, as they do in lib/ of
+# the build tree, so one run path, the library's own folder, serves both, and
+# they are built with it. A build RPATH rewritten at install would be padded
+# for the rewrite with empty entries, and the loader reads an empty entry as
+# the current folder: a build-tree program would load libraries from wherever
+# it is started.
+function(wex_installed_run_path)
+  set_target_properties(${ARGN} PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
+endfunction()
+
 # Every PUBLIC link of these must be one of them, or the export cannot name it.
 install(TARGETS ${WEX_SDK_LIBRARIES} EXPORT WexTargets
   LIBRARY DESTINATION ${WEX_INSTALL_PACKAGE_DIR}
@@ -47,6 +57,7 @@ if(NOT wex_default_packages)
   set(wex_default_packages WexRun10 Stavik)
 endif()
 list(REMOVE_ITEM wex_default_packages ${WEX_SDK_LIBRARIES})
+wex_installed_run_path(${WEX_SDK_LIBRARIES} ide ${wex_default_packages} wexhost_main)
 install(TARGETS ide ${wex_default_packages} LIBRARY DESTINATION ${WEX_INSTALL_PACKAGE_DIR})
 install(FILES doc/wexhost.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
