@@ -18,7 +18,7 @@ endfunction()
 # The build tree gets an include root of the target's own,
 # include/<target>/<folder-name>, a link to <source-folder>; the target
 # exports that root and nothing else. A library sees a header of another one
-# only by linking it, so a package (toolkit/, addin/, pascal/, classtools/)
+# only by linking it, so a package (toolkit/, stavik/, pascal/, classtools/)
 # that includes "ide/IdeHost.h" fails to compile: nothing it links exports ide/.
 # Every library declares its headers this way, never with the source root or
 # host/ as an include folder (which would expose every layer at once).

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "addin/stexp.h"
+#include "stavik/stexp.h"
 
 struct RealUnit {
   std::string Path;

@@ -11,7 +11,7 @@
 #include <map>
 #include <memory>
 
-#include "addin/stexp.h"
+#include "stavik/stexp.h"
 #include "common/baseline.h"
 #include "common/fpc_units.h"
 #include "common/unit_generator.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "addin/stexp.h"
-#include "addin/stexp_internal.h"
+#include "stavik/stexp.h"
+#include "stavik/stexp_internal.h"
 #include "engine_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "addin/stexp.h"
+#include "stavik/stexp.h"
 #include "engine_support.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "addin/stexp.h"
+#include "stavik/stexp.h"
 
 namespace {
 

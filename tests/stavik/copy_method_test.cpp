@@ -1,7 +1,7 @@
 // "&Copy Method" through the host's menu: the worked Stacks unit, the cases
 // where nothing is written, and the engine's errors reaching the host.
 
-#include "addin/stexp.h"
+#include "stavik/stexp.h"
 #include "stavik_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // TEditorItems against the host: how far the chain gets under each fault,
 // the positions it records, reading in chunks, and what it gives back.
 
-#include "addin/EditorItems.h"
+#include "stavik/EditorItems.h"
 #include "host_spy.h"
 #include "stavik_fixture.h"
 

@@ -2,7 +2,7 @@
 // the five access sets, and buffers whose shape tests the rewrite of the
 // whole buffer (no final line end, a very long last line, chunk sizes).
 
-#include "addin/stexp.h"
+#include "stavik/stexp.h"
 #include "host_spy.h"
 #include "stavik_fixture.h"
 

@@ -1,10 +1,10 @@
-#include "addin/stexp.h"
+#include "stavik/stexp.h"
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
-#include "addin/stexp_internal.h"
+#include "stavik/stexp_internal.h"
 
 // Every test of a line is a substring search on a reference to the line, so
 // a scan over the unit reads each byte a bounded number of times and copies

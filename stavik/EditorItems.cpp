@@ -1,4 +1,4 @@
-#include "addin/EditorItems.h"
+#include "stavik/EditorItems.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "addin/classcopy.h"
-#include "addin/classcopy_commands.h"
+#include "stavik/classcopy.h"
+#include "stavik/classcopy_commands.h"
 
 WEX_DEFINE_CLASS(TWexAddClass, TWexModule) {
   cls.Field("StavikMenu", &TWexAddClass::StavikMenu);

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "addin/classcopy_editor_commands.h"
+#include "stavik/classcopy_editor_commands.h"
 #include "ota/Package.h"
 
 // The stored form of TWexAddClass, embedded from classcopy.dfm by the build.

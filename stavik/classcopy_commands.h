@@ -7,7 +7,7 @@
 // step. A failed write raises Exception; the host then applies nothing of the
 // writer, so the buffer keeps its text. Engine errors pass out unchanged.
 
-#include "addin/stexp.h"
+#include "stavik/stexp.h"
 
 /// Inserts the empty implementation of the method declared on the cursor line
 /// at the start of the line after the unit's last routine body. Writes nothing

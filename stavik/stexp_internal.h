@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "addin/stexp.h"
+#include "stavik/stexp.h"
 
 /// Index of the first line at or after `start` that contains `text` or, failing
 /// that, "end;"; -1 when `start` is past the last line or no line qualifies.

@@ -18,7 +18,7 @@
 // Each edit is one undo step. An error (the engine's messages, a failed
 // write) passes out to the IDE, which shows it; the buffer keeps its text.
 
-#include "addin/EditorItems.h"
+#include "stavik/EditorItems.h"
 #include "toolkit/Wex.h"
 
 class TWexAddClass : public TWexModule {

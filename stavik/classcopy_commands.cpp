@@ -1,9 +1,9 @@
-#include "addin/classcopy_commands.h"
+#include "stavik/classcopy_commands.h"
 
 #include <memory>
 #include <string>
 
-#include "addin/EditorItems.h"
+#include "stavik/EditorItems.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "addin/classcopy_editor_commands.h"
+#include "stavik/classcopy_editor_commands.h"
 
-#include "addin/classcopy.h"
-#include "addin/stexp.h"
+#include "stavik/classcopy.h"
+#include "stavik/stexp.h"
 #include "toolkit/WexEditorCommand.h"
 
 namespace {
