@@ -196,7 +196,9 @@ TCommandOutcome TEditorCommandServer::Run(const std::string& uri, int line, cons
     return outcome;
   }
   if (run.Text != normalized) {
-    if (InLineEndStyle(run.Text, style))
+    if (converted && !InLineEndStyle(text, style))  // a mix of line ends: each line keeps its own
+      outcome.Edits = MinimalEditsKeepingLineEnds(text, normalized, run.Text, style);
+    else if (InLineEndStyle(run.Text, style))
       outcome.Edits = MinimalEdits(text, run.Text);
     else
       outcome.Edits = MinimalEdits(text, ApplyLineEndStyle(run.Text, style));

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ide/LineDiff.h"
+#include "ide/LineEnds.h"
 
 namespace {
 
@@ -37,6 +38,27 @@ std::vector<TTextEdit> MinimalEdits(std::string_view before, std::string_view af
     TTextEdit edit = Narrow(before, a.Start(c.OldFirst), a.Start(c.OldFirst + c.OldCount), after, b.Start(c.NewFirst),
                             b.Start(c.NewFirst + c.NewCount));
     if (edit.Start != edit.End || !edit.NewText.empty()) edits.push_back(std::move(edit));
+  }
+  return edits;
+}
+
+std::vector<TTextEdit> MinimalEditsKeepingLineEnds(std::string_view original, std::string_view normalized,
+                                                   std::string_view after, TLineEndStyle style) {
+  std::vector<TTextEdit> edits = MinimalEdits(normalized, after);
+  if (edits.empty()) return edits;
+  // Both texts have the same lines with the same content; only their ends
+  // differ. An edit never ends between a CR and its LF, so each offset is a
+  // column of a line's content or the start of the next line.
+  const TTextLines from(normalized), to(original);
+  std::size_t line = 0;
+  const auto moved = [&](std::size_t offset) {
+    while (line + 1 <= from.Count() && from.Start(line + 1) <= offset) ++line;
+    return to.Start(line) + (offset - from.Start(line));
+  };
+  for (TTextEdit& edit : edits) {  // in order, so `line` only moves forward
+    edit.Start = moved(edit.Start);
+    edit.End = moved(edit.End);
+    if (!InLineEndStyle(edit.NewText, style)) edit.NewText = ApplyLineEndStyle(edit.NewText, style);
   }
   return edits;
 }

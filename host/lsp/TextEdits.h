@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ide/IdeHost.h"
+
 /// Replaces bytes [Start, End) of the old text by NewText.
 struct TTextEdit {
   std::size_t Start = 0;
@@ -26,6 +28,15 @@ struct TTextEdit {
 /// none when they are equal. Versions that hardly share a line (far beyond
 /// what a command changes: DiffLines) get one edit for their differing middle.
 std::vector<TTextEdit> MinimalEdits(std::string_view before, std::string_view after);
+
+/// The edits that turn `original` into `after`, where `normalized` is
+/// `original` with every line end written CR LF (the host's buffer) and
+/// `after` is what a command made of `normalized`. The edits are those between
+/// `normalized` and `after`, moved to the same line and column of `original`,
+/// their new text's line ends written in `style`: the lines they do not touch
+/// keep their own line ends, whatever the mix. One pass over each text.
+std::vector<TTextEdit> MinimalEditsKeepingLineEnds(std::string_view original, std::string_view normalized,
+                                                   std::string_view after, TLineEndStyle style);
 
 /// `text` with the edits applied (edits as MinimalEdits gives them: in order,
 /// not overlapping, offsets into `text`).

@@ -362,6 +362,42 @@ TEST_F(LspProtocolTest, ResolvedEditsGiveTheHostsOwnResult) {
   }
 }
 
+// A document whose first line ends LF and the rest CR LF: the edit is the
+// command's insertion alone, and every line it does not touch keeps its end.
+TEST_F(LspProtocolTest, EditsOfAMixedLineEndDocumentTouchOnlyTheChangedLines) {
+  std::string mixed;
+  for (char c : kShapes) (c == '\n' && !mixed.empty() && mixed.find('\n') != std::string::npos ? mixed += "\r\n" : mixed += c);
+  ASSERT_EQ(mixed.substr(0, mixed.find('\n') + 1).find('\r'), std::string::npos);
+  const int line = LineOf(mixed, "procedure Draw");
+  TLspScript script;
+  script.Initialize(TLspScript::NeovimCapabilities());
+  script.Open(kUri, mixed);
+  const int actions = script.Request("textDocument/codeAction", CodeActionParams(kUri, line));
+  int resolve = 0;
+  script.Then([&](TLspScript& s) {
+    return s.RequestText("codeAction/resolve", ActionTitled(s.ResultOf(actions), "Copy Method"), &resolve);
+  });
+  script.ShutdownAndExit();
+  ASSERT_EQ(script.Run(Options()), 0);
+  const json edits = EditsFor(script.ResultOf(resolve)["edit"], kUri);
+  ASSERT_EQ(edits.size(), 1u);
+  EXPECT_EQ(edits[0]["range"]["start"], edits[0]["range"]["end"]) << "an insertion";
+  const std::string result = ApplyLspEdits(mixed, edits);
+  // What the host writes for the file (in its first line's LF throughout), line for line.
+  std::string lf;
+  for (std::size_t i = 0; i < result.size(); ++i)
+    if (!(result[i] == '\r' && i + 1 < result.size() && result[i + 1] == '\n')) lf += result[i];
+  EXPECT_EQ(lf, HostResult("Shapes.pas", mixed, line + 1, "CopyMethod"));
+  // The document's CR LF ends are all still there; the inserted lines end LF.
+  const auto crlfCount = [](const std::string& t) {
+    std::size_t n = 0;
+    for (std::size_t at = t.find("\r\n"); at != std::string::npos; at = t.find("\r\n", at + 2)) ++n;
+    return n;
+  };
+  EXPECT_EQ(crlfCount(result), crlfCount(mixed));
+  EXPECT_EQ(edits[0]["newText"].get<std::string>().find('\r'), std::string::npos);
+}
+
 TEST_F(LspProtocolTest, ExecutedCommandsSendTheEditAndIncrementalChangesAreFollowed) {
   // A client without resolve: the action carries the command; executing it
   // sends workspace/applyEdit. The document is first changed in UTF-16

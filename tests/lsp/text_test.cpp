@@ -10,6 +10,7 @@
 #include "lsp/TextDocument.h"
 #include "lsp/TextEdits.h"
 #include "lsp/Transport.h"
+#include "ide/LineEnds.h"
 
 namespace {
 
@@ -147,6 +148,74 @@ TEST(TextEditsTest, EditsAlwaysGiveTheNewTextOnRandomVersions) {
       }
       last = edit.End;
     }
+  }
+}
+
+// A document of mixed line ends goes to the host with every end CR LF; the
+// edits back touch only what the command changed, and each untouched line
+// keeps its own end. New lines take the document's style (its first end's).
+TEST(TextEditsTest, MixedLineEndsKeepEachUntouchedLinesEnd) {
+  struct Row {
+    const char* name;
+    std::string original, after;  // after: the host's CR LF text after the command
+    TLineEndStyle style;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"first line LF, the rest CR LF; lines inserted", "unit U;\ntype\r\n  T = class\r\nend;\r\nend.\r\n",
+       "unit U;\r\ntype\r\n  T = class\r\n    procedure P;\r\n    procedure Q;\r\nend;\r\nend.\r\n", TLineEndStyle::LF,
+       "unit U;\ntype\r\n  T = class\r\n    procedure P;\n    procedure Q;\nend;\r\nend.\r\n"},
+      {"a line changed between CR and LF lines", "a\rb\r\nc\nd\r\n", "a\r\nB\r\nc\r\nd\r\n", TLineEndStyle::CR,
+       "a\rB\r\nc\nd\r\n"},
+      {"a line removed", "a\nb\r\nc\r\nd\n", "a\r\nb\r\nd\r\n", TLineEndStyle::LF, "a\nb\r\nd\n"},
+      {"an edit at the end without a final line end", "a\nb\r\nc", "a\r\nb\r\nc;\r\nx", TLineEndStyle::LF,
+       "a\nb\r\nc;\nx"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TNormalizedText normalized = NormalizeLineEnds(std::string_view(row.original));
+    ASSERT_EQ(normalized.Style, row.style);
+    const std::vector<TTextEdit> edits =
+        MinimalEditsKeepingLineEnds(row.original, normalized.Text, row.after, normalized.Style);
+    EXPECT_EQ(ApplyEdits(row.original, edits), row.expected);
+    std::size_t touched = 0;
+    for (const TTextEdit& edit : edits) touched += edit.End - edit.Start + edit.NewText.size();
+    EXPECT_LE(touched, row.after.size() - normalized.Text.size() + 40) << "edits reach beyond the changed lines";
+  }
+}
+
+TEST(TextEditsTest, MixedLineEndsOnRandomVersions) {
+  // Lines of distinct content, each with a random end; the command changes,
+  // inserts or removes one line. Only that line differs afterwards: a changed
+  // line keeps its end, a new one takes the document's style.
+  const std::vector<std::string> ends = {"\n", "\r\n", "\r"};
+  const std::string styleEnds[] = {"\r\n", "\n", "\r"};  // by TLineEndStyle
+  std::mt19937 random(20270104);
+  for (int round = 0; round < 300; ++round) {
+    const std::size_t count = 1 + random() % 25;
+    std::vector<std::string> contents, lineEnds;
+    for (std::size_t i = 0; i < count; ++i) {
+      contents.push_back("line " + std::to_string(i));
+      lineEnds.push_back(ends[random() % ends.size()]);
+    }
+    const std::size_t at = random() % count;
+    const int change = static_cast<int>(random() % 3);
+    std::string original, after, expected;
+    for (std::size_t i = 0; i < count; ++i) original += contents[i] + lineEnds[i];
+    const TNormalizedText normalized = NormalizeLineEnds(std::string_view(original));
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i == at && change == 0) {
+        after += "new\r\n";
+        expected += "new" + styleEnds[static_cast<int>(normalized.Style)];
+      }
+      if (i == at && change == 1) continue;
+      const std::string content = i == at && change == 2 ? "changed" : contents[i];
+      after += content + "\r\n";
+      expected += content + lineEnds[i];
+    }
+    SCOPED_TRACE("original: " + testing::PrintToString(original) + " after: " + testing::PrintToString(after));
+    EXPECT_EQ(ApplyEdits(original, MinimalEditsKeepingLineEnds(original, normalized.Text, after, normalized.Style)),
+              expected);
   }
 }
 
