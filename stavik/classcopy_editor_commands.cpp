@@ -1,16 +1,39 @@
 #include "stavik/classcopy_editor_commands.h"
 
+#include <string_view>
+
 #include "stavik/classcopy.h"
 #include "stavik/stexp.h"
 #include "toolkit/WexEditorCommand.h"
 
 namespace {
 
+// Letters, digits and _, and the bytes of UTF-8 sequences, which the commands
+// take into a name as they stand.
+bool IsIdentifierChar(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || u >= 0x80;
+}
+
+// Whether the line declares one field whose name starts with F: `FName : T;`
+// after indentation. The property commands take the line's first F as the
+// field's; offered on a method, property or multi-field line they would write
+// a property of the wrong name, so an editor is offered them on field lines only.
+bool DeclaresOneFField(std::string_view line) {
+  std::size_t i = line.find_first_not_of(" \t");
+  if (i == std::string_view::npos || line[i] != 'F') return false;
+  while (++i < line.size() && IsIdentifierChar(line[i])) {
+  }
+  i = line.find_first_not_of(" \t", i);
+  return i != std::string_view::npos && line[i] == ':' && (i + 1 == line.size() || line[i + 1] != '=');
+}
+
 bool CopyMethodChanges(const TStrings& lines, int line) { return !GetNewClassMethod(lines, line, "").Text.empty(); }
 
 // The access kinds are those the item's click handler passes (classcopy_module.cpp).
 TWexEditorCheck AddPropertyChanges(TAddPropertySet kinds) {
   return [kinds](const TStrings& lines, int line) {
+    if (line >= 0 && line < lines.Count() && !DeclaresOneFField(lines.View(line))) return false;
     // Most lines fail before the engine edits: only a line that passes its
     // first tests costs a copy of the lines.
     CheckPropertyField(lines, line);

@@ -1,6 +1,7 @@
 // Stavik's declared editor commands: the six items that edit the cursor line,
 // in menu order, and on every line of a unit each check says what the click
-// then does (changes the buffer, leaves it, or raises the same message).
+// then does (changes the buffer, leaves it, or raises the same message); the
+// property commands are offered on field lines only.
 #include <gtest/gtest.h>
 
 #include "build_lib.h"
@@ -83,7 +84,10 @@ TEST_F(TStavikCommandsTest, EachCheckSaysWhatTheClickDoesOnEveryLine) {
       ASSERT_TRUE(click.Found) << item;
       const bool changed = host.BufferText(file) != text;
       const std::string where = item + " on line " + std::to_string(line) + ": " + check.Message;
-      if (click.Raised) {
+      const bool fieldLine = line < lines.Count() && lines.View(line).starts_with("    F");
+      if (item != "CopyMethod" && line < lines.Count() && !fieldLine) {
+        EXPECT_EQ(check.Outlook, coNoChange) << where << " (not a field line: not offered)";
+      } else if (click.Raised) {
         EXPECT_EQ(check.Outlook, coFails) << where;
         EXPECT_EQ(check.Message, click.Message) << where;
       } else {
@@ -98,6 +102,39 @@ TEST_F(TStavikCommandsTest, EachCheckSaysWhatTheClickDoesOnEveryLine) {
   }
   EXPECT_EQ(lines.Text(), text) << "the checks leave the lines alone";
   EXPECT_GT(changes, 0) << "the unit must hold lines the commands change";
+}
+
+// The click takes the line's first F for a field's wherever it stands; an
+// editor is offered the property commands only where that is a field.
+TEST_F(TStavikCommandsTest, PropertyCommandsAreOfferedOnFieldLinesOnly) {
+  struct Row {
+    const char* line;
+    bool offered;
+  };
+  const Row rows[] = {
+      {"    FFlag : Boolean;", true},
+      {"\tFFlag: Boolean; // kept", true},
+      {"    procedure FlushAll(Deep: Boolean); virtual;", false},
+      {"    function GetFoo: Integer;", false},
+      {"    property Foo: Integer read FFoo;", false},
+      {"    FA, FB: Integer;", false},
+      {"    FGr\xC3\xB6\xC3\x9F" "e : Integer;", true},
+      {"    Count : Integer;", false},
+      {"    Fx := 1;", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    TStringList lines;
+    lines.SetText(std::string("type\r\n  TFlags = class\r\n") + row.line + "\r\n  end;\r\n");
+    for (const std::string& item : StavikCommands()) {
+      if (item == "CopyMethod") continue;
+      const TEditorCommandCheck check = host.CheckEditorCommand(item, lines, 2);
+      EXPECT_EQ(check.Outlook == coChanges, row.offered) << item << ": " << check.Message;
+      if (!row.offered) {
+        EXPECT_EQ(check.Outlook, coNoChange) << item;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -197,11 +197,10 @@ TEST_F(LspProtocolTest, OffersTheCommandsThatWouldChangeTheCursorLine) {
   std::vector<std::string> all = properties;
   all.insert(all.begin(), "Copy Method");
   const int lineCount = static_cast<int>(std::count(kShapes.begin(), kShapes.end(), '\n'));
-  TDisabled outside = disabledAll(properties, "Must be inside a class");
-  outside.insert(outside.begin(), {"Copy Method", "Must be over method line"});
+  // The property commands are about field lines: elsewhere they are not listed.
+  const TDisabled outside = disabledAll({"Copy Method"}, "Must be over method line");
   const Row rows[] = {
-      {"method line", LineOf(kShapes, "function Area"), {"Copy Method"},
-       disabledAll(properties, "Must be over property attribute starting by F")},
+      {"method line", LineOf(kShapes, "function Area"), {"Copy Method"}, {}},
       {"field line", LineOf(kShapes, "FName"), properties, disabledAll({"Copy Method"}, "Must be over method line")},
       {"outside the class", LineOf(kShapes, "implementation"), {}, outside},
       {"the empty line behind the final line end", lineCount, {},
