@@ -46,8 +46,8 @@ class TLspSession {
   int Serve();
 
   /// The command that clients without resolve support execute, for every
-  /// package's commands. Its name is part of the protocol that clients and
-  /// scripts know from the first version, so it stays as it was.
+  /// package's commands. Clients and scripts call it by this name, which
+  /// is Stavik's although it serves every package.
   static constexpr const char* kRunCommand = "stavik.run";
   static constexpr const char* kActionKind = "refactor.rewrite";
 

@@ -154,7 +154,7 @@ TEST(TStringsTest, AViewedTextIsCopiedOnceForAllCopiesOfTheList) {
     list.InsertLines(1, "inserted");
     EXPECT_EQ(LinesOf(list), (std::vector<std::string>{"first", "inserted", "second", "changed"}));
     copy.Assign(list);
-    TStringList second(list);  // shares the block the first copy made, as the list does now
+    TStringList second(list);  // shares the block the first copy made, as the list itself does
     EXPECT_EQ(second.View(0).data(), copy.View(0).data());
     EXPECT_EQ(list.View(0).data(), copy.View(0).data());
     list.SetTextView("");

@@ -29,9 +29,9 @@ class RegistryFinding : public testing::Test {
 };
 
 // A store edited by hand may name one section twice (sections compare
-// ignoring case). ReadString answers from the first of them; WriteString once
-// put the value into the last, so the value written did not read back and the
-// old one kept answering. Both now use the first.
+// ignoring case). ReadString answers from the first of them, and WriteString
+// writes into that one too: a value written into the last would not read back
+// and the old one would keep answering.
 // Fuzz input: tests/fuzz/regressions/inputs/registry/duplicate_section.
 TEST_F(RegistryFinding, AValueWrittenIntoASectionNamedTwiceReadsBack) {
   WriteStore("[\\Software\\Vantrel Software\\Plovik]\nAuthor='old'\n"

@@ -21,10 +21,10 @@ class StavikFinding : public THostFixture {
   }
 };
 
-// A reader that copies fewer characters than asked once left the end of the
-// snapshot as NUL characters: Copy Method then missed the unit's
-// "implementation" line and wrote the method right after the unit's first
-// line, without a word. The snapshot now reads on from where a short read
+// A reader that copies fewer characters than asked must not leave the end of
+// the snapshot as NUL characters: Copy Method would then miss the unit's
+// "implementation" line and write the method right after the unit's first
+// line, without a word. The snapshot reads on from where a short read
 // stopped, and reports a reader that stops giving characters.
 TEST_F(StavikFinding, CopyMethodWithAReaderAnsweringFewerCharactersWritesNothingInTheWrongPlace) {
   const std::string original = Source("examples/Stacks.pas");
