@@ -53,7 +53,7 @@ TWexEditorCheck Changes(TCommand command) {
   return [command](const TStrings& lines, int line) {
     const auto read = [&]() -> const classtools::TUnitSource& { return ReadLines(lines); };
     const classtools::TCommandResult r = classtools::RunCommand(command, read, line);
-    if (!r.Refusal.empty()) throw Exception(r.Refusal);
+    if (r.Refused()) throw Exception(r.Refusal);
     return !r.Edit.empty();
   };
 }

@@ -16,6 +16,6 @@ void RunEditorCommand(classtools::TCommand command) {
   const std::string& text = buffer->Text();
   const classtools::TCommandResult result = classtools::RunCommand(
       command, [&]() -> const classtools::TUnitSource& { return PackageUnitCache().Read(text); }, buffer->CursorLine());
-  if (!result.Refusal.empty()) throw Exception(result.Refusal);
+  if (result.Refused()) throw Exception(result.Refusal);
   buffer->Write(result.Edit);
 }

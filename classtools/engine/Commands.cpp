@@ -31,20 +31,17 @@ TCommandResult Run(TCommand command, const TUnitSource& source, int line) {
     case TCommand::PropertyFieldReadOnly:
       return AddProperty(source, line, TReadAccess::Field, TWriteAccess::None);
   }
-  return {"Unknown command", {}};
+  return RefusedResult(TRefusalKind::UnknownCommand, "Unknown command");
 }
-
-// Whether the refusal says the line holds nothing the command works on.
-bool FindsNothingOnLine(const TCommandResult& r) { return r.Refusal.starts_with("No "); }
 
 // `run`'s result; a unit the reader cannot follow or cannot complete gives a Refusal.
 TCommandResult Guarded(const std::function<TCommandResult()>& run) {
   try {
     return run();
   } catch (const pascal::ReadError& e) {
-    return {std::string("Cannot read the unit: ") + e.what(), {}};
+    return RefusedResult(TRefusalKind::Unreadable, std::string("Cannot read the unit: ") + e.what());
   } catch (const std::runtime_error& e) {
-    return {std::string("Cannot complete the unit: ") + e.what(), {}};
+    return RefusedResult(TRefusalKind::Incomplete, std::string("Cannot complete the unit: ") + e.what());
   }
 }
 
@@ -60,7 +57,8 @@ TCommandResult RunCommand(TCommand command, const std::function<const TUnitSourc
   TCommandResult result = Guarded([&] {
     source = &read();
     if (cursorLine < 0 || cursorLine >= source->LineCount())
-      return TCommandResult{"The cursor is outside the unit (line " + std::to_string(cursorLine + 1) + ")", {}};
+      return RefusedResult(TRefusalKind::CursorOutside,
+                           "The cursor is outside the unit (line " + std::to_string(cursorLine + 1) + ")");
     return Run(command, *source, cursorLine);
   });
   if (!source) return result;
@@ -77,9 +75,9 @@ TCommandResult RunCommand(TCommand command, const std::function<const TUnitSourc
       return {};
     }
   };
-  if (FindsNothingOnLine(result)) {
+  if (result.Kind == TRefusalKind::NothingOnLine) {
     assumed = definesAround(cursorLine, cursorLine);
-  } else if (command == TCommand::CompleteClass && result.Refusal.empty()) {
+  } else if (command == TCommand::CompleteClass && !result.Refused()) {
     if (const auto type = TypeAtLine(source->Model(), cursorLine)) {
       const pascal::Range& range = source->Model().types[*type].range;
       assumed = definesAround(range.begin.line, range.end.line);
@@ -89,7 +87,7 @@ TCommandResult RunCommand(TCommand command, const std::function<const TUnitSourc
   pascal::ReadOptions options;
   options.defines.insert(assumed.begin(), assumed.end());
   TCommandResult again = Guarded([&] { return Run(command, TUnitSource(source->Text(), options), cursorLine); });
-  return again.Refusal.empty() ? again : result;
+  return again.Refused() ? result : again;
 }
 
 }  // namespace classtools

@@ -3,7 +3,7 @@
 // line: the host-free core of the add-in.
 //
 //   TCommandResult r = RunCommand(TCommand::CompleteMethod, text, 14);
-//   if (!r.Refusal.empty()) show(r.Refusal);      // nothing to write
+//   if (r.Refused()) show(r.Refusal);             // nothing to write
 //   else write(r.Edit);                           // empty: nothing to do
 //
 // The text is the buffer's (CR LF line ends); the cursor line counts from 0.
@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "classtools/engine/LineEdit.h"
 #include "classtools/engine/UnitSource.h"
@@ -27,10 +28,32 @@ enum class TCommand {
   PropertyFieldReadOnly,  ///< property X read FX
 };
 
-struct TCommandResult {
-  std::string Refusal;  ///< why nothing can be done; empty when Edit holds the answer
-  TLineEdit Edit;       ///< the changed lines; empty when there is nothing to do
+/// Why a command refuses. Callers decide by the kind; the message is for
+/// the user.
+enum class TRefusalKind {
+  None,            ///< not refused
+  NothingOnLine,   ///< the line holds nothing the command works on
+  CursorOutside,   ///< the cursor line is not a line of the unit
+  Unreadable,      ///< the reader cannot follow the unit
+  Incomplete,      ///< the unit lacks the part a new body goes in
+  Unsupported,     ///< the declaration on the line cannot take what the command adds
+  Layout,          ///< a line the command would insert beside holds other declarations too
+  NameClash,       ///< a name the command would add is taken
+  UnknownCommand,  ///< no such command
 };
+
+struct TCommandResult {
+  std::string Refusal;                     ///< the message; empty when Edit holds the answer
+  TRefusalKind Kind = TRefusalKind::None;  ///< None exactly when Refusal is empty
+  TLineEdit Edit;                          ///< the changed lines; empty when there is nothing to do
+
+  bool Refused() const { return Kind != TRefusalKind::None; }
+};
+
+/// A refusal of kind `kind` (not None) with its message.
+inline TCommandResult RefusedResult(TRefusalKind kind, std::string message) { return {std::move(message), kind, {}}; }
+/// The answer `edit` (empty: nothing to do).
+inline TCommandResult EditResult(TLineEdit edit) { return {{}, TRefusalKind::None, std::move(edit)}; }
 
 /// Runs `command` on `text` with the cursor on line `cursorLine`. Never
 /// raises for any text: a unit the reader cannot follow, a line that is not

@@ -38,8 +38,10 @@ void CompleteType(const TUnitSource& source, const TUnitStyle& style, const TBod
 TCommandResult CompleteMethod(const TUnitSource& source, int line) {
   const pascal::Unit& unit = source.Model();
   const auto found = MethodAtLine(unit, line);
-  if (!found) return {"No method is declared on " + LineName(line) + " (Complete Method needs the cursor on a method "
-                      "declaration of a class, object, record or helper)", {}};
+  if (!found)
+    return RefusedResult(TRefusalKind::NothingOnLine, "No method is declared on " + LineName(line) +
+                                                          " (Complete Method needs the cursor on a method declaration "
+                                                          "of a class, object, record or helper)");
   const auto [typeIndex, methodIndex] = *found;
   const pascal::Method& method = unit.types[typeIndex].methods[methodIndex];
   if (!NeedsBody(unit, typeIndex, method.heading)) return {};
@@ -48,18 +50,20 @@ TCommandResult CompleteMethod(const TUnitSource& source, int line) {
   const TUnitStyle& style = source.Style();
   TInsertions out;
   PlaceBodies(source, style, PlanType(source, style, bodies, typeIndex, &method), FirstBodyLine(unit, typeIndex), out);
-  return {"", out.Edit()};
+  return EditResult(out.Edit());
 }
 
 TCommandResult CompleteClass(const TUnitSource& source, int line) {
   const pascal::Unit& unit = source.Model();
   const auto typeIndex = TypeAtLine(unit, line);
-  if (!typeIndex) return {"No class, object, record or helper is declared around " + LineName(line), {}};
+  if (!typeIndex)
+    return RefusedResult(TRefusalKind::NothingOnLine,
+                         "No class, object, record or helper is declared around " + LineName(line));
   const TBodyIndex& bodies = source.Bodies();
   const TUnitStyle& style = source.Style();
   TInsertions out;
   CompleteType(source, style, bodies, *typeIndex, out);
-  return {"", out.Edit()};
+  return EditResult(out.Edit());
 }
 
 }  // namespace classtools

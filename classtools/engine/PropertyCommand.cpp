@@ -17,10 +17,11 @@ namespace {
 
 // A refusal travels as an exception inside this file only.
 struct TRefusal {
+  TRefusalKind Kind;
   std::string Message;
 };
 
-[[noreturn]] void Refuse(std::string message) { throw TRefusal{std::move(message)}; }
+[[noreturn]] void Refuse(TRefusalKind kind, std::string message) { throw TRefusal{kind, std::move(message)}; }
 
 struct TFieldAt {
   std::size_t Type = 0;
@@ -35,7 +36,7 @@ TFieldAt FieldAtLine(const pascal::Unit& unit, int line) {
     for (const pascal::Field& f : unit.types[t].fields)
       if (f.range.CoversLine(line)) return {t, &f};
   }
-  Refuse("No field is declared on " + LineName(line) +
+  Refuse(TRefusalKind::NothingOnLine, "No field is declared on " + LineName(line) +
          " (the property commands need the cursor on a field of a class, object or record)");
 }
 
@@ -138,16 +139,17 @@ class TPropertyBuilder {
       propertyLines.push_back(keywordIndent + "public");
     }
     propertyLines.insert(propertyLines.end(), properties.begin(), properties.end());
-    if (*propertyLine > EndLine(type)) Refuse("The declaration of " + type.name + " ends on a line with other members");
+    if (*propertyLine > EndLine(type)) Refuse(TRefusalKind::Layout, "The declaration of " + type.name + " ends on a line with other members");
 
     TInsertions out;
     if (accessorLine) {
-      if (*accessorLine > EndLine(type)) Refuse("The declaration of " + type.name + " ends on a line with its fields");
+      if (*accessorLine > EndLine(type))
+        Refuse(TRefusalKind::Layout, "The declaration of " + type.name + " ends on a line with its fields");
       out.Add(*accessorLine, declarations);
     }
     out.Add(*propertyLine, propertyLines);
     if (accessors) PlaceAccessorBodies(names, accessorLine.value_or(*propertyLine), out);
-    return {"", out.Edit()};
+    return EditResult(out.Edit());
   }
 
  private:
@@ -158,32 +160,36 @@ class TPropertyBuilder {
     using pascal::TypeKind;
     const std::string where = type.name + " (" + LineName(type.range.begin.line) + ")";
     if (type.kind != TypeKind::Class && type.kind != TypeKind::Object && type.kind != TypeKind::Record)
-      Refuse(where + " cannot have properties");
+      Refuse(TRefusalKind::Unsupported, where + " cannot have properties");
     if (type.kind == TypeKind::Record && !source_.AdvancedRecords())
-      Refuse("The record " + where + " can have properties only with {$modeswitch advancedrecords}");
+      Refuse(TRefusalKind::Unsupported,
+             "The record " + where + " can have properties only with {$modeswitch advancedrecords}");
     if (type.kind == TypeKind::Record && !type.variantParts.empty())
-      Refuse("The record " + where + " has a variant part, after which nothing can be declared");
+      Refuse(TRefusalKind::Unsupported,
+             "The record " + where + " has a variant part, after which nothing can be declared");
     if (field_->isClassVar || field_->isThreadVar)
-      Refuse("The field " + field_->names.front() + " (" + LineName(field_->range.begin.line) +
-             ") is a class variable; a property of it would be a class property");
+      Refuse(TRefusalKind::Unsupported, "The field " + field_->names.front() + " (" +
+                                            LineName(field_->range.begin.line) +
+                                            ") is a class variable; a property of it would be a class property");
     if (!CanBePropertyType(field_->type))
-      Refuse("The type " + field_->type + " of " + field_->names.front() + " (" + LineName(field_->range.begin.line) +
-             ") cannot be a property's type; declare a named type for it first");
+      Refuse(TRefusalKind::Unsupported, "The type " + field_->type + " of " + field_->names.front() + " (" +
+                                            LineName(field_->range.begin.line) +
+                                            ") cannot be a property's type; declare a named type for it first");
     if (!type.endKeyword || !source_.StartsLine(*type.endKeyword))
-      Refuse("The end of " + where + " shares its line with other text");
+      Refuse(TRefusalKind::Layout, "The end of " + where + " shares its line with other text");
   }
 
   TNames NamesFor(const std::string& fieldName, const TAccessorConvention& convention) {
     TNames n;
     n.Field = EscapedName(fieldName);
     if (fieldName.size() < 2 || (fieldName[0] != 'F' && fieldName[0] != 'f'))
-      Refuse("The field " + fieldName + " (" + LineName(field_->range.begin.line) +
-             ") does not start with F, so it gives no property name");
+      Refuse(TRefusalKind::Unsupported, "The field " + fieldName + " (" + LineName(field_->range.begin.line) +
+                                            ") does not start with F, so it gives no property name");
     n.Property = fieldName.substr(1);
     const char first = n.Property[0];
     if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '_'))
-      Refuse("The field " + fieldName + " (" + LineName(field_->range.begin.line) + ") gives no property name: " +
-             n.Property + " is no identifier");
+      Refuse(TRefusalKind::Unsupported, "The field " + fieldName + " (" + LineName(field_->range.begin.line) +
+                                            ") gives no property name: " + n.Property + " is no identifier");
     n.Getter = convention.Getter(n.Property);
     n.Setter = convention.Setter(n.Property);
     CheckFree(n.Property);
@@ -205,7 +211,7 @@ class TPropertyBuilder {
   void CheckFree(const std::string& name) {
     std::optional<TNameClash> clash = FindMember(unit_, typeIndex_, name);
     if (!clash) clash = FindUseInMethods(source_, source_.Bodies(), typeIndex_, name);
-    if (clash) Refuse("Cannot add " + name + ": " + clash->What + " (" + LineName(clash->Line) + ") has that name");
+    if (clash) Refuse(TRefusalKind::NameClash, "Cannot add " + name + ": " + clash->What + " (" + LineName(clash->Line) + ") has that name");
   }
 
   std::string KeywordIndent(const pascal::TypeDecl& type, const std::string& memberIndent) const {
@@ -260,7 +266,7 @@ TCommandResult AddProperty(const TUnitSource& source, int line, TReadAccess read
   try {
     return TPropertyBuilder(source, line, read, write).Build();
   } catch (const TRefusal& refusal) {
-    return {refusal.Message, {}};
+    return RefusedResult(refusal.Kind, refusal.Message);
   }
 }
 
