@@ -32,12 +32,12 @@ TClassToolsModule::~TClassToolsModule() {
 
 using classtools::TCommand;
 
-void TClassToolsModule::CompleteMethodClick(TObject*) { RunEditorCommand(TCommand::CompleteMethod); }
-void TClassToolsModule::CompleteClassClick(TObject*) { RunEditorCommand(TCommand::CompleteClass); }
-void TClassToolsModule::PropertyGetSetClick(TObject*) { RunEditorCommand(TCommand::PropertyGetSet); }
-void TClassToolsModule::PropertyFieldSetterClick(TObject*) { RunEditorCommand(TCommand::PropertyFieldSetter); }
-void TClassToolsModule::PropertyGetterClick(TObject*) { RunEditorCommand(TCommand::PropertyGetter); }
-void TClassToolsModule::PropertyFieldClick(TObject*) { RunEditorCommand(TCommand::PropertyField); }
-void TClassToolsModule::PropertyFieldReadOnlyClick(TObject*) { RunEditorCommand(TCommand::PropertyFieldReadOnly); }
+void TClassToolsModule::CompleteMethodClick(TObject*) { RunEditorCommand(TCommand::CompleteMethod, FReads); }
+void TClassToolsModule::CompleteClassClick(TObject*) { RunEditorCommand(TCommand::CompleteClass, FReads); }
+void TClassToolsModule::PropertyGetSetClick(TObject*) { RunEditorCommand(TCommand::PropertyGetSet, FReads); }
+void TClassToolsModule::PropertyFieldSetterClick(TObject*) { RunEditorCommand(TCommand::PropertyFieldSetter, FReads); }
+void TClassToolsModule::PropertyGetterClick(TObject*) { RunEditorCommand(TCommand::PropertyGetter, FReads); }
+void TClassToolsModule::PropertyFieldClick(TObject*) { RunEditorCommand(TCommand::PropertyField, FReads); }
+void TClassToolsModule::PropertyFieldReadOnlyClick(TObject*) { RunEditorCommand(TCommand::PropertyFieldReadOnly, FReads); }
 
 void Register() { TWexModule::CreateAndRegister(ClassTools); }

@@ -15,8 +15,11 @@
 // Each command reads the active editor buffer, lets the engine
 // (classtools/engine) compute an edit of the lines it changes, and writes that
 // edit through one undoable writer. A refusal or a failed write raises
-// Exception with its message; the buffer then keeps its text.
+// Exception with its message; the buffer then keeps its text. The module
+// keeps the last unit read (TUnitReads) for the next command on the same
+// text, so that what is kept goes with the module when the package unloads.
 
+#include "classtools/UnitReads.h"
 #include "toolkit/Wex.h"
 
 class TClassToolsModule : public TWexModule {
@@ -44,6 +47,13 @@ class TClassToolsModule : public TWexModule {
   void PropertyGetterClick(TObject* Sender);
   void PropertyFieldClick(TObject* Sender);
   void PropertyFieldReadOnlyClick(TObject* Sender);
+
+  /// The last unit read, kept for the next command on the same text; the
+  /// clicks and the editor commands' checks read through it.
+  TUnitReads& Reads() { return FReads; }
+
+ private:
+  TUnitReads FReads;
 };
 
 /// The one module, set by Register; its life ends with the registered expert.

@@ -10,11 +10,9 @@
 // text: the host applies nothing of a writer after a failed operation, and a
 // refusal is known before the writer is asked for.
 
+#include "classtools/UnitReads.h"
 #include "classtools/engine/Commands.h"
-#include "classtools/engine/ParsedUnitCache.h"
 
-void RunEditorCommand(classtools::TCommand command);
-
-/// The package's one cache of the last unit read: the checks of all its
+/// Runs `command`, reading the buffer through `reads`: the checks of all
 /// commands on one text and the click that follows read it once.
-classtools::TParsedUnitCache& PackageUnitCache();
+void RunEditorCommand(classtools::TCommand command, TUnitReads& reads);

@@ -93,3 +93,27 @@ TEST_F(TClassToolsTest, ChecksFollowEveryChangeOfTheLines) {
     EXPECT_EQ(host.CheckEditorCommand("CompleteMethod", lines, 8).Outlook, row.Done);
   }
 }
+
+// What the checks and clicks keep of the last unit goes with the package: a
+// ClassTools loaded again answers from its own reads, the unloaded one's
+// checks and items are gone.
+TEST_F(TClassToolsTest, ALoadedAgainPackageChecksAndClicksAsTheFirst) {
+  TStringList lines;
+  lines.SetText(kUnit);
+  ASSERT_EQ(host.CheckEditorCommand("CompleteMethod", lines, 7).Outlook, coChanges);
+  const std::string path = OpenAt("Counters.pas", kUnit, 9);
+  ASSERT_FALSE(host.Click("CompleteMethod").Raised);  // Done has its body: nothing changes
+  EXPECT_EQ(host.BufferText(path), kUnit);
+
+  host.UnloadPackage("ClassTools");
+  for (const TEditorCommandInfo& c : host.EditorCommands()) EXPECT_NE(c.Package, "ClassTools") << c.ItemName;
+  EXPECT_THROW(host.CheckEditorCommand("CompleteMethod", lines, 7), EIdeError);
+
+  host.LoadPackage(ClassToolsPackageDir() + "/libClassTools.so");
+  EXPECT_EQ(host.CheckEditorCommand("CompleteMethod", lines, 7).Outlook, coChanges);
+  EXPECT_EQ(host.CheckEditorCommand("CompleteMethod", lines, 8).Outlook, coNoChange);
+  host.SetCursor(path, 8, 1);
+  const TClickResult click = host.Click("CompleteMethod");
+  ASSERT_FALSE(click.Raised) << click.Message;
+  EXPECT_NE(host.BufferText(path).find("procedure TCounter.Reset;\r\nbegin\r\nend;"), std::string::npos);
+}
