@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "pascal/ReadError.h"
 #include "pascal/Reader.h"
 #include "pascal/Tokens.h"
 
@@ -56,17 +55,6 @@ bool MayIncludeFiles(std::string_view text) {
     if (next == ' ' || next == '\t' || next == '\r' || next == '\n' || next == 'n' || next == 'N') return true;
   }
   return false;
-}
-
-std::set<std::string> IncludedDefinesAround(std::string_view text, int first, int last) {
-  if (!MayIncludeFiles(text)) return {};
-  std::vector<pascal::Token> tokens;
-  try {
-    tokens = pascal::Tokenize(text);
-  } catch (const pascal::ReadError&) {
-    return {};
-  }
-  return IncludedDefinesAround(tokens, first, last);
 }
 
 std::set<std::string> IncludedDefinesAround(const std::vector<pascal::Token>& tokens, int first, int last) {

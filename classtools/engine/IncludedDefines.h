@@ -17,10 +17,8 @@ namespace classtools {
 /// line `first` (from 0) or open on a line up to `last`, upper case, when
 /// the unit includes a file and neither the default defines, another
 /// platform's symbols nor the unit's own {$define}/{$undef} name X; empty
-/// otherwise (also for a text that does not tokenize).
+/// otherwise. `tokens` are the unit's, as pascal::Tokenize gives them.
 /// Example: "{$i cfg.inc} ... {$ifdef SUPPORT_VARIANTS} <first> {$endif}" -> {"SUPPORT_VARIANTS"}.
-std::set<std::string> IncludedDefinesAround(std::string_view text, int first, int last);
-/// The same on the unit's tokens (as pascal::Tokenize gives them).
 std::set<std::string> IncludedDefinesAround(const std::vector<pascal::Token>& tokens, int first, int last);
 
 /// False when the text holds no {$i ...} or {$include ...} directive (a

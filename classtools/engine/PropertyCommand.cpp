@@ -23,19 +23,9 @@ struct TRefusal {
 
 [[noreturn]] void Refuse(TRefusalKind kind, std::string message) { throw TRefusal{kind, std::move(message)}; }
 
-struct TFieldAt {
-  std::size_t Type = 0;
-  const pascal::Field* Field = nullptr;
-};
-
-TFieldAt FieldAtLine(const pascal::Unit& unit, int line) {
-  // A field lies inside its type's declaration: the types' own ranges,
-  // side by side in one list, rule out the rest without a look at their fields.
-  for (std::size_t t = 0; t < unit.types.size(); ++t) {
-    if (!unit.types[t].range.CoversLine(line)) continue;
-    for (const pascal::Field& f : unit.types[t].fields)
-      if (f.range.CoversLine(line)) return {t, &f};
-  }
+// The field declared on `line`: {type index, field index}.
+std::pair<std::size_t, std::size_t> FieldAtLine(const pascal::Unit& unit, int line) {
+  if (const auto found = MemberAtLine(unit, line, &pascal::TypeDecl::fields)) return *found;
   Refuse(TRefusalKind::NothingOnLine, "No field is declared on " + LineName(line) +
          " (the property commands need the cursor on a field of a class, object or record)");
 }
@@ -78,27 +68,25 @@ class TPropertyBuilder {
  public:
   TPropertyBuilder(const TUnitSource& source, int line, TReadAccess read, TWriteAccess write)
       : source_(source), unit_(source.Model()), read_(read), write_(write) {
-    const TFieldAt at = FieldAtLine(unit_, line);
-    typeIndex_ = at.Type;
-    field_ = at.Field;
+    const auto [type, field] = FieldAtLine(unit_, line);
+    typeIndex_ = type;
+    field_ = &unit_.types[type].fields[field];
   }
 
   TCommandResult Build() {
     const pascal::TypeDecl& type = unit_.types[typeIndex_];
     CheckType(type);
-    const TAccessorConvention convention = TAccessorConvention::Of(unit_, typeIndex_);
+    convention_ = TAccessorConvention::Of(unit_, typeIndex_);
     std::vector<TNames> names;
-    for (const std::string& fieldName : field_->names) names.push_back(NamesFor(fieldName, convention));
+    for (const std::string& fieldName : field_->names) names.push_back(NamesFor(fieldName));
 
     const std::string memberIndent = source_.Indent(field_->range.begin.line);
     const std::string keywordIndent = KeywordIndent(type, memberIndent);
 
     std::vector<std::string> declarations, properties;
     for (const TNames& n : names) {
-      if (Getter()) declarations.push_back(memberIndent + "function " + n.Getter + ": " + field_->type + ";");
-      if (Setter())
-        declarations.push_back(memberIndent + "procedure " + n.Setter + "(" + (convention.ConstParam ? "const " : "") +
-                               n.Param + ": " + field_->type + ");");
+      if (Getter()) declarations.push_back(memberIndent + GetterHeading("", n));
+      if (Setter()) declarations.push_back(memberIndent + SetterHeading("", n));
       std::string property = memberIndent + "property " + EscapedName(n.Property) + ": " + field_->type + " read " +
                              (Getter() ? n.Getter : n.Field);
       if (write_ == TWriteAccess::Field) property += " write " + n.Field;
@@ -156,6 +144,16 @@ class TPropertyBuilder {
   bool Getter() const { return read_ == TReadAccess::Getter; }
   bool Setter() const { return write_ == TWriteAccess::Setter; }
 
+  // The accessors' headings, `owner` the type's name and a dot in a body's
+  // heading and empty in the declaration.
+  std::string GetterHeading(const std::string& owner, const TNames& n) const {
+    return "function " + owner + n.Getter + ": " + field_->type + ";";
+  }
+  std::string SetterHeading(const std::string& owner, const TNames& n) const {
+    return "procedure " + owner + n.Setter + "(" + (convention_.ConstParam ? "const " : "") + n.Param + ": " +
+           field_->type + ");";
+  }
+
   void CheckType(const pascal::TypeDecl& type) {
     using pascal::TypeKind;
     const std::string where = type.name + " (" + LineName(type.range.begin.line) + ")";
@@ -179,7 +177,7 @@ class TPropertyBuilder {
       Refuse(TRefusalKind::Layout, "The end of " + where + " shares its line with other text");
   }
 
-  TNames NamesFor(const std::string& fieldName, const TAccessorConvention& convention) {
+  TNames NamesFor(const std::string& fieldName) {
     TNames n;
     n.Field = EscapedName(fieldName);
     if (fieldName.size() < 2 || (fieldName[0] != 'F' && fieldName[0] != 'f'))
@@ -190,12 +188,12 @@ class TPropertyBuilder {
     if (!((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '_'))
       Refuse(TRefusalKind::Unsupported, "The field " + fieldName + " (" + LineName(field_->range.begin.line) +
                                             ") gives no property name: " + n.Property + " is no identifier");
-    n.Getter = convention.Getter(n.Property);
-    n.Setter = convention.Setter(n.Property);
+    n.Getter = convention_.Getter(n.Property);
+    n.Setter = convention_.Setter(n.Property);
     CheckFree(n.Property);
     if (Getter()) CheckFree(n.Getter);
     if (Setter()) CheckFree(n.Setter);
-    n.Param = convention.Param(n.Property);
+    n.Param = convention_.Param(n.Property);
     // The setter's parameter may not repeat a member's name either.
     for (const std::string& candidate : {n.Param, std::string("AValue"), std::string("NewValue")}) {
       if (!FindMember(unit_, typeIndex_, candidate) && !pascal::SameName(candidate, n.Property)) {
@@ -225,22 +223,17 @@ class TPropertyBuilder {
 
   void PlaceAccessorBodies(const std::vector<TNames>& names, int declaredAt, TInsertions& out) {
     const TUnitStyle& style = source_.Style();
-    const std::string typeName = QualifiedTypeName(unit_, typeIndex_);
+    const std::string owner = QualifiedTypeName(unit_, typeIndex_) + ".";
     std::vector<TPlannedBody> plan;
     bool placed = false;
     auto addAccessors = [&] {
       for (const TNames& n : names) {
         if (Getter()) {
           const std::string result = source_.HasResult() ? "Result" : n.Getter;
-          plan.push_back({nullptr, BodyLines(style, "function " + typeName + "." + n.Getter + ": " + field_->type + ";",
-                                             {result + " := " + n.Field + ";"})});
+          plan.push_back({nullptr, BodyLines(style, GetterHeading(owner, n), {result + " := " + n.Field + ";"})});
         }
-        if (Setter()) {
-          const std::string heading = "procedure " + typeName + "." + n.Setter + "(" +
-                                      (TAccessorConvention::Of(unit_, typeIndex_).ConstParam ? "const " : "") + n.Param +
-                                      ": " + field_->type + ");";
-          plan.push_back({nullptr, BodyLines(style, heading, {n.Field + " := " + n.Param + ";"})});
-        }
+        if (Setter())
+          plan.push_back({nullptr, BodyLines(style, SetterHeading(owner, n), {n.Field + " := " + n.Param + ";"})});
       }
       placed = true;
     };
@@ -258,6 +251,7 @@ class TPropertyBuilder {
   TWriteAccess write_;
   std::size_t typeIndex_ = 0;
   const pascal::Field* field_ = nullptr;
+  TAccessorConvention convention_;  // the type's, found once its checks pass
 };
 
 }  // namespace

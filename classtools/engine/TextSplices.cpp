@@ -2,18 +2,19 @@
 
 #include <stdexcept>
 
+#include "pascal/Position.h"
+
 namespace classtools {
 
 namespace {
 
-// The offset where each line starts, and one more entry for the end of the
-// text; a line end is CR LF, a lone LF or a lone CR.
+// The offset where each line starts, as the reader cuts the lines that an
+// edit names, and one more entry for the end of the text.
 std::vector<std::size_t> LineStarts(std::string_view text) {
-  std::vector<std::size_t> starts{0};
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    if (text[i] == '\r' || text[i] == '\n') starts.push_back(i + 1);
-  }
+  const pascal::LineIndex lines(text);
+  std::vector<std::size_t> starts;
+  starts.reserve(static_cast<std::size_t>(lines.LineCount()) + 1);
+  for (int line = 0; line < lines.LineCount(); ++line) starts.push_back(lines.LineStart(line));
   if (starts.back() != text.size()) starts.push_back(text.size());
   return starts;
 }

@@ -20,13 +20,18 @@ std::string AncestorName(std::string text) {
   return text;
 }
 
+// Whether type `candidate`, named like the ancestor of type `typeIndex`, is
+// that ancestor: another full declaration of the same kind.
+bool IsAncestor(const pascal::Unit& unit, std::size_t typeIndex, std::size_t candidate) {
+  const pascal::TypeDecl& t = unit.types[candidate];
+  return candidate != typeIndex && t.hasBody && !t.isForward && t.kind == unit.types[typeIndex].kind;
+}
+
 std::optional<std::size_t> DirectAncestor(const pascal::Unit& unit, std::size_t typeIndex) {
   const pascal::TypeDecl& type = unit.types[typeIndex];
   if (type.ancestors.empty()) return std::nullopt;
-  for (std::size_t candidate : unit.FindTypes(AncestorName(type.ancestors.front()))) {
-    const pascal::TypeDecl& t = unit.types[candidate];
-    if (candidate != typeIndex && t.hasBody && !t.isForward && t.kind == type.kind) return candidate;
-  }
+  for (std::size_t candidate : unit.FindTypes(AncestorName(type.ancestors.front())))
+    if (IsAncestor(unit, typeIndex, candidate)) return candidate;
   return std::nullopt;
 }
 
@@ -47,15 +52,6 @@ std::optional<std::size_t> TypeAtLine(const pascal::Unit& unit, int line) {
     found = i;
   }
   return found;
-}
-
-std::optional<std::pair<std::size_t, std::size_t>> MethodAtLine(const pascal::Unit& unit, int line) {
-  for (std::size_t t = 0; t < unit.types.size(); ++t) {
-    if (!unit.types[t].range.CoversLine(line)) continue;  // a method lies inside its type's declaration
-    for (std::size_t m = 0; m < unit.types[t].methods.size(); ++m)
-      if (unit.types[t].methods[m].range.CoversLine(line)) return std::make_pair(t, m);
-  }
-  return std::nullopt;
 }
 
 int FirstBodyLine(const pascal::Unit& unit, std::size_t typeIndex) {
@@ -94,8 +90,7 @@ std::vector<std::size_t> DescendantsInUnit(const pascal::Unit& unit, std::size_t
     auto it = byName.find(LowerCase(AncestorName(type.ancestors.front())));
     if (it == byName.end()) continue;
     for (std::size_t candidate : it->second) {
-      const pascal::TypeDecl& t = unit.types[candidate];
-      if (candidate != i && t.hasBody && !t.isForward && t.kind == type.kind) {
+      if (IsAncestor(unit, i, candidate)) {
         parent[i] = static_cast<int>(candidate);
         break;
       }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pascal/Declarations.h"
@@ -17,8 +18,26 @@ bool HasMethodBodies(pascal::TypeKind kind);
 /// The innermost structured type whose declaration covers `line`.
 std::optional<std::size_t> TypeAtLine(const pascal::Unit& unit, int line);
 
+/// The member of a type's list `members` (&pascal::TypeDecl::fields, say)
+/// whose declaration covers `line`: {type index, index in the list}.
+template <class Member>
+std::optional<std::pair<std::size_t, std::size_t>> MemberAtLine(const pascal::Unit& unit, int line,
+                                                                 std::vector<Member> pascal::TypeDecl::*members) {
+  // A member lies inside its type's declaration: the types' own ranges, side
+  // by side in one list, rule out the rest without a look at their members.
+  for (std::size_t t = 0; t < unit.types.size(); ++t) {
+    if (!unit.types[t].range.CoversLine(line)) continue;
+    const std::vector<Member>& list = unit.types[t].*members;
+    for (std::size_t m = 0; m < list.size(); ++m)
+      if (list[m].range.CoversLine(line)) return std::make_pair(t, m);
+  }
+  return std::nullopt;
+}
+
 /// The method whose heading covers `line`: {type index, method index}.
-std::optional<std::pair<std::size_t, std::size_t>> MethodAtLine(const pascal::Unit& unit, int line);
+inline std::optional<std::pair<std::size_t, std::size_t>> MethodAtLine(const pascal::Unit& unit, int line) {
+  return MemberAtLine(unit, line, &pascal::TypeDecl::methods);
+}
 
 /// The first line where a body of type `typeIndex` may stand: after its
 /// outermost declaration when that is in the implementation part, else 0.

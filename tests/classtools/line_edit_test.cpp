@@ -24,6 +24,8 @@ TEST(LineEdit, InsertsReplacesAndKeepsTheRestOfTheText) {
       {"no final line end: added after", "a\r\nb", {{2, 0, {"x"}}}, "a\r\nb\r\nx"},
       {"no final line end: last replaced", "a\r\nb", {{1, 1, {"x"}}}, "a\r\nx"},
       {"LF and CR line ends count as lines", "a\nb\rc", {{2, 0, {"x"}}}, "a\nb\rx\r\nc"},
+      {"a CR at the end ends the last line", "a\r", {{1, 0, {"x"}}}, "a\rx\r\n"},
+      {"CR LF after a CR: two line ends", "a\r\r\nb", {{1, 1, {"x"}}}, "a\rx\r\nb"},
       {"empty edit", "a\r\n", {}, "a\r\n"},
   };
   for (const Row& row : rows) {
