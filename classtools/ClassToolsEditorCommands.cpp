@@ -1,11 +1,11 @@
 #include "classtools/ClassToolsEditorCommands.h"
 
 #include "classtools/ClassToolsModule.h"
+#include "classtools/EditorCommand.h"
 #include "classtools/UnitReads.h"
 #include "classtools/engine/Commands.h"
 #include "toolkit/WexEditorCommand.h"
 #include "vcl/Strings.h"
-#include "vcl/SysUtils.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ using classtools::TCommand;
 TWexEditorCheck Changes(TCommand command, TUnitReads& reads) {
   return [command, &reads](const TStrings& lines, int line) {
     const auto read = [&]() -> const classtools::TUnitSource& { return reads.ReadLines(lines); };
-    const classtools::TCommandResult r = classtools::RunCommand(command, read, line);
-    if (r.Refused()) throw Exception(r.Refusal);
-    return !r.Edit.empty();
+    return !EditOrRaise(command, read, line).empty();
   };
 }
 

@@ -1,6 +1,7 @@
 #include "classtools/EditorCommand.h"
 
 #include <optional>
+#include <utility>
 
 #include "classtools/EditorBuffer.h"
 #include "vcl/SysUtils.h"
@@ -9,8 +10,13 @@ void RunEditorCommand(classtools::TCommand command, TUnitReads& reads) {
   std::optional<TEditorBuffer> buffer = TEditorBuffer::OfActiveEditor();
   if (!buffer) return;
   const std::string& text = buffer->Text();
-  const classtools::TCommandResult result = classtools::RunCommand(
-      command, [&]() -> const classtools::TUnitSource& { return reads.Read(text); }, buffer->CursorLine());
+  const auto read = [&]() -> const classtools::TUnitSource& { return reads.Read(text); };
+  buffer->Write(EditOrRaise(command, read, buffer->CursorLine()));
+}
+
+classtools::TLineEdit EditOrRaise(classtools::TCommand command,
+                                  const std::function<const classtools::TUnitSource&()>& read, int line) {
+  classtools::TCommandResult result = classtools::RunCommand(command, read, line);
   if (result.Refused()) throw Exception(result.Refusal);
-  buffer->Write(result.Edit);
+  return std::move(result.Edit);
 }

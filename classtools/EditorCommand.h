@@ -10,9 +10,16 @@
 // text: the host applies nothing of a writer after a failed operation, and a
 // refusal is known before the writer is asked for.
 
+#include <functional>
+
 #include "classtools/UnitReads.h"
 #include "classtools/engine/Commands.h"
 
 /// Runs `command`, reading the buffer through `reads`: the checks of all
 /// commands on one text and the click that follows read it once.
 void RunEditorCommand(classtools::TCommand command, TUnitReads& reads);
+
+/// The edit of `command` on the unit `read` gives, the cursor on line `line`
+/// (from 0); a refusal raises Exception with its message.
+classtools::TLineEdit EditOrRaise(classtools::TCommand command,
+                                  const std::function<const classtools::TUnitSource&()>& read, int line);
