@@ -35,8 +35,10 @@ endfunction()
 install(TARGETS ${WEX_SDK_LIBRARIES} EXPORT WexTargets
   LIBRARY DESTINATION ${WEX_INSTALL_PACKAGE_DIR}
   INCLUDES DESTINATION ${WEX_INSTALL_HEADER_DIR})
+# toolkit/editor/ is the static library that the tree's packages and host
+# link (toolkit_editor); it is not part of the SDK, so its headers stay here.
 install(DIRECTORY host/vcl host/ota toolkit DESTINATION ${WEX_INSTALL_HEADER_DIR}
-  FILES_MATCHING PATTERN "*.h")
+  FILES_MATCHING PATTERN "*.h" PATTERN "editor" EXCLUDE)
 install(EXPORT WexTargets NAMESPACE Wex:: DESTINATION ${WEX_INSTALL_CMAKE_DIR})
 
 include(CMakePackageConfigHelpers)

@@ -22,12 +22,15 @@ endfunction()
 # that includes "ide/IdeHost.h" fails to compile: nothing it links exports ide/.
 # Every library declares its headers this way, never with the source root or
 # host/ as an include folder (which would expose every layer at once).
+# <folder-name> may be nested ("toolkit/editor") for a library that is one
+# subfolder of a layer: its users then see that subfolder and no more.
 # New libraries (pascal/'s reader, classtools/) declare theirs with it too, in
 # their own CMakeLists.txt, and get a probe in tests/layers.
 function(wex_public_headers target folder source)
   get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   set(root ${CMAKE_BINARY_DIR}/include/${target})
-  file(MAKE_DIRECTORY ${root})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${source} ${root}/${folder} SYMBOLIC)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL INTERFACE_LIBRARY)
