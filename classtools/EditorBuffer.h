@@ -1,8 +1,9 @@
 #pragma once
 // The active editor buffer as a ClassTools command sees it: its text, the
-// cursor line, and one undoable writer for the edit. Every host object is
-// held through Ref, so each is released exactly once on every way out;
-// releasing the writer (at destruction) completes the edit as one undo step.
+// cursor line, and one undoable writer for the edit. A thin user of the
+// toolkit's snapshot (toolkit/editor/EditorSnapshot.h), which holds every host
+// object through Ref, so each is released exactly once on every way out;
+// releasing the writer completes the edit as one undo step.
 //
 //   std::optional<TEditorBuffer> buffer = TEditorBuffer::OfActiveEditor();
 //   if (!buffer) return;                                  // no editor open
@@ -12,8 +13,7 @@
 #include <string>
 
 #include "classtools/engine/LineEdit.h"
-#include "ota/EditIntf.h"
-#include "ota/Interface.h"
+#include "toolkit/editor/EditorSnapshot.h"
 
 class TEditorBuffer {
  public:
@@ -21,9 +21,9 @@ class TEditorBuffer {
   /// full; none when the host has no current module, editor, view or reader.
   static std::optional<TEditorBuffer> OfActiveEditor();
 
-  const std::string& Text() const { return text_; }
+  const std::string& Text() const { return snapshot_.Text; }
   /// The cursor's line, from 0; -1 when the view reports none.
-  int CursorLine() const { return cursorLine_; }
+  int CursorLine() const { return snapshot_.Cursor.LineIndex(); }
 
   /// Writes `edit` through one undoable writer and releases it, completing
   /// the edit. Raises Exception when the host gives no writer or an
@@ -31,11 +31,7 @@ class TEditorBuffer {
   void Write(const classtools::TLineEdit& edit);
 
  private:
-  TEditorBuffer() = default;
+  explicit TEditorBuffer(TEditorSnapshot snapshot) : snapshot_(std::move(snapshot)) {}
 
-  Ref<TIModuleInterface> module_;
-  Ref<TIEditorInterface> editor_;
-  Ref<TIEditView> view_;
-  std::string text_;
-  int cursorLine_ = -1;
+  TEditorSnapshot snapshot_;
 };

@@ -4,14 +4,13 @@
 #include <memory>
 
 #include "ota/ToolServices.h"
-#include "vcl/LargeBlocks.h"
+#include "toolkit/editor/EditorChain.h"
+#include "toolkit/editor/EditorSnapshot.h"
+#include "toolkit/editor/EditorText.h"
 
 WEX_DEFINE_CLASS(TEditorItems, TObject) {}
 
 namespace {
-
-// The most characters the host reader is asked for in one call.
-constexpr std::int32_t kReadChunk = 30000;
 
 // The character index used for the end of the last line, as the snapshot's
 // EndCharPos records it.
@@ -39,26 +38,24 @@ void TEditorItems::Build(bool ReadText) {
   if (!ToolServices) return;
   Lines = std::make_unique<TStringList>();
 
-  // The file name is only the key for the module; it is not kept.
-  const std::string fileName = ToolServices->GetCurrentFile();
-  Module = Ref<TIModuleInterface>::Adopt(ToolServices->GetModuleInterface(fileName));
-  if (!Module) return;
-  Level = 1;
-
-  Editor = Ref<TIEditorInterface>::Adopt(Module->GetEditorInterface());
-  if (!Editor) return;
-  Level = 2;
-
-  View = Ref<TIEditView>::Adopt(Editor->GetView(0));
+  // The toolkit's chain, cursor and chunked read, in the snapshot's own order
+  // of host calls: the block before the cursor, the cursor's offset and the
+  // end of the last line before the read, the writer last.
+  TEditorChain chain = OpenActiveEditorChain(*ToolServices);
+  Level = chain.Level();
+  Module = std::move(chain.Module);
+  Editor = std::move(chain.Editor);
+  View = std::move(chain.View);
   if (!View) return;
-  Level = 3;
 
   BlockStartPos = View->CharPosToPos(Editor->GetBlockStart());
   BlockAfterPos = View->CharPosToPos(Editor->GetBlockAfter());
 
-  CursorPos = View->GetPos(0);
+  // Whether ConvertPos succeeded is not looked at: the snapshot keeps what it gave.
+  const TEditorCursor cursor = ReadEditorCursor(*View);
+  CursorPos = cursor.Pos;
   if (CursorPos.Line >= 1) {
-    View->ConvertPos(true, CursorPos, CursorCharPos);
+    CursorCharPos = cursor.CharPos;
     CursorBytePos = View->CharPosToPos(CursorCharPos);
   }
 
@@ -130,28 +127,5 @@ std::int32_t TEditorItems::BytePos(std::int32_t LineIndex) const {
 }
 
 void ReadEditorText(TIEditReader& reader, std::string& text, std::int32_t Size) {
-  // The storage is reserved once and filled only by appending: the reader copies
-  // into a chunk that stays in the cache, so the text's own storage is written
-  // once instead of being zeroed first and then overwritten.
-  const std::int32_t size = std::max<std::int32_t>(Size, 0);
-  text.clear();
-  ReserveLarge(text, static_cast<std::size_t>(size) + kTextRoom);
-  auto chunk = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(std::min(kReadChunk, std::max(size, 1))));
-  std::int32_t position = 0;
-  std::int32_t remaining = size;
-  do {
-    const std::int32_t ask = std::min(kReadChunk, remaining);
-    // A reader may copy fewer characters than asked for; the next call goes on
-    // from where it stopped. One that copies nothing before the end leaves the
-    // text short, and a command working on it would edit the wrong places, so
-    // that is an error rather than a text taken as filled.
-    const int got = reader.GetText(position, chunk.get(), ask);
-    const std::int32_t advanced = std::clamp<std::int32_t>(got, 0, ask);
-    if (advanced == 0 && remaining > 0)
-      throw Exception("Cannot read the editor buffer: it gave " + std::to_string(position) + " of " +
-                      std::to_string(size) + " characters");
-    text.append(chunk.get(), static_cast<std::size_t>(advanced));
-    position += advanced;
-    remaining -= advanced;
-  } while (remaining > 0);
+  ReadBufferText(reader, text, Size, kTextRoom);
 }

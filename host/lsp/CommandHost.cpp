@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "ota/ToolsAPI.h"
+#include "toolkit/editor/EditorChain.h"
 
 namespace {
 // The folder part of buffer names; it never exists, nothing is written there.
@@ -41,11 +42,9 @@ void TCommandHost::CloseBuffer(const std::string& file) { host_.Close(file); }
 void TCommandHost::SetBufferText(const std::string& file, const std::string& text) {
   RefuseNul(text);
   const std::size_t size = host_.BufferView(file).size();
-  Ref<TIModuleInterface> module = Ref<TIModuleInterface>::Adopt(ToolServices->GetModuleInterface(file));
-  Ref<TIEditorInterface> editor;
-  if (module) editor = Ref<TIEditorInterface>::Adopt(module->GetEditorInterface());
+  const TEditorChain chain = OpenEditorChain(*ToolServices, file, TEditorChainEnd::Editor);
   Ref<TIEditWriter> writer;
-  if (editor) writer = Ref<TIEditWriter>::Adopt(editor->CreateWriter());
+  if (chain.Editor) writer = Ref<TIEditWriter>::Adopt(chain.Editor->CreateWriter());
   if (!writer) throw Exception("The host gives no writer for " + file);
   if (!writer->DeleteTo(static_cast<int>(size)) || !writer->Insert(text.c_str()))
     throw Exception("The host refused to write " + file);
