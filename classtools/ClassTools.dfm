@@ -69,6 +69,17 @@ object ClassTools: TClassToolsModule
     ShortCut = 0
     OnClick = PropertyGetSetClick
   end
+  object CompleteProperty: TWexMenuItem
+    Break = mbNone
+    Caption = 'Complete &Property'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaChild
+    InsertName = 'ClassToolsMenu'
+    RadioItem = False
+    ShortCut = 0
+    OnClick = CompletePropertyClick
+  end
   object CompleteClass: TWexMenuItem
     Break = mbNone
     Caption = 'Complete &Class'

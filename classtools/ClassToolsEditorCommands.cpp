@@ -34,6 +34,7 @@ void RegisterWithEditorCommands() {
   TUnitReads& reads = module->Reads();
   Declare(module->CompleteMethod, TCommand::CompleteMethod, reads);
   Declare(module->CompleteClass, TCommand::CompleteClass, reads);
+  Declare(module->CompleteProperty, TCommand::CompleteProperty, reads);
   Declare(module->PropertyGetSet, TCommand::PropertyGetSet, reads);
   Declare(module->PropertyFieldSetter, TCommand::PropertyFieldSetter, reads);
   Declare(module->PropertyGetter, TCommand::PropertyGetter, reads);

@@ -6,6 +6,7 @@ WEX_DEFINE_CLASS(TClassToolsModule, TWexModule) {
   cls.Field("ClassToolsMenu", &TClassToolsModule::ClassToolsMenu);
   cls.Field("CompleteMethod", &TClassToolsModule::CompleteMethod);
   cls.Field("CompleteClass", &TClassToolsModule::CompleteClass);
+  cls.Field("CompleteProperty", &TClassToolsModule::CompleteProperty);
   cls.Field("PropertyGetSet", &TClassToolsModule::PropertyGetSet);
   cls.Field("PropertyFieldSetter", &TClassToolsModule::PropertyFieldSetter);
   cls.Field("PropertyGetter", &TClassToolsModule::PropertyGetter);
@@ -14,6 +15,7 @@ WEX_DEFINE_CLASS(TClassToolsModule, TWexModule) {
 
   cls.Method("CompleteMethodClick", &TClassToolsModule::CompleteMethodClick);
   cls.Method("CompleteClassClick", &TClassToolsModule::CompleteClassClick);
+  cls.Method("CompletePropertyClick", &TClassToolsModule::CompletePropertyClick);
   cls.Method("PropertyGetSetClick", &TClassToolsModule::PropertyGetSetClick);
   cls.Method("PropertyFieldSetterClick", &TClassToolsModule::PropertyFieldSetterClick);
   cls.Method("PropertyGetterClick", &TClassToolsModule::PropertyGetterClick);
@@ -34,6 +36,7 @@ using classtools::TCommand;
 
 void TClassToolsModule::CompleteMethodClick(TObject*) { RunEditorCommand(TCommand::CompleteMethod, FReads); }
 void TClassToolsModule::CompleteClassClick(TObject*) { RunEditorCommand(TCommand::CompleteClass, FReads); }
+void TClassToolsModule::CompletePropertyClick(TObject*) { RunEditorCommand(TCommand::CompleteProperty, FReads); }
 void TClassToolsModule::PropertyGetSetClick(TObject*) { RunEditorCommand(TCommand::PropertyGetSet, FReads); }
 void TClassToolsModule::PropertyFieldSetterClick(TObject*) { RunEditorCommand(TCommand::PropertyFieldSetter, FReads); }
 void TClassToolsModule::PropertyGetterClick(TObject*) { RunEditorCommand(TCommand::PropertyGetter, FReads); }

@@ -5,10 +5,11 @@
 //
 // TClassToolsModule is the expert module. Its stored form (the resource
 // "TCLASSTOOLSMODULE") names it ClassTools, holds its expert properties and
-// eight menu items: "C&lass" right after Stavik's menu, and seven commands
+// nine menu items: "C&lass" right after Stavik's menu, and eight commands
 // under it, from top to bottom:
 //
-//   Complete &Method, Complete &Class, Property with &Getter and Setter,
+//   Complete &Method, Complete &Class, Complete &Property,
+//   Property with &Getter and Setter,
 //   Property with &Setter, Property with Getter, &Read Only,
 //   Property on the &Field, Property on the Field, Read &Only
 //
@@ -33,6 +34,7 @@ class TClassToolsModule : public TWexModule {
   TWexMenuItem* ClassToolsMenu = nullptr;
   TWexMenuItem* CompleteMethod = nullptr;
   TWexMenuItem* CompleteClass = nullptr;
+  TWexMenuItem* CompleteProperty = nullptr;
   TWexMenuItem* PropertyGetSet = nullptr;
   TWexMenuItem* PropertyFieldSetter = nullptr;
   TWexMenuItem* PropertyGetter = nullptr;
@@ -42,6 +44,7 @@ class TClassToolsModule : public TWexModule {
   // Published click handlers. Each ignores its sender.
   void CompleteMethodClick(TObject* Sender);
   void CompleteClassClick(TObject* Sender);
+  void CompletePropertyClick(TObject* Sender);
   void PropertyGetSetClick(TObject* Sender);
   void PropertyFieldSetterClick(TObject* Sender);
   void PropertyGetterClick(TObject* Sender);

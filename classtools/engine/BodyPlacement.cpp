@@ -6,19 +6,26 @@
 namespace classtools {
 
 void TInsertions::Add(int line, std::vector<std::string> lines, bool late) {
+  if (lines.empty()) return;
   std::vector<std::string>& at = lines_[{line, late}];
   at.insert(at.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
 }
 
+void TInsertions::Replace(int line, std::string text) { replaced_[line] = std::move(text); }
+
 TLineEdit TInsertions::Edit() const {
-  TLineEdit edit;
+  std::map<int, TLineReplacement> byLine;
   for (const auto& [key, lines] : lines_) {
-    if (!edit.empty() && edit.back().First == key.first) {
-      edit.back().Lines.insert(edit.back().Lines.end(), lines.begin(), lines.end());
-    } else {
-      edit.push_back({key.first, 0, lines});
-    }
+    TLineReplacement& at = byLine.try_emplace(key.first, TLineReplacement{key.first, 0, {}}).first->second;
+    at.Lines.insert(at.Lines.end(), lines.begin(), lines.end());
   }
+  for (const auto& [line, text] : replaced_) {
+    TLineReplacement& at = byLine.try_emplace(line, TLineReplacement{line, 0, {}}).first->second;
+    at.Removed = 1;
+    at.Lines.push_back(text);
+  }
+  TLineEdit edit;
+  for (auto& entry : byLine) edit.push_back(std::move(entry.second));
   return edit;
 }
 

@@ -23,7 +23,7 @@ struct TPlannedBody {
   std::vector<std::string> NewLines;          ///< the body to add; empty when none is to be added
 };
 
-/// Lines to insert, gathered by the line they go before; several commands'
+/// Lines to insert, gathered by the line they go before, and lines replaced; several commands'
 /// parts (declarations, bodies) meet here and come out as one edit.
 class TInsertions {
  public:
@@ -31,11 +31,14 @@ class TInsertions {
   /// that line (a body placed before the next body follows one placed after
   /// the previous body when both land on the same line).
   void Add(int line, std::vector<std::string> lines, bool late = false);
+  /// Replaces line `line` by `text`; what is inserted before it stays before it.
+  void Replace(int line, std::string text);
   TLineEdit Edit() const;
-  bool Empty() const { return lines_.empty(); }
+  bool Empty() const { return lines_.empty() && replaced_.empty(); }
 
  private:
   std::map<std::pair<int, bool>, std::vector<std::string>> lines_;
+  std::map<int, std::string> replaced_;
 };
 
 /// Places the new bodies of `order`. `notBefore` is the first line where a

@@ -7,6 +7,7 @@
 #include "classtools/engine/IncludedDefines.h"
 #include "classtools/engine/MethodCompletion.h"
 #include "classtools/engine/PropertyCommand.h"
+#include "classtools/engine/PropertyCompletion.h"
 #include "classtools/engine/TypeLookup.h"
 #include "pascal/ReadError.h"
 
@@ -20,6 +21,8 @@ TCommandResult Run(TCommand command, const TUnitSource& source, int line) {
       return CompleteMethod(source, line);
     case TCommand::CompleteClass:
       return CompleteClass(source, line);
+    case TCommand::CompleteProperty:
+      return CompleteProperty(source, line);
     case TCommand::PropertyGetSet:
       return AddProperty(source, line, TReadAccess::Getter, TWriteAccess::Setter);
     case TCommand::PropertyFieldSetter:

@@ -20,7 +20,8 @@ namespace classtools {
 
 enum class TCommand {
   CompleteMethod,         ///< the missing body of the method declared on the line
-  CompleteClass,          ///< every missing body of the type declared around the line
+  CompleteClass,          ///< every missing body and property member of the type declared around the line
+  CompleteProperty,       ///< the members that the property declared on the line names and nothing declares
   PropertyGetSet,         ///< property X read GetX write SetX
   PropertyFieldSetter,    ///< property X read FX write SetX
   PropertyGetter,         ///< property X read GetX

@@ -3,6 +3,7 @@
 #include "classtools/engine/BodyIndex.h"
 #include "classtools/engine/BodyPlacement.h"
 #include "classtools/engine/MethodBody.h"
+#include "classtools/engine/PropertyCompletion.h"
 #include "classtools/engine/TypeLookup.h"
 
 namespace classtools {
@@ -28,8 +29,13 @@ std::vector<TPlannedBody> PlanType(const TUnitSource& source, const TUnitStyle& 
 void CompleteType(const TUnitSource& source, const TUnitStyle& style, const TBodyIndex& bodies,
                   std::size_t typeIndex, TInsertions& out) {
   const pascal::Unit& unit = source.Model();
-  if (!HasMethodBodies(unit.types[typeIndex].kind)) return;
-  PlaceBodies(source, style, PlanType(source, style, bodies, typeIndex, nullptr), FirstBodyLine(unit, typeIndex), out);
+  const pascal::TypeDecl& type = unit.types[typeIndex];
+  if (!HasMethodBodies(type.kind)) return;
+  std::vector<const pascal::Property*> properties;
+  for (const pascal::Property& p : type.properties) properties.push_back(&p);
+  TNewAccessors accessors = DeclareMissingMembers(source, typeIndex, properties, out);
+  PlaceBodies(source, style, WithAccessors(type, PlanType(source, style, bodies, typeIndex, nullptr), std::move(accessors)),
+              FirstBodyLine(unit, typeIndex), out);
   for (std::size_t nested : unit.types[typeIndex].nestedTypes) CompleteType(source, style, bodies, nested, out);
 }
 

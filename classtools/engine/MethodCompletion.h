@@ -11,7 +11,7 @@ namespace classtools {
 TCommandResult CompleteMethod(const TUnitSource& source, int line);
 
 /// Every missing body of the type declared around `line` and of the types
-/// nested in it.
+/// nested in it, and the members their properties name (PropertyCompletion.h).
 TCommandResult CompleteClass(const TUnitSource& source, int line);
 
 }  // namespace classtools

@@ -9,6 +9,7 @@
 #include "classtools/engine/BodyPlacement.h"
 #include "classtools/engine/NameClash.h"
 #include "classtools/engine/PropertyType.h"
+#include "classtools/engine/TypeLayout.h"
 #include "classtools/engine/TypeLookup.h"
 
 namespace classtools {
@@ -28,36 +29,6 @@ std::pair<std::size_t, std::size_t> FieldAtLine(const pascal::Unit& unit, int li
   if (const auto found = MemberAtLine(unit, line, &pascal::TypeDecl::fields)) return *found;
   Refuse(TRefusalKind::NothingOnLine, "No field is declared on " + LineName(line) +
          " (the property commands need the cursor on a field of a class, object or record)");
-}
-
-bool IsPrivate(const pascal::Section& s) {
-  return !s.implicit && (s.visibility == pascal::Visibility::Private || s.visibility == pascal::Visibility::StrictPrivate);
-}
-
-// The line after the last field, constant or nested type of a section (after
-// its keyword when it has none): where methods may follow its declarations.
-int AfterDeclarations(const TUnitSource& source, const pascal::TypeDecl& type, int sectionIndex) {
-  const pascal::Section& section = type.sections[static_cast<std::size_t>(sectionIndex)];
-  int last = section.keyword ? section.keyword->end.line : section.range.begin.line;
-  for (const pascal::Field& f : type.fields)
-    if (f.section == sectionIndex) last = std::max(last, f.range.end.line);
-  for (const pascal::Constant& c : type.constants)
-    if (c.section == sectionIndex) last = std::max(last, c.range.end.line);
-  for (std::size_t nested : type.nestedTypes) {
-    const pascal::Range& r = source.Model().types[nested].range;
-    if (section.range.Contains(r.begin)) last = std::max(last, r.end.line);
-  }
-  return last + 1;
-}
-
-// The line after a section's last member (its keyword's line + 1 when empty).
-int AfterMembers(const TUnitSource& source, const pascal::TypeDecl& type, int sectionIndex) {
-  int last = AfterDeclarations(source, type, sectionIndex) - 1;
-  for (const pascal::Method& m : type.methods)
-    if (m.section == sectionIndex) last = std::max(last, m.range.end.line);
-  for (const pascal::Property& p : type.properties)
-    if (p.section == sectionIndex) last = std::max(last, p.range.end.line);
-  return last + 1;
 }
 
 struct TNames {
@@ -81,7 +52,7 @@ class TPropertyBuilder {
     for (const std::string& fieldName : field_->names) names.push_back(NamesFor(fieldName));
 
     const std::string memberIndent = source_.Indent(field_->range.begin.line);
-    const std::string keywordIndent = KeywordIndent(type, memberIndent);
+    const std::string keywordIndent = KeywordIndent(source_, type, memberIndent);
 
     std::vector<std::string> declarations, properties;
     for (const TNames& n : names) {
@@ -210,13 +181,6 @@ class TPropertyBuilder {
     std::optional<TNameClash> clash = FindMember(unit_, typeIndex_, name);
     if (!clash) clash = FindUseInMethods(source_, source_.Bodies(), typeIndex_, name);
     if (clash) Refuse(TRefusalKind::NameClash, "Cannot add " + name + ": " + clash->What + " (" + LineName(clash->Line) + ") has that name");
-  }
-
-  std::string KeywordIndent(const pascal::TypeDecl& type, const std::string& memberIndent) const {
-    for (const pascal::Section& s : type.sections)
-      if (s.keyword && source_.StartsLine(*s.keyword)) return source_.Indent(s.keyword->begin.line);
-    if (type.endKeyword && source_.StartsLine(*type.endKeyword)) return source_.Indent(type.endKeyword->begin.line);
-    return memberIndent.size() >= 2 ? memberIndent.substr(2) : "";
   }
 
   int EndLine(const pascal::TypeDecl& type) const { return type.endKeyword->begin.line; }

@@ -23,6 +23,7 @@ namespace {
 const std::map<std::string, TCommand> kCommands = {
     {"CompleteMethod", TCommand::CompleteMethod},
     {"CompleteClass", TCommand::CompleteClass},
+    {"CompleteProperty", TCommand::CompleteProperty},
     {"PropertyGetSet", TCommand::PropertyGetSet},
     {"PropertyFieldSetter", TCommand::PropertyFieldSetter},
     {"PropertyGetter", TCommand::PropertyGetter},

@@ -31,11 +31,11 @@ const std::string kUnit = CrLf({
 
 }  // namespace
 
-TEST_F(TClassToolsTest, DeclaresItsSevenItemsEditorCommandsInMenuOrder) {
+TEST_F(TClassToolsTest, DeclaresItsItemsEditorCommandsInMenuOrder) {
   std::vector<std::string> names;
   for (const TEditorCommandInfo& c : host.EditorCommands())
     if (c.Package == "ClassTools") names.push_back(c.ItemName);
-  EXPECT_EQ(names, (std::vector<std::string>{"CompleteMethod", "CompleteClass", "PropertyGetSet", "PropertyFieldSetter",
+  EXPECT_EQ(names, (std::vector<std::string>{"CompleteMethod", "CompleteClass", "CompleteProperty", "PropertyGetSet", "PropertyFieldSetter",
                                              "PropertyGetter", "PropertyField", "PropertyFieldReadOnly"}));
 }
 

@@ -1,12 +1,12 @@
 // Loading ClassTools into the host: its menu right after Stavik's, with the
-// seven commands in order, and its expert.
+// commands in order, and its expert.
 
 #include <algorithm>
 #include <iterator>
 
 #include "classtools_fixture.h"
 
-TEST_F(TClassToolsTest, MenuFollowsStavikWithSevenCommandsInOrder) {
+TEST_F(TClassToolsTest, MenuFollowsStavikWithItsCommandsInOrder) {
   const TMenuNodeInfo bar = host.MainMenu();
   auto stavik = std::find_if(bar.Children.begin(), bar.Children.end(),
                              [](const TMenuNodeInfo& m) { return m.Name == "StavikMenu"; });
@@ -20,6 +20,7 @@ TEST_F(TClassToolsTest, MenuFollowsStavikWithSevenCommandsInOrder) {
   const std::pair<const char*, const char*> expected[] = {
       {"CompleteMethod", "Complete &Method"},
       {"CompleteClass", "Complete &Class"},
+      {"CompleteProperty", "Complete &Property"},
       {"PropertyGetSet", "Property with &Getter and Setter"},
       {"PropertyFieldSetter", "Property with &Setter"},
       {"PropertyGetter", "Property with Getter, &Read Only"},
@@ -48,7 +49,7 @@ TEST_F(TClassToolsTest, RegistersItsExpertWithoutTouchingTheDefaultAuthor) {
 }
 
 TEST_F(TClassToolsTest, EveryCommandWithoutAnOpenFileDoesNothing) {
-  for (const char* item : {"CompleteMethod", "CompleteClass", "PropertyGetSet", "PropertyFieldSetter", "PropertyGetter",
+  for (const char* item : {"CompleteMethod", "CompleteClass", "CompleteProperty", "PropertyGetSet", "PropertyFieldSetter", "PropertyGetter",
                            "PropertyField", "PropertyFieldReadOnly"}) {
     SCOPED_TRACE(item);
     const TClickResult r = host.Click(item);

@@ -1,0 +1,24 @@
+unit fpc_mode_no_result;
+
+{$mode fpc}
+
+interface
+
+type
+  PCell = ^TCell;
+  TCell = object
+  private
+    FValue: LongInt;
+    function GetValue: LongInt;
+  public
+    property Value: LongInt read GetValue;
+  end;
+
+implementation
+
+function TCell.GetValue: LongInt;
+begin
+  GetValue := FValue;
+end;
+
+end.
