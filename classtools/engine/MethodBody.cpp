@@ -1,6 +1,7 @@
 #include "classtools/engine/MethodBody.h"
 
 #include "classtools/engine/BodyHeading.h"
+#include "classtools/engine/BodyIndex.h"
 #include "classtools/engine/TypeLookup.h"
 
 namespace classtools {
@@ -59,6 +60,42 @@ bool CallsInherited(const TUnitSource& source, std::size_t typeIndex, const pasc
   return heading.kind == pascal::RoutineKind::Destructor || UnitCallsSameInheritedConstructor(source, typeIndex, heading);
 }
 
+// The method of an ancestor declared in the unit that `heading` overrides:
+// the nearest one of that name with the same parameter types, else with as
+// many parameters; nullptr when the chain leaves the unit first.
+const pascal::Method* OverriddenInUnit(const pascal::Unit& unit, std::size_t typeIndex,
+                                       const pascal::RoutineHeading& heading) {
+  const std::string key = ParameterKey(heading);
+  for (std::size_t ancestor : AncestorsInUnit(unit, typeIndex)) {
+    const pascal::Method* sameCount = nullptr;
+    for (const pascal::Method& m : unit.types[ancestor].methods) {
+      if (!pascal::SameName(m.heading.Name(), heading.Name())) continue;
+      if (ParameterKey(m.heading) == key) return &m;
+      if (!sameCount && m.heading.params.size() == heading.params.size()) sameCount = &m;
+    }
+    if (sameCount) return sameCount;
+  }
+  return nullptr;
+}
+
+// The call of the overridden method that a new overriding body starts with:
+// `inherited Run(N);`, `Result := inherited Calc(A);`. Only where the unit
+// shows the ancestor's method and it has a body: an abstract one cannot be
+// called, and one declared elsewhere may be abstract.
+std::vector<std::string> InheritedCall(const TUnitSource& source, std::size_t typeIndex,
+                                       const pascal::RoutineHeading& heading) {
+  if (!heading.Has("override") || heading.nameParts.size() != 1) return {};
+  const pascal::Method* overridden = OverriddenInUnit(source.Model(), typeIndex, heading);
+  if (!overridden || overridden->heading.Has("abstract")) return {};
+  std::string arguments;
+  for (const pascal::ParameterGroup& g : heading.params)
+    for (const std::string& name : g.names) arguments += (arguments.empty() ? "" : ", ") + EscapedName(name);
+  std::string call = "inherited " + EscapedName(heading.Name()) + (arguments.empty() ? "" : "(" + arguments + ")");
+  if (heading.kind == pascal::RoutineKind::Function)
+    call = (source.HasResult() ? std::string("Result") : EscapedName(heading.Name())) + " := " + call;
+  return {call + ";"};
+}
+
 }  // namespace
 
 bool NeedsBody(const pascal::Unit& unit, std::size_t typeIndex, const pascal::RoutineHeading& heading) {
@@ -70,7 +107,11 @@ bool NeedsBody(const pascal::Unit& unit, std::size_t typeIndex, const pascal::Ro
 std::vector<std::string> NewMethodBody(const TUnitSource& source, const TUnitStyle& style, std::size_t typeIndex,
                                        const pascal::RoutineHeading& heading) {
   std::vector<std::string> statements;
-  if (CallsInherited(source, typeIndex, heading)) statements.push_back("inherited;");
+  if (heading.kind == pascal::RoutineKind::Constructor || heading.kind == pascal::RoutineKind::Destructor) {
+    if (CallsInherited(source, typeIndex, heading)) statements.push_back("inherited;");
+  } else if (!heading.isClass || heading.Has("override")) {
+    statements = InheritedCall(source, typeIndex, heading);
+  }
   return BodyLines(style, BodyHeading(source.Model(), typeIndex, heading), statements);
 }
 
