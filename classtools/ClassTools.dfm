@@ -69,6 +69,17 @@ object ClassTools: TClassToolsModule
     ShortCut = 0
     OnClick = PropertyGetSetClick
   end
+  object CompleteUnit: TWexMenuItem
+    Break = mbNone
+    Caption = 'Complete &Unit'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaChild
+    InsertName = 'ClassToolsMenu'
+    RadioItem = False
+    ShortCut = 0
+    OnClick = CompleteUnitClick
+  end
   object CompleteProperty: TWexMenuItem
     Break = mbNone
     Caption = 'Complete &Property'

@@ -35,6 +35,7 @@ void RegisterWithEditorCommands() {
   Declare(module->CompleteMethod, TCommand::CompleteMethod, reads);
   Declare(module->CompleteClass, TCommand::CompleteClass, reads);
   Declare(module->CompleteProperty, TCommand::CompleteProperty, reads);
+  Declare(module->CompleteUnit, TCommand::CompleteUnit, reads);
   Declare(module->PropertyGetSet, TCommand::PropertyGetSet, reads);
   Declare(module->PropertyFieldSetter, TCommand::PropertyFieldSetter, reads);
   Declare(module->PropertyGetter, TCommand::PropertyGetter, reads);

@@ -7,6 +7,7 @@ WEX_DEFINE_CLASS(TClassToolsModule, TWexModule) {
   cls.Field("CompleteMethod", &TClassToolsModule::CompleteMethod);
   cls.Field("CompleteClass", &TClassToolsModule::CompleteClass);
   cls.Field("CompleteProperty", &TClassToolsModule::CompleteProperty);
+  cls.Field("CompleteUnit", &TClassToolsModule::CompleteUnit);
   cls.Field("PropertyGetSet", &TClassToolsModule::PropertyGetSet);
   cls.Field("PropertyFieldSetter", &TClassToolsModule::PropertyFieldSetter);
   cls.Field("PropertyGetter", &TClassToolsModule::PropertyGetter);
@@ -16,6 +17,7 @@ WEX_DEFINE_CLASS(TClassToolsModule, TWexModule) {
   cls.Method("CompleteMethodClick", &TClassToolsModule::CompleteMethodClick);
   cls.Method("CompleteClassClick", &TClassToolsModule::CompleteClassClick);
   cls.Method("CompletePropertyClick", &TClassToolsModule::CompletePropertyClick);
+  cls.Method("CompleteUnitClick", &TClassToolsModule::CompleteUnitClick);
   cls.Method("PropertyGetSetClick", &TClassToolsModule::PropertyGetSetClick);
   cls.Method("PropertyFieldSetterClick", &TClassToolsModule::PropertyFieldSetterClick);
   cls.Method("PropertyGetterClick", &TClassToolsModule::PropertyGetterClick);
@@ -37,6 +39,7 @@ using classtools::TCommand;
 void TClassToolsModule::CompleteMethodClick(TObject*) { RunEditorCommand(TCommand::CompleteMethod, FReads); }
 void TClassToolsModule::CompleteClassClick(TObject*) { RunEditorCommand(TCommand::CompleteClass, FReads); }
 void TClassToolsModule::CompletePropertyClick(TObject*) { RunEditorCommand(TCommand::CompleteProperty, FReads); }
+void TClassToolsModule::CompleteUnitClick(TObject*) { RunEditorCommand(TCommand::CompleteUnit, FReads); }
 void TClassToolsModule::PropertyGetSetClick(TObject*) { RunEditorCommand(TCommand::PropertyGetSet, FReads); }
 void TClassToolsModule::PropertyFieldSetterClick(TObject*) { RunEditorCommand(TCommand::PropertyFieldSetter, FReads); }
 void TClassToolsModule::PropertyGetterClick(TObject*) { RunEditorCommand(TCommand::PropertyGetter, FReads); }

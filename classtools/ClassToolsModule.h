@@ -5,10 +5,10 @@
 //
 // TClassToolsModule is the expert module. Its stored form (the resource
 // "TCLASSTOOLSMODULE") names it ClassTools, holds its expert properties and
-// nine menu items: "C&lass" right after Stavik's menu, and eight commands
+// ten menu items: "C&lass" right after Stavik's menu, and nine commands
 // under it, from top to bottom:
 //
-//   Complete &Method, Complete &Class, Complete &Property,
+//   Complete &Method, Complete &Class, Complete &Property, Complete &Unit,
 //   Property with &Getter and Setter,
 //   Property with &Setter, Property with Getter, &Read Only,
 //   Property on the &Field, Property on the Field, Read &Only
@@ -35,6 +35,7 @@ class TClassToolsModule : public TWexModule {
   TWexMenuItem* CompleteMethod = nullptr;
   TWexMenuItem* CompleteClass = nullptr;
   TWexMenuItem* CompleteProperty = nullptr;
+  TWexMenuItem* CompleteUnit = nullptr;
   TWexMenuItem* PropertyGetSet = nullptr;
   TWexMenuItem* PropertyFieldSetter = nullptr;
   TWexMenuItem* PropertyGetter = nullptr;
@@ -45,6 +46,7 @@ class TClassToolsModule : public TWexModule {
   void CompleteMethodClick(TObject* Sender);
   void CompleteClassClick(TObject* Sender);
   void CompletePropertyClick(TObject* Sender);
+  void CompleteUnitClick(TObject* Sender);
   void PropertyGetSetClick(TObject* Sender);
   void PropertyFieldSetterClick(TObject* Sender);
   void PropertyGetterClick(TObject* Sender);

@@ -89,14 +89,17 @@ std::string ParameterList(const pascal::RoutineHeading& heading) {
   return out + ")";
 }
 
-std::string BodyHeading(const pascal::Unit& unit, std::size_t typeIndex, const pascal::RoutineHeading& heading) {
+namespace {
+
+// The heading as a body writes it, its name after `qualifier` ("TFoo." or "").
+std::string HeadingAfter(const std::string& qualifier, const pascal::RoutineHeading& heading) {
   std::string out;
   if (heading.isGeneric) out += "generic ";
   if (heading.isClass) out += "class ";
   out += KindWord(heading.kind);
   // An operator's name is its symbol or word, never escaped.
   const bool op = heading.kind == pascal::RoutineKind::Operator;
-  out += " " + QualifiedTypeName(unit, typeIndex) + "." + (op ? heading.Name() : EscapedName(heading.Name()));
+  out += " " + qualifier + (op ? heading.Name() : EscapedName(heading.Name()));
   if (!heading.genericParams.empty()) out += JoinGenericNames(heading.genericParams);
   out += ParameterList(heading);
   if (!heading.resultName.empty()) out += " " + heading.resultName;
@@ -106,5 +109,13 @@ std::string BodyHeading(const pascal::Unit& unit, std::size_t typeIndex, const p
     if (Repeated(d.name)) out += " " + d.name + ";";
   return out;
 }
+
+}  // namespace
+
+std::string BodyHeading(const pascal::Unit& unit, std::size_t typeIndex, const pascal::RoutineHeading& heading) {
+  return HeadingAfter(QualifiedTypeName(unit, typeIndex) + ".", heading);
+}
+
+std::string RoutineBodyHeading(const pascal::RoutineHeading& heading) { return HeadingAfter("", heading); }
 
 }  // namespace classtools

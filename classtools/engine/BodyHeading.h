@@ -29,4 +29,8 @@ std::string ParameterList(const pascal::RoutineHeading& heading);
 /// The body heading of `heading`, declared in type `typeIndex`.
 std::string BodyHeading(const pascal::Unit& unit, std::size_t typeIndex, const pascal::RoutineHeading& heading);
 
+/// The body heading of a routine declared outside any type (in the interface
+/// part, or `forward`).
+std::string RoutineBodyHeading(const pascal::RoutineHeading& heading);
+
 }  // namespace classtools

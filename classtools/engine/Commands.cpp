@@ -9,6 +9,7 @@
 #include "classtools/engine/PropertyCommand.h"
 #include "classtools/engine/PropertyCompletion.h"
 #include "classtools/engine/TypeLookup.h"
+#include "classtools/engine/UnitCompletion.h"
 #include "pascal/ReadError.h"
 
 namespace classtools {
@@ -23,6 +24,8 @@ TCommandResult Run(TCommand command, const TUnitSource& source, int line) {
       return CompleteClass(source, line);
     case TCommand::CompleteProperty:
       return CompleteProperty(source, line);
+    case TCommand::CompleteUnit:
+      return CompleteUnit(source, line);
     case TCommand::PropertyGetSet:
       return AddProperty(source, line, TReadAccess::Getter, TWriteAccess::Setter);
     case TCommand::PropertyFieldSetter:
@@ -43,6 +46,8 @@ TCommandResult Guarded(const std::function<TCommandResult()>& run) {
     return run();
   } catch (const pascal::ReadError& e) {
     return RefusedResult(TRefusalKind::Unreadable, std::string("Cannot read the unit: ") + e.what());
+  } catch (const TRefusedError& e) {
+    return RefusedResult(e.Kind, e.what());
   } catch (const std::runtime_error& e) {
     return RefusedResult(TRefusalKind::Incomplete, std::string("Cannot complete the unit: ") + e.what());
   }

@@ -9,6 +9,7 @@
 // The text is the buffer's (CR LF line ends); the cursor line counts from 0.
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,7 @@ enum class TCommand {
   CompleteMethod,         ///< the missing body of the method declared on the line
   CompleteClass,          ///< every missing body and property member of the type declared around the line
   CompleteProperty,       ///< the members that the property declared on the line names and nothing declares
+  CompleteUnit,           ///< every missing body of the unit: types, interface routines, forward routines
   PropertyGetSet,         ///< property X read GetX write SetX
   PropertyFieldSetter,    ///< property X read FX write SetX
   PropertyGetter,         ///< property X read GetX
@@ -49,6 +51,12 @@ struct TCommandResult {
   TLineEdit Edit;                          ///< the changed lines; empty when there is nothing to do
 
   bool Refused() const { return Kind != TRefusalKind::None; }
+};
+
+/// Raised deep inside a command for a refusal; RunCommand gives it as its result.
+struct TRefusedError : std::runtime_error {
+  TRefusedError(TRefusalKind kind, const std::string& message) : std::runtime_error(message), Kind(kind) {}
+  TRefusalKind Kind;
 };
 
 /// A refusal of kind `kind` (not None) with its message.

@@ -4,6 +4,7 @@
 #include "classtools/engine/BodyPlacement.h"
 #include "classtools/engine/MethodBody.h"
 #include "classtools/engine/PropertyCompletion.h"
+#include "classtools/engine/UnitCompletion.h"
 #include "classtools/engine/TypeLookup.h"
 
 namespace classtools {
@@ -41,13 +42,19 @@ void CompleteType(const TUnitSource& source, const TUnitStyle& style, const TBod
 
 }  // namespace
 
+void CompleteTypeBodies(const TUnitSource& source, std::size_t typeIndex, TInsertions& out) {
+  CompleteType(source, source.Style(), source.Bodies(), typeIndex, out);
+}
+
 TCommandResult CompleteMethod(const TUnitSource& source, int line) {
   const pascal::Unit& unit = source.Model();
   const auto found = MethodAtLine(unit, line);
-  if (!found)
+  if (!found) {
+    if (std::optional<TCommandResult> routine = CompleteRoutine(source, line)) return *routine;
     return RefusedResult(TRefusalKind::NothingOnLine, "No method is declared on " + LineName(line) +
-                                                          " (Complete Method needs the cursor on a method declaration "
-                                                          "of a class, object, record or helper)");
+                                                            " (Complete Method needs the cursor on a method declaration "
+                                                            "of a class, object, record or helper)");
+  }
   const auto [typeIndex, methodIndex] = *found;
   const pascal::Method& method = unit.types[typeIndex].methods[methodIndex];
   if (!NeedsBody(unit, typeIndex, method.heading)) return {};

@@ -47,7 +47,7 @@ pascal::ParameterGroup Group(std::string name, std::string type, pascal::ParamMo
 
 // The members that properties of one type need, gathered property by
 // property, then written at once. What cannot be placed raises
-// std::runtime_error with the reason.
+// TRefusedError with the reason.
 class TMemberCompletion {
  public:
   TMemberCompletion(const TUnitSource& source, std::size_t typeIndex)
@@ -113,7 +113,7 @@ class TMemberCompletion {
   }
 
  private:
-  [[noreturn]] static void Refuse(std::string message) { throw std::runtime_error(message); }
+  [[noreturn]] static void Refuse(const std::string& message) { throw TRefusedError(TRefusalKind::Layout, message); }
 
   bool Declared(std::string_view name) const {
     if (FindMember(unit_, typeIndex_, std::string(name))) return true;
@@ -328,19 +328,21 @@ TCommandResult CompleteProperty(const TUnitSource& source, int line) {
     for (const pascal::Property& p : type.properties) {
       if (!p.range.CoversLine(line)) continue;
       if (!CompletesProperties(type.kind))
-        return {"The property " + p.name + " (" + LineName(line) + ") belongs to " + type.name +
-                    ", whose accessors have no bodies to complete", {}};
+        return RefusedResult(TRefusalKind::Unsupported, "The property " + p.name + " (" + LineName(line) +
+                                                            ") belongs to " + type.name +
+                                                            ", whose accessors have no bodies to complete");
       TInsertions out;
       TNewAccessors accessors = DeclareMissingMembers(source, t, {&p}, out);
       std::vector<TPlannedBody> plan;
       for (const pascal::Method* m : MethodsInOrder(type)) plan.push_back({source.Bodies().Find(t, m->heading), {}});
       PlaceBodies(source, source.Style(), WithAccessors(type, std::move(plan), std::move(accessors)),
                   FirstBodyLine(unit, t), out);
-      return {"", out.Edit()};
+      return EditResult(out.Edit());
     }
   }
-  return {"No property is declared on " + LineName(line) +
-              " (Complete Property needs the cursor on a property of a class, object or record)", {}};
+  return RefusedResult(TRefusalKind::NothingOnLine,
+                       "No property is declared on " + LineName(line) +
+                           " (Complete Property needs the cursor on a property of a class, object or record)");
 }
 
 }  // namespace classtools

@@ -42,7 +42,8 @@ struct TNewAccessors {
 /// Declares into `out` what the specifiers of `properties` (of type
 /// `typeIndex`) name and nothing declares, rewriting bare properties; answers
 /// the new accessors' bodies. Types whose properties take no new members
-/// (interfaces, helpers) are left alone.
+/// (interfaces, helpers) are left alone. Raises TRefusedError when the
+/// members have no place (the property shares its line with other text).
 TNewAccessors DeclareMissingMembers(const TUnitSource& source, std::size_t typeIndex,
                                     const std::vector<const pascal::Property*>& properties, TInsertions& out);
 

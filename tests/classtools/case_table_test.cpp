@@ -24,6 +24,7 @@ const std::map<std::string, TCommand> kCommands = {
     {"CompleteMethod", TCommand::CompleteMethod},
     {"CompleteClass", TCommand::CompleteClass},
     {"CompleteProperty", TCommand::CompleteProperty},
+    {"CompleteUnit", TCommand::CompleteUnit},
     {"PropertyGetSet", TCommand::PropertyGetSet},
     {"PropertyFieldSetter", TCommand::PropertyFieldSetter},
     {"PropertyGetter", TCommand::PropertyGetter},

@@ -21,6 +21,7 @@ TEST_F(TClassToolsTest, MenuFollowsStavikWithItsCommandsInOrder) {
       {"CompleteMethod", "Complete &Method"},
       {"CompleteClass", "Complete &Class"},
       {"CompleteProperty", "Complete &Property"},
+      {"CompleteUnit", "Complete &Unit"},
       {"PropertyGetSet", "Property with &Getter and Setter"},
       {"PropertyFieldSetter", "Property with &Setter"},
       {"PropertyGetter", "Property with Getter, &Read Only"},
@@ -49,7 +50,7 @@ TEST_F(TClassToolsTest, RegistersItsExpertWithoutTouchingTheDefaultAuthor) {
 }
 
 TEST_F(TClassToolsTest, EveryCommandWithoutAnOpenFileDoesNothing) {
-  for (const char* item : {"CompleteMethod", "CompleteClass", "CompleteProperty", "PropertyGetSet", "PropertyFieldSetter", "PropertyGetter",
+  for (const char* item : {"CompleteMethod", "CompleteClass", "CompleteProperty", "CompleteUnit", "PropertyGetSet", "PropertyFieldSetter", "PropertyGetter",
                            "PropertyField", "PropertyFieldReadOnly"}) {
     SCOPED_TRACE(item);
     const TClickResult r = host.Click(item);

@@ -1,0 +1,21 @@
+unit interface_routine;
+
+{$mode objfpc}{$H+}
+
+interface
+
+function First: Integer;
+function Second(A: Integer): Integer;
+
+implementation
+
+function First: Integer;
+begin
+  Result := 1;
+end;
+
+function Second(A: Integer): Integer;
+begin
+end;
+
+end.
