@@ -43,21 +43,32 @@ bool DeclaredInRoutine(const TUnitSource& source, const pascal::Routine& body, c
   return false;
 }
 
+bool HasParameter(const pascal::RoutineHeading& heading, const std::string& name) {
+  for (const pascal::ParameterGroup& g : heading.params)
+    for (const std::string& p : g.names)
+      if (pascal::SameName(p, name)) return true;
+  return false;
+}
+
 std::optional<TNameClash> UseInType(const TUnitSource& source, const TBodyIndex& bodies, std::size_t typeIndex,
-                                    const std::string& name) {
+                                    const std::string& name, int declaredAt) {
   const pascal::Unit& unit = source.Model();
   const pascal::TypeDecl& type = unit.types[typeIndex];
   // Where members hide locals (every mode but Delphi's), a parameter or
   // local of that name is an error once the member exists; in Delphi's
-  // syntax it hides the member and is left alone.
+  // syntax it hides the member and is left alone. A parameter of a method
+  // declared before the member is no error: the compiler checks a heading
+  // against what is declared above it, and the body's uses are the parameter's.
   const bool strict = source.MembersHideLocals();
   const bool reserved = IsReservedWord(name);
   for (const pascal::Method& m : type.methods) {
     const std::string method = type.name + "." + m.heading.Name();
-    if (strict)
+    if (strict && HasParameter(m.heading, name)) {
+      if (m.range.begin.line < declaredAt) continue;
       for (const pascal::ParameterGroup& g : m.heading.params)
         for (const std::string& p : g.names)
           if (pascal::SameName(p, name)) return TNameClash{"the parameter " + p + " of " + method, m.range.begin.line};
+    }
     const pascal::Routine* body = bodies.Find(typeIndex, m.heading);
     if (!body || (!strict && DeclaredInRoutine(source, *body, name))) continue;
     const std::vector<const pascal::Token*> tokens = source.CodeTokensIn(body->range);
@@ -82,10 +93,10 @@ std::optional<TNameClash> FindMember(const pascal::Unit& unit, std::size_t typeI
 }
 
 std::optional<TNameClash> FindUseInMethods(const TUnitSource& source, const TBodyIndex& bodies, std::size_t typeIndex,
-                                           const std::string& name) {
-  if (auto own = UseInType(source, bodies, typeIndex, name)) return own;
+                                           const std::string& name, int declaredAt) {
+  if (auto own = UseInType(source, bodies, typeIndex, name, declaredAt)) return own;
   for (std::size_t descendant : DescendantsInUnit(source.Model(), typeIndex))
-    if (auto use = UseInType(source, bodies, descendant, name)) return use;
+    if (auto use = UseInType(source, bodies, descendant, name, -1)) return use;
   return std::nullopt;
 }
 

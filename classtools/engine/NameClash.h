@@ -23,7 +23,10 @@ std::optional<TNameClash> FindMember(const pascal::Unit& unit, std::size_t typeI
 
 /// A parameter named `name` of a method of the type or its descendants, or
 /// the name used as a plain identifier (not after a '.') in their bodies.
+/// `declaredAt` is the line the new member goes before: a method of the type
+/// declared above it may have a parameter of that name (its body's uses are
+/// the parameter's).
 std::optional<TNameClash> FindUseInMethods(const TUnitSource& source, const TBodyIndex& bodies, std::size_t typeIndex,
-                                           const std::string& name);
+                                           const std::string& name, int declaredAt = -1);
 
 }  // namespace classtools

@@ -33,7 +33,29 @@ std::pair<std::size_t, std::size_t> FieldAtLine(const pascal::Unit& unit, int li
 
 struct TNames {
   std::string Property, Field, Getter, Setter, Param;
+  bool GetterDeclared = false, SetterDeclared = false;  // a fitting method of that name exists: used as it is
 };
+
+// The method named `name` of the type or of an ancestor in the unit.
+const pascal::Method* MethodNamed(const pascal::Unit& unit, std::size_t typeIndex, const std::string& name) {
+  std::vector<std::size_t> chain{typeIndex};
+  for (std::size_t ancestor : AncestorsInUnit(unit, typeIndex)) chain.push_back(ancestor);
+  for (std::size_t t : chain)
+    for (const pascal::Method& m : unit.types[t].methods)
+      if (pascal::SameName(m.heading.Name(), name)) return &m;
+  return nullptr;
+}
+
+bool FitsGetter(const pascal::RoutineHeading& h, const std::string& type) {
+  return h.kind == pascal::RoutineKind::Function && !h.isClass && h.params.empty() && pascal::SameName(h.resultType, type);
+}
+
+bool FitsSetter(const pascal::RoutineHeading& h, const std::string& type) {
+  if (h.kind != pascal::RoutineKind::Procedure || h.isClass || h.params.size() != 1) return false;
+  const pascal::ParameterGroup& g = h.params.front();
+  return g.names.size() == 1 && pascal::SameName(g.type, type) &&
+         (g.modifier == pascal::ParamModifier::None || g.modifier == pascal::ParamModifier::Const);
+}
 
 class TPropertyBuilder {
  public:
@@ -56,8 +78,8 @@ class TPropertyBuilder {
 
     std::vector<std::string> declarations, properties;
     for (const TNames& n : names) {
-      if (Getter()) declarations.push_back(memberIndent + GetterHeading("", n));
-      if (Setter()) declarations.push_back(memberIndent + SetterHeading("", n));
+      if (Getter() && !n.GetterDeclared) declarations.push_back(memberIndent + GetterHeading("", n));
+      if (Setter() && !n.SetterDeclared) declarations.push_back(memberIndent + SetterHeading("", n));
       std::string property = memberIndent + "property " + EscapedName(n.Property) + ": " + field_->type + " read " +
                              (Getter() ? n.Getter : n.Field);
       if (write_ == TWriteAccess::Field) property += " write " + n.Field;
@@ -98,6 +120,12 @@ class TPropertyBuilder {
       propertyLines.push_back(keywordIndent + "public");
     }
     propertyLines.insert(propertyLines.end(), properties.begin(), properties.end());
+    for (const TNames& n : names) {
+      CheckUnused(n.Property, *propertyLine);
+      const int accessorsAt = accessorLine.value_or(*propertyLine);
+      if (Getter() && !n.GetterDeclared) CheckUnused(n.Getter, accessorsAt);
+      if (Setter() && !n.SetterDeclared) CheckUnused(n.Setter, accessorsAt);
+    }
     if (*propertyLine > EndLine(type)) Refuse(TRefusalKind::Layout, "The declaration of " + type.name + " ends on a line with other members");
 
     TInsertions out;
@@ -161,9 +189,10 @@ class TPropertyBuilder {
                                             ") gives no property name: " + n.Property + " is no identifier");
     n.Getter = convention_.Getter(n.Property);
     n.Setter = convention_.Setter(n.Property);
-    CheckFree(n.Property);
-    if (Getter()) CheckFree(n.Getter);
-    if (Setter()) CheckFree(n.Setter);
+    CheckNoMember(n.Property);
+    if (Getter()) n.GetterDeclared = UsableAccessor(n.Getter, FitsGetter, "function " + n.Getter + ": " + field_->type);
+    if (Setter())
+      n.SetterDeclared = UsableAccessor(n.Setter, FitsSetter, "procedure " + n.Setter + "(" + field_->type + ")");
     n.Param = convention_.Param(n.Property);
     // The setter's parameter may not repeat a member's name either.
     for (const std::string& candidate : {n.Param, std::string("AValue"), std::string("NewValue")}) {
@@ -175,12 +204,33 @@ class TPropertyBuilder {
     return n;
   }
 
-  // A new accessor hides a routine of the same name that the methods call
-  // (a function of a used unit, say), as a new property does.
-  void CheckFree(const std::string& name) {
-    std::optional<TNameClash> clash = FindMember(unit_, typeIndex_, name);
-    if (!clash) clash = FindUseInMethods(source_, source_.Bodies(), typeIndex_, name);
-    if (clash) Refuse(TRefusalKind::NameClash, "Cannot add " + name + ": " + clash->What + " (" + LineName(clash->Line) + ") has that name");
+  void CheckNoMember(const std::string& name) {
+    if (const std::optional<TNameClash> clash = FindMember(unit_, typeIndex_, name))
+      Refuse(TRefusalKind::NameClash,
+             "Cannot add " + name + ": " + clash->What + " (" + LineName(clash->Line) + ") has that name");
+  }
+
+  // Whether a method `name` that fits the accessor (`fits`, the field's type)
+  // is declared already, so the property uses it; a member of that name that
+  // does not fit is refused, naming it and its line.
+  bool UsableAccessor(const std::string& name, bool (*fits)(const pascal::RoutineHeading&, const std::string&),
+                      const std::string& wanted) {
+    if (const pascal::Method* m = MethodNamed(unit_, typeIndex_, name)) {
+      if (fits(m->heading, field_->type)) return true;
+      Refuse(TRefusalKind::NameClash, "Cannot use " + name + ": the method " + m->heading.Name() + " (" +
+                                          LineName(m->range.begin.line) + ") does not fit " + wanted);
+    }
+    CheckNoMember(name);
+    return false;
+  }
+
+  // A new member hides a routine of the same name that the methods call (a
+  // function of a used unit, say), and in ObjFPC may not repeat a parameter
+  // or local declared after it. `declaredAt`: the line it goes before.
+  void CheckUnused(const std::string& name, int declaredAt) {
+    if (const std::optional<TNameClash> clash = FindUseInMethods(source_, source_.Bodies(), typeIndex_, name, declaredAt))
+      Refuse(TRefusalKind::NameClash,
+             "Cannot add " + name + ": " + clash->What + " (" + LineName(clash->Line) + ") has that name");
   }
 
   int EndLine(const pascal::TypeDecl& type) const { return type.endKeyword->begin.line; }
@@ -192,11 +242,11 @@ class TPropertyBuilder {
     bool placed = false;
     auto addAccessors = [&] {
       for (const TNames& n : names) {
-        if (Getter()) {
+        if (Getter() && !n.GetterDeclared) {
           const std::string result = source_.HasResult() ? "Result" : n.Getter;
           plan.push_back({nullptr, BodyLines(style, GetterHeading(owner, n), {result + " := " + n.Field + ";"})});
         }
-        if (Setter())
+        if (Setter() && !n.SetterDeclared)
           plan.push_back({nullptr, BodyLines(style, SetterHeading(owner, n), {n.Field + " := " + n.Param + ";"})});
       }
       placed = true;

@@ -1,4 +1,4 @@
-unit Clash;
+unit fitting_getter_used;
 
 {$mode objfpc}{$H+}
 

@@ -1,4 +1,4 @@
-unit Params;
+unit parameter_after_property;
 
 {$mode objfpc}{$H+}
 
@@ -10,6 +10,8 @@ type
     FCount: Integer;{@}
   public
     procedure Resize(Count: Integer);
+  protected
+    procedure Grow(Count: Integer);
   end;
 
 implementation
@@ -17,6 +19,11 @@ implementation
 procedure TParams.Resize(Count: Integer);
 begin
   FCount := Count;
+end;
+
+procedure TParams.Grow(Count: Integer);
+begin
+  FCount := FCount + Count;
 end;
 
 end.

@@ -1,0 +1,42 @@
+unit parameter_after_property_delphi;
+
+{$mode delphi}
+
+interface
+
+type
+  TParams = class
+  private
+    FCount: Integer;
+    function GetCount: Integer;
+    procedure SetCount(AValue: Integer);
+  public
+    procedure Resize(Count: Integer);
+    property Count: Integer read GetCount write SetCount;
+  protected
+    procedure Grow(Count: Integer);
+  end;
+
+implementation
+
+function TParams.GetCount: Integer;
+begin
+  Result := FCount;
+end;
+
+procedure TParams.SetCount(AValue: Integer);
+begin
+  FCount := AValue;
+end;
+
+procedure TParams.Resize(Count: Integer);
+begin
+  FCount := Count;
+end;
+
+procedure TParams.Grow(Count: Integer);
+begin
+  FCount := FCount + Count;
+end;
+
+end.
