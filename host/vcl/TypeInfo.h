@@ -221,6 +221,219 @@ struct WEX_LOCAL TStoredRule {
   bool (C::*Stored)() const = nullptr;
 };
 
+/// A property's getter and setter as declared, applied to an object of the
+/// declaring class (or a descendant) seen as a TObject. The getter is a member
+/// function returning the value (or a reference to it) or a data member; the
+/// setter a member function taking the value or the data member itself.
+template <class C, class G, class S>
+struct WEX_LOCAL TAccessor {
+  using Value = std::remove_cvref_t<std::invoke_result_t<G, C&>>;
+  /// The setter is a data member, written straight.
+  static constexpr bool kSetsField = std::is_member_object_pointer_v<S>;
+  /// The setter is a member function that takes a T.
+  template <class T>
+  static constexpr bool kSetterTakes = std::is_invocable_v<S, C&, T>;
+
+  G getter;
+  S setter;
+
+  // The getter may be a non-const member function; the object is not const in fact.
+  decltype(auto) Get(const TObject& object) const {
+    return std::invoke(getter, const_cast<C&>(static_cast<const C&>(object)));
+  }
+  template <class T>
+  void Set(TObject& object, T&& value) const {
+    C& c = static_cast<C&>(object);
+    if constexpr (kSetsField)
+      c.*setter = std::forward<T>(value);
+    else
+      std::invoke(setter, c, std::forward<T>(value));
+  }
+  /// The data member that a field setter names.
+  auto& Field(TObject& object) const
+    requires kSetsField
+  {
+    return static_cast<C&>(object).*setter;
+  }
+};
+
+/// Binds a TPropInfo of kind K to an accessor. Each kind's binder has
+///   Bind(TPropInfo&, const A&)     sets the kind's details and accessors;
+///   Holds(const A&, object, rule)  whether the property holds a value to
+///                                  write: not its default, or not its kind's
+///                                  empty value (the stored rule's last word).
+template <TPropKind K>
+struct WEX_LOCAL TBinder;
+
+/// The scalar kinds' Holds: the value differs from the declared default, or
+/// without one from the value-initialised value ("", 0, False, the first
+/// enumeration value, []).
+struct WEX_LOCAL TDiffersFromDefault {
+  template <class A, class Rule>
+  static bool Holds(const A& a, const TObject& object, const Rule& rule) {
+    using V = typename A::Value;
+    const V& value = a.Get(object);
+    return rule.Default ? !(value == *rule.Default) : !(value == V{});
+  }
+};
+
+/// Integer, Boolean and Enumeration: the value as its ordinal.
+template <class A>
+void BindOrdinal(TPropInfo& p, const A& a) {
+  using V = typename A::Value;
+  p.GetOrdinal = [a](const TObject& o) { return static_cast<long long>(a.Get(o)); };
+  p.SetOrdinal = [a](TObject& o, long long v) { a.Set(o, static_cast<V>(v)); };
+}
+
+template <>
+struct WEX_LOCAL TBinder<TPropKind::String> : TDiffersFromDefault {
+  template <class A>
+  static void Bind(TPropInfo& p, const A& a) {
+    p.GetText = [a](const TObject& o) { return std::string(a.Get(o)); };
+    p.SetText = [a](TObject& o, const std::string& v) { a.Set(o, v); };
+  }
+};
+
+template <>
+struct WEX_LOCAL TBinder<TPropKind::Integer> : TDiffersFromDefault {
+  template <class A>
+  static void Bind(TPropInfo& p, const A& a) {
+    using V = typename A::Value;
+    p.MinValue = static_cast<long long>(std::numeric_limits<V>::min());
+    p.MaxValue = static_cast<long long>(
+        std::min<std::uintmax_t>(std::numeric_limits<V>::max(), std::numeric_limits<long long>::max()));
+    BindOrdinal(p, a);
+  }
+};
+
+template <>
+struct WEX_LOCAL TBinder<TPropKind::Boolean> : TDiffersFromDefault {
+  template <class A>
+  static void Bind(TPropInfo& p, const A& a) {
+    p.MaxValue = 1;
+    BindOrdinal(p, a);
+  }
+};
+
+template <>
+struct WEX_LOCAL TBinder<TPropKind::Enumeration> : TDiffersFromDefault {
+  template <class A>
+  static void Bind(TPropInfo& p, const A& a) {
+    using V = typename A::Value;
+    p.Names = TEnumInfo<V>::Names;
+    p.NameCount = TEnumInfo<V>::Count;
+    p.MaxValue = TEnumInfo<V>::Count - 1;
+    BindOrdinal(p, a);
+  }
+};
+
+/// A set: its members' bits as the ordinal.
+template <>
+struct WEX_LOCAL TBinder<TPropKind::Set> : TDiffersFromDefault {
+  template <class A>
+  static void Bind(TPropInfo& p, const A& a) {
+    using V = typename A::Value;
+    using E = typename V::Enum;
+    static_assert(HasEnumNames<E>, "a published set needs WEX_ENUM_NAMES for its members");
+    p.Names = TEnumInfo<E>::Names;
+    p.NameCount = std::min(TEnumInfo<E>::Count, V::kCount);
+    p.MaxValue = V::kAll;
+    p.GetOrdinal = [a](const TObject& o) { return static_cast<long long>(a.Get(o).Bits()); };
+    p.SetOrdinal = [a](TObject& o, long long v) { a.Set(o, V::FromBits(static_cast<std::uint32_t>(v))); };
+  }
+};
+
+/// A line list, by value or by pointer (nullptr reads as no lines). Writing
+/// copies the lines into the list a data member holds or points at; a setter
+/// taking a pointer gets a list of the property's own type.
+template <>
+struct WEX_LOCAL TBinder<TPropKind::Strings> {
+  template <class A>
+  static void Bind(TPropInfo& p, const A& a) {
+    using V = typename A::Value;
+    p.GetLines = [a](const TObject& o) {
+      TStringList lines;
+      if constexpr (LinesPointer<V>) {
+        if (const TStrings* l = a.Get(o)) lines.Assign(*l);
+      } else {
+        lines.Assign(a.Get(o));
+      }
+      return lines;
+    };
+    p.SetLines = [a](TObject& o, const TStrings& lines) {
+      if constexpr (LinesPointer<V> && A::kSetsField) {
+        if (auto* target = a.Field(o)) target->Assign(lines);
+      } else if constexpr (LinesPointer<V> && A::template kSetterTakes<V>) {
+        std::remove_cv_t<std::remove_pointer_t<V>> copy;
+        copy.Assign(lines);
+        a.Set(o, &copy);
+      } else if constexpr (LinesValue<V> && A::kSetsField) {
+        a.Field(o).Assign(lines);
+      } else {
+        a.Set(o, lines);
+      }
+    };
+  }
+  template <class A, class Rule>
+  static bool Holds(const A& a, const TObject& o, const Rule&) {
+    if constexpr (LinesPointer<typename A::Value>) {
+      const TStrings* l = a.Get(o);
+      return l != nullptr && l->Count() > 0;
+    } else {
+      return a.Get(o).Count() > 0;
+    }
+  }
+};
+
+/// Binary data: a pointer to an object with Data()/SetData (nullptr reads as
+/// no data). Writing fills the object a data member points at; a setter gets
+/// a new object holding the bytes.
+template <>
+struct WEX_LOCAL TBinder<TPropKind::Binary> {
+  template <class A>
+  static void Bind(TPropInfo& p, const A& a) {
+    using T = std::remove_cv_t<std::remove_pointer_t<typename A::Value>>;
+    p.GetText = [a](const TObject& o) {
+      auto* data = a.Get(o);
+      return data != nullptr ? std::string(data->Data()) : std::string();
+    };
+    p.SetText = [a](TObject& o, const std::string& bytes) {
+      if constexpr (A::kSetsField) {
+        if (auto* target = a.Field(o)) target->SetData(bytes);
+      } else {
+        T value;
+        value.SetData(bytes);
+        a.Set(o, &value);
+      }
+    };
+  }
+  template <class A, class Rule>
+  static bool Holds(const A& a, const TObject& o, const Rule&) {
+    auto* data = a.Get(o);
+    return data != nullptr && !std::string(data->Data()).empty();
+  }
+};
+
+/// An event: read as its handler's method name, written as a bound TEvent.
+template <>
+struct WEX_LOCAL TBinder<TPropKind::Event> {
+  template <class A>
+  static void Bind(TPropInfo& p, const A& a) {
+    using V = typename A::Value;
+    p.EventType = &typeid(V);
+    p.GetText = [a](const TObject& o) {
+      const V& e = a.Get(o);
+      return e.Assigned() ? e.MethodName() : std::string();
+    };
+    p.EventAssigned = [a](const TObject& o) { return a.Get(o).Assigned(); };
+    p.SetEvent = [a](TObject& o, const std::any& event) { a.Set(o, std::any_cast<const V&>(event)); };
+  }
+  template <class A, class Rule>
+  static bool Holds(const A& a, const TObject& o, const Rule&) {
+    return a.Get(o).Assigned();
+  }
+};
+
 }  // namespace vcl_detail
 
 /// Returned by TClassBuilder::Property to declare the property's stored rule.
@@ -296,123 +509,21 @@ class WEX_LOCAL TClassBuilder {
 template <class C>
 template <class G, class S>
 auto TClassBuilder<C>::Property(std::string name, G getter, S setter) {
-  using namespace vcl_detail;
-  using V = std::remove_cvref_t<std::invoke_result_t<G, C&>>;
-  constexpr TPropKind kind = KindOf<V>();
-  constexpr bool setterIsField = std::is_member_object_pointer_v<S>;
+  using Access = vcl_detail::TAccessor<C, G, S>;
+  using V = typename Access::Value;
+  constexpr TPropKind kind = vcl_detail::KindOf<V>();
+  using Binder = vcl_detail::TBinder<kind>;
+  const Access access{getter, setter};
+  auto rule = std::make_shared<vcl_detail::TStoredRule<C, V>>();
 
-  auto rule = std::make_shared<TStoredRule<C, V>>();
   auto p = std::make_unique<TPropInfo>();
   p->Name = std::move(name);
   p->Kind = kind;
   p->Owner = &info_;
-
-  // The getter may be a non-const member function; the object is not const in fact.
-  auto get = [getter](const TObject& object) -> decltype(auto) {
-    return std::invoke(getter, const_cast<C&>(static_cast<const C&>(object)));
-  };
-  auto assign = [setter](TObject& object, auto&& value) {
-    C& c = static_cast<C&>(object);
-    if constexpr (setterIsField)
-      c.*setter = std::forward<decltype(value)>(value);
-    else
-      std::invoke(setter, c, std::forward<decltype(value)>(value));
-  };
-
-  if constexpr (kind == TPropKind::String) {
-    p->GetText = [get](const TObject& o) { return std::string(get(o)); };
-    p->SetText = [assign](TObject& o, const std::string& v) { assign(o, v); };
-  } else if constexpr (kind == TPropKind::Integer || kind == TPropKind::Boolean || kind == TPropKind::Enumeration) {
-    if constexpr (kind == TPropKind::Integer) {
-      p->MinValue = static_cast<long long>(std::numeric_limits<V>::min());
-      p->MaxValue = static_cast<long long>(std::min<std::uintmax_t>(std::numeric_limits<V>::max(),
-                                                                     std::numeric_limits<long long>::max()));
-    } else if constexpr (kind == TPropKind::Boolean) {
-      p->MaxValue = 1;
-    } else {
-      p->Names = TEnumInfo<V>::Names;
-      p->NameCount = TEnumInfo<V>::Count;
-      p->MaxValue = TEnumInfo<V>::Count - 1;
-    }
-    p->GetOrdinal = [get](const TObject& o) { return static_cast<long long>(get(o)); };
-    p->SetOrdinal = [assign](TObject& o, long long v) { assign(o, static_cast<V>(v)); };
-  } else if constexpr (kind == TPropKind::Set) {
-    using E = typename V::Enum;
-    static_assert(HasEnumNames<E>, "a published set needs WEX_ENUM_NAMES for its members");
-    p->Names = TEnumInfo<E>::Names;
-    p->NameCount = std::min(TEnumInfo<E>::Count, V::kCount);
-    p->MaxValue = V::kAll;
-    p->GetOrdinal = [get](const TObject& o) { return static_cast<long long>(get(o).Bits()); };
-    p->SetOrdinal = [assign](TObject& o, long long v) { assign(o, V::FromBits(static_cast<std::uint32_t>(v))); };
-  } else if constexpr (kind == TPropKind::Strings) {
-    p->GetLines = [get](const TObject& o) {
-      TStringList lines;
-      if constexpr (LinesPointer<V>) {
-        if (auto* l = get(o)) lines.Assign(*l);
-      } else {
-        lines.Assign(get(o));
-      }
-      return lines;
-    };
-    p->SetLines = [assign, setter](TObject& o, const TStrings& lines) {
-      (void)setter;  // used by some of the branches only
-      if constexpr (LinesPointer<V> && setterIsField) {
-        if (auto* target = static_cast<C&>(o).*setter) target->Assign(lines);
-      } else if constexpr (LinesPointer<V> && std::is_invocable_v<S, C&, V>) {
-        std::remove_cv_t<std::remove_pointer_t<V>> copy;
-        copy.Assign(lines);
-        assign(o, &copy);
-      } else if constexpr (LinesValue<V> && setterIsField) {
-        (static_cast<C&>(o).*setter).Assign(lines);
-      } else {
-        assign(o, lines);
-      }
-    };
-  } else if constexpr (kind == TPropKind::Binary) {
-    using T = std::remove_cv_t<std::remove_pointer_t<V>>;
-    p->GetText = [get](const TObject& o) {
-      auto* data = get(o);
-      return data != nullptr ? std::string(data->Data()) : std::string();
-    };
-    p->SetText = [assign, setter](TObject& o, const std::string& bytes) {
-      (void)setter;  // used by some of the branches only
-      if constexpr (setterIsField) {
-        if (auto* target = static_cast<C&>(o).*setter) target->SetData(bytes);
-      } else {
-        T value;
-        value.SetData(bytes);
-        assign(o, &value);
-      }
-    };
-  } else if constexpr (kind == TPropKind::Event) {
-    p->EventType = &typeid(V);
-    p->GetText = [get](const TObject& o) {
-      const V& e = get(o);
-      return e.Assigned() ? e.MethodName() : std::string();
-    };
-    p->EventAssigned = [get](const TObject& o) { return get(o).Assigned(); };
-    p->SetEvent = [assign](TObject& o, const std::any& event) { assign(o, std::any_cast<const V&>(event)); };
-  }
-
-  p->IsStored = [get, rule](const TObject& o) {
+  Binder::Bind(*p, access);
+  p->IsStored = [access, rule](const TObject& o) {
     if (rule->Stored != nullptr) return (static_cast<const C&>(o).*(rule->Stored))();
-    if (rule->Always) return true;
-    if constexpr (kind == TPropKind::Strings) {
-      if constexpr (LinesPointer<V>) {
-        auto* l = get(o);
-        return l != nullptr && l->Count() > 0;
-      } else {
-        return get(o).Count() > 0;
-      }
-    } else if constexpr (kind == TPropKind::Binary) {
-      auto* data = get(o);
-      return data != nullptr && !std::string(data->Data()).empty();
-    } else if constexpr (kind == TPropKind::Event) {
-      return get(o).Assigned();
-    } else {
-      const V& value = get(o);
-      return rule->Default ? !(value == *rule->Default) : !(value == V{});
-    }
+    return rule->Always || Binder::Holds(access, o, *rule);
   };
 
   info_.Properties.push_back(std::move(p));

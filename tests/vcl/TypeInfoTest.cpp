@@ -60,6 +60,75 @@ TEST(ClassInfo, AccessorsReadAndWriteThroughTheTable) {
   EXPECT_EQ(c->FindProperty("Colors")->GetOrdinal(item), 5);
 }
 
+// Line lists and binary data declared every way a class can publish them: by
+// pointer or by value, through accessors or straight into a member.
+class TDeclarationForms : public TComponent {
+  WEX_CLASS(TDeclarationForms, TComponent)
+  using TComponent::TComponent;
+
+  TStringList* Shared = nullptr;  // lines that another object owns
+  TStringList Owned;
+  TStringList* GetKept() { return &kept_; }
+  void SetKept(TStringList* value) { kept_.Assign(*value); }
+  const TStringList& GetHeld() const { return held_; }
+  void SetHeld(const TStrings& value) { held_.Assign(value); }
+  TStringList GetCopy() const { return copy_; }
+  void SetCopy(const TStrings& value) { copy_.Assign(value); }
+  TIcon* SharedIcon = nullptr;
+
+ private:
+  TStringList kept_, held_, copy_;
+};
+
+WEX_DEFINE_CLASS(TDeclarationForms, TComponent) {
+  cls.Property("Shared", &TDeclarationForms::Shared, &TDeclarationForms::Shared);
+  cls.Property("Owned", &TDeclarationForms::Owned, &TDeclarationForms::Owned);
+  cls.Property("Kept", &TDeclarationForms::GetKept, &TDeclarationForms::SetKept);
+  cls.Property("Held", &TDeclarationForms::GetHeld, &TDeclarationForms::SetHeld);
+  cls.Property("Copy", &TDeclarationForms::GetCopy, &TDeclarationForms::SetCopy);
+  cls.Property("SharedIcon", &TDeclarationForms::SharedIcon, &TDeclarationForms::SharedIcon);
+}
+
+TEST(ClassInfo, LineListsReadAndWriteHoweverTheyAreDeclared) {
+  TDeclarationForms forms(nullptr);
+  TStringList shared;
+  forms.Shared = &shared;
+  const TStringList lines{"a", "b"};
+  for (const char* name : {"Shared", "Owned", "Kept", "Held", "Copy"}) {
+    SCOPED_TRACE(name);
+    const TPropInfo* p = forms.ClassType()->FindProperty(name);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Kind, TPropKind::Strings);
+    EXPECT_FALSE(p->IsStored(forms));
+    p->SetLines(forms, lines);
+    EXPECT_EQ(p->GetLines(forms), lines);
+    EXPECT_TRUE(p->IsStored(forms));
+  }
+  EXPECT_EQ(shared, lines);
+  EXPECT_EQ(forms.Owned, lines);
+}
+
+TEST(ClassInfo, AMemberPointerToNothingReadsEmptyAndIgnoresWrites) {
+  TDeclarationForms forms(nullptr);
+  const TClass c = forms.ClassType();
+  const TPropInfo* lines = c->FindProperty("Shared");
+  lines->SetLines(forms, TStringList{"a"});
+  EXPECT_EQ(lines->GetLines(forms).Count(), 0);
+  EXPECT_FALSE(lines->IsStored(forms));
+
+  const TPropInfo* icon = c->FindProperty("SharedIcon");
+  EXPECT_EQ(icon->Kind, TPropKind::Binary);
+  icon->SetText(forms, "\x01\x02");
+  EXPECT_EQ(icon->GetText(forms), "");
+  EXPECT_FALSE(icon->IsStored(forms));
+  TIcon target;
+  forms.SharedIcon = &target;
+  icon->SetText(forms, "\x01\x02");
+  EXPECT_EQ(target.Data(), "\x01\x02");
+  EXPECT_EQ(icon->GetText(forms), "\x01\x02");
+  EXPECT_TRUE(icon->IsStored(forms));
+}
+
 TEST(ClassInfo, ClassChainFactoryAndLookup) {
   const TClass derived = TDerivedModule::StaticClass();
   EXPECT_EQ(derived->Parent, TTestModule::StaticClass());
