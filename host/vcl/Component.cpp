@@ -12,6 +12,13 @@ WEX_DEFINE_CLASS(TComponent, TPersistent) {
   cls.Property("Tag", &TComponent::Tag, &TComponent::SetTag);
 }
 
+// Declared with the class information, defined here where a component is
+// complete: the tables describe components without building on them.
+TComponent* TClassInfo::CreateInstance(TComponent* owner) const {
+  if (Factory == nullptr) throw EComponentError(Format(SNoFactory, {Name}));
+  return FinishConstruction(Factory(owner));
+}
+
 bool IsValidIdent(std::string_view name) {
   if (name.empty()) return false;
   auto alpha = [](unsigned char c) { return std::isalpha(c) != 0 || c == '_'; };

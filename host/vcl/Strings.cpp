@@ -9,7 +9,6 @@
 #include "vcl/LargeBlocks.h"
 #include "vcl/LineBreaks.h"
 #include "vcl/SysUtils.h"
-#include "vcl/TypeInfo.h"
 
 TStrings::TStrings(std::initializer_list<std::string> lines) {
   std::size_t size = 0;
@@ -326,10 +325,6 @@ bool operator==(const TStrings& a, const TStrings& b) {
     if (a.View(i) != b.View(i)) return false;
   return true;
 }
-
-WEX_DEFINE_CLASS(TStrings, TPersistent) {}
-
-WEX_DEFINE_CLASS(TStringList, TStrings) {}
 
 void TStrings::Assign(const TPersistent& source) {
   if (const auto* lines = dynamic_cast<const TStrings*>(&source)) {

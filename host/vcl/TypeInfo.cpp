@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "vcl/Component.h"
-#include "vcl/Consts.h"
-#include "vcl/Format.h"
-#include "vcl/SysUtils.h"
-
 namespace {
 
 // Every class information object alive, and the ones registered by name.
@@ -48,11 +43,6 @@ TClassInfo::TClassInfo(std::string name, TClass parent, Setup setup) : Name(std:
 TClassInfo::~TClassInfo() {
   Erase(Lists().Live, this);
   Erase(Lists().Registered, this);
-}
-
-TComponent* TClassInfo::CreateInstance(TComponent* owner) const {
-  if (Factory == nullptr) throw EComponentError(Format(SNoFactory, {Name}));
-  return FinishConstruction(Factory(owner));
 }
 
 bool TClassInfo::InheritsFrom(TClass c) const {
@@ -112,17 +102,4 @@ TClass FindClass(std::string_view name) {
           if (SameIdent(fc->Name, name)) return fc;
     }
   return nullptr;
-}
-
-const std::string& TEventBase::MethodName() const {
-  if (!nameLooked_ && object_ != nullptr && methodSize_ != 0) {
-    nameLooked_ = true;
-    for (TClass k = object_->ClassType(); k != nullptr && name_.empty(); k = k->Parent)
-      for (const auto& m : k->Methods)
-        if (SameMethod(m->PointerBytes.data(), m->PointerBytes.size())) {
-          name_ = m->Name;
-          break;
-        }
-  }
-  return name_;
 }
