@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ide/IdeHost.h"
+#include "ide/HostTypes.h"
 #include "ide/MainMenu.h"
 #include "ota/EditorCommandIntf.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ide/IdeHost.h"
+#include "ide/HostTypes.h"
 #include "ide/MainMenu.h"
 #include "ota/ExptIntf.h"
 

@@ -10,7 +10,7 @@
 
 #include "ide/EditorCommands.h"
 #include "ide/Experts.h"
-#include "ide/IdeHost.h"
+#include "ide/HostTypes.h"
 #include "ide/MainMenu.h"
 #include "ota/Package.h"
 

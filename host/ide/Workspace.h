@@ -13,7 +13,7 @@
 
 #include "ide/EditBuffer.h"
 #include "ide/FileStore.h"
-#include "ide/IdeHost.h"
+#include "ide/HostTypes.h"
 #include "ide/LineEnds.h"
 #include "ide/MainMenu.h"
 
