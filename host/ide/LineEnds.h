@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ide/IdeHost.h"
+#include "ide/HostTypes.h"
 #include "vcl/LineBreaks.h"
 
 struct TNormalizedText {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ide/IdeHost.h"
+#include "ide/HostTypes.h"
 
 /// Replaces bytes [Start, End) of the old text by NewText.
 struct TTextEdit {
