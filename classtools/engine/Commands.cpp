@@ -70,10 +70,13 @@ TCommandResult RunCommand(TCommand command, const std::function<const TUnitSourc
     return Run(command, *source, cursorLine);
   });
   if (!source) return result;
-  // The line, or members of the class, may stand in a branch that a define
-  // of an include file opens: the unit is read again with those defines.
-  // Most units include nothing: a quick scan spares them the token walk, and
-  // the tokens come from the source, read once per text.
+  // The line may stand in a branch that a define of an include file opens:
+  // when the command finds nothing there, the unit is read again with those
+  // defines. A command that found what it works on keeps the unit as the
+  // compiler reads it: assumed defines would put new bodies beside bodies
+  // of branches the compiler skips. Most units include nothing: a quick scan
+  // spares them the token walk, and the tokens come from the source, read
+  // once per text.
   std::set<std::string> assumed;
   const auto definesAround = [&](int first, int last) -> std::set<std::string> {
     if (!source->MayIncludeFiles()) return {};
@@ -83,14 +86,7 @@ TCommandResult RunCommand(TCommand command, const std::function<const TUnitSourc
       return {};
     }
   };
-  if (result.Kind == TRefusalKind::NothingOnLine) {
-    assumed = definesAround(cursorLine, cursorLine);
-  } else if (command == TCommand::CompleteClass && !result.Refused()) {
-    if (const auto type = TypeAtLine(source->Model(), cursorLine)) {
-      const pascal::Range& range = source->Model().types[*type].range;
-      assumed = definesAround(range.begin.line, range.end.line);
-    }
-  }
+  if (result.Kind == TRefusalKind::NothingOnLine) assumed = definesAround(cursorLine, cursorLine);
   if (assumed.empty()) return result;
   pascal::ReadOptions options;
   options.defines.insert(assumed.begin(), assumed.end());

@@ -8,7 +8,8 @@
 // The rates are printed and checked against the add-in's targets: Complete
 // Method compiles in at least 99% of the cases, Complete Class in 97%, and
 // at most 1% of the property commands' edits fail to compile (a refusal is
-// no failure there; for the completions it is).
+// no failure there; for the completions it is). A run of the list as it
+// stands gives exactly the figures the README states.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -284,6 +286,35 @@ void RunInParallel(std::size_t count, const std::function<void(std::size_t)>& wo
 
 }  // namespace
 
+// The corpus figures of the README's ClassTools section.
+struct TReadmeFigures {
+  int MethodCompiled = -1, MethodCases = -1, ClassCompiled = -1, ClassCases = -1;
+  int PropertyCompiled = -1, PropertyEdits = -1, PropertyRefused = -1;
+};
+
+TReadmeFigures ReadmeFigures() {
+  std::string text = Read(CLASSTOOLS_README);
+  text = std::regex_replace(text, std::regex("\\s+"), " ");
+  const std::regex sentence(
+      "method body deleted and completed again: (\\d+) of (\\d+) compile; all bodies of a class deleted and "
+      "the class completed: (\\d+) of (\\d+); fields turned into properties by the five commands: (\\d+) of "
+      "(\\d+) edits compile, and (\\d+) refusals");
+  std::smatch m;
+  TReadmeFigures f;
+  if (!std::regex_search(text, m, sentence)) {
+    ADD_FAILURE() << "the README states no corpus figures in the form this test reads";
+    return f;
+  }
+  f.MethodCompiled = std::stoi(m[1]);
+  f.MethodCases = std::stoi(m[2]);
+  f.ClassCompiled = std::stoi(m[3]);
+  f.ClassCases = std::stoi(m[4]);
+  f.PropertyCompiled = std::stoi(m[5]);
+  f.PropertyEdits = std::stoi(m[6]);
+  f.PropertyRefused = std::stoi(m[7]);
+  return f;
+}
+
 TEST(Corpus, CompletionsAndPropertiesCompileOnFreePascalUnits) {
   if (!OnPath("fpc")) GTEST_SKIP() << "fpc is not installed";
   if (!fs::exists(kSources)) GTEST_SKIP() << kSources << " (fpc-source-3.2.2) is not installed";
@@ -366,4 +397,14 @@ TEST(Corpus, CompletionsAndPropertiesCompileOnFreePascalUnits) {
   EXPECT_GE(klass.Compiled * 100, klass.Cases * 97) << "Complete Class below 97%";
   const int written = property.Cases - property.Refused;
   EXPECT_LE((written - property.Compiled) * 100, written) << "more than 1% of the property edits fail to compile";
+
+  if (otherList || std::getenv("CLASSTOOLS_CORPUS_SCALE")) return;  // a run by hand states no README figure
+  const TReadmeFigures figures = ReadmeFigures();
+  EXPECT_EQ(method.Compiled, figures.MethodCompiled) << "the README's Complete Method figure";
+  EXPECT_EQ(method.Cases, figures.MethodCases) << "the README's Complete Method figure";
+  EXPECT_EQ(klass.Compiled, figures.ClassCompiled) << "the README's Complete Class figure";
+  EXPECT_EQ(klass.Cases, figures.ClassCases) << "the README's Complete Class figure";
+  EXPECT_EQ(property.Compiled, figures.PropertyCompiled) << "the README's property figure";
+  EXPECT_EQ(written, figures.PropertyEdits) << "the README's property figure";
+  EXPECT_EQ(property.Refused, figures.PropertyRefused) << "the README's property figure";
 }

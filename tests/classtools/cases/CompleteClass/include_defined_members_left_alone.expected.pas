@@ -23,10 +23,6 @@ procedure TCursor.First;
 begin
 end;
 
-procedure TCursor.Seek(const Key: Variant);
-begin
-end;
-
 {$ifdef SUPPORT_VARIANTS}
 procedure TCursor.SeekText(const Key: Variant);
 begin
