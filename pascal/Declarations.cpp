@@ -1,7 +1,5 @@
 #include "pascal/Declarations.h"
 
-#include "pascal/Lexer.h"
-
 namespace pascal {
 
 const std::string& RoutineHeading::Name() const {

@@ -326,6 +326,12 @@ struct Unit {
   friend bool operator==(const Unit&, const Unit&) = default;
 };
 
+/// The unit's keywords, members of Unit, in the order they stand in a text.
+inline constexpr std::optional<Range> Unit::*kUnitKeywords[] = {
+    &Unit::interfaceKeyword, &Unit::implementationKeyword, &Unit::initializationKeyword,
+    &Unit::finalizationKeyword, &Unit::beginKeyword, &Unit::endKeyword,
+};
+
 /// Case-insensitive comparison of identifiers (ASCII letters). Inline: the
 /// reader asks it for many keywords per token.
 inline bool SameName(std::string_view a, std::string_view b) {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "pascal/Tokens.h"
+#include "pascal/Token.h"
 
 namespace pascal {
 
@@ -46,12 +46,6 @@ class Lexer {
   bool skipping_ = false;
   bool nested_ = true;
 };
-
-/// ASCII helpers shared by the reader.
-inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 /// Whether `mode` (a {$mode} argument, any case) lets comments nest.
 bool ModeNestsComments(std::string_view mode);

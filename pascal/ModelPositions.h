@@ -98,12 +98,7 @@ void EachOfUnit(TUnit& u, F& f) {
   Each(u.nameRange, f);
   Each(u.modeDirective, f);
   EachRangeOf(u.modeSwitches, f);
-  Each(u.interfaceKeyword, f);
-  Each(u.implementationKeyword, f);
-  Each(u.initializationKeyword, f);
-  Each(u.finalizationKeyword, f);
-  Each(u.beginKeyword, f);
-  Each(u.endKeyword, f);
+  for (auto keyword : kUnitKeywords) Each(u.*keyword, f);
   for (auto& uses : u.uses) EachOfUses(uses, f);
   for (auto& t : u.types) EachOfType(t, f);
   for (auto& r : u.routines) EachOfRoutine(r, f);

@@ -228,10 +228,7 @@ void Parser::AtCheckpoint(ReadLoop loop, UnitPart part) {
   c.seen = count_ > 0 ? TokenAt(count_ - 1).end : c.offset;
   c.loop = loop;
   c.part = part;
-  c.types += static_cast<std::uint32_t>(unit_.types.size());
-  c.routines += static_cast<std::uint32_t>(unit_.routines.size());
-  c.declarations += static_cast<std::uint32_t>(unit_.declarations.size());
-  c.uses += static_cast<std::uint32_t>(unit_.uses.size());
+  c.sizes = checkpointBase_.sizes + ModelSizes::Of(unit_);
   if (stopAt_ && stopAt_(c)) throw Stopped{};
   checkpoints_->push_back(c);
 }

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "pascal/Declarations.h"
-#include "pascal/EditedRead.h"
 #include "pascal/Preprocessor.h"
+#include "pascal/ReadTrail.h"
 
 namespace pascal {
 
@@ -67,7 +67,7 @@ class Parser {
   bool AtEnd() const { return !(i_ >= base_ && i_ < count_) && !Fill(i_); }
   /// Lets the window drop the tokens before the current one's predecessor.
   void Release();
-  Position Pos(std::uint32_t offset) const { return lines_.At(offset, lineHint_); }
+  Position Pos(std::uint32_t offset) const { return PositionAt(lines_, offset, lineHint_); }
   Range RangeOf(const ActiveToken& t) const { return {Pos(t.begin), Pos(t.end)}; }
   bool At(std::string_view word) const { return Peek().Is(word); }
   bool AtAhead(std::size_t ahead, std::string_view word) const { return Peek(ahead).Is(word); }
@@ -99,7 +99,6 @@ class Parser {
   void SkipStatements(bool stopAtFinalization, const Position* opener = nullptr);
   /// A const, resourcestring, var, threadvar or label section; false when none starts here.
   bool SkipDataSection();
-  void SkipMainBlock();
   std::string DottedName();
 
   // ---- types (Types.cpp)
@@ -107,7 +106,6 @@ class Parser {
   void ReadTypeDecl(UnitPart part, int enclosing, int section);
   std::string ReadTypeReference();  // `specialize A.B<T>` after `for`
   void ReadTypeDefinition(std::size_t index);
-  void ReadClassHeader(std::size_t index);
   void ReadAncestors(std::size_t index);
   void ReadBody(std::size_t index);
   void ReadField(std::size_t index, int section, bool classVar, bool threadVar, int variant);

@@ -56,11 +56,11 @@ bool ScanDirectives(std::string_view text, const LineIndex& lines, std::vector<R
   std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) { return a.begin < b.begin; });
   int hint = 0;
   for (const TFound& f : found) {
-    const Position begin = lines.At(f.begin, hint);
+    const Position begin = PositionAt(lines, f.begin, hint);
     const std::string_view before = text.substr(begin.offset - static_cast<std::size_t>(begin.column),
                                                 static_cast<std::size_t>(begin.column));
     if (before.find("//") != std::string_view::npos) continue;
-    out.push_back({begin, lines.At(f.end, hint)});
+    out.push_back({begin, PositionAt(lines, f.end, hint)});
   }
   return true;
 }
@@ -115,7 +115,7 @@ std::vector<TPartStart> PartStarts(std::string_view text, const LineIndex& lines
   for (unsigned k = 1; k < parts; ++k) {
     const std::size_t share = work / parts * k;
     const std::size_t at = share < split * kTypeWeight ? share / kTypeWeight : split + (share - split * kTypeWeight);
-    line = std::max(line, lines.At(at).line + 1);
+    line = std::max(line, PositionAt(lines, at).line + 1);
     for (; line < lines.LineCount(); ++line) {
       const std::size_t at = lines.LineStart(line);
       if (line > implementation && IsRoutineLine(text, at)) {
@@ -170,7 +170,7 @@ struct TPart {
     try {
       if (from != 0) GrowHeap((to - from) * kModelBytesPerTextByte);
       source = from == 0 ? std::make_unique<ActiveTokens>(text, options)
-                         : std::make_unique<ActiveTokens>(text, options, lines.At(from),
+                         : std::make_unique<ActiveTokens>(text, options, PositionAt(lines, from),
                                                           std::span<const Range>(directives.data(), guessed));
       unit.routines.reserve((to - from) / 256);
       unit.types.reserve((to - from) / 512);
@@ -200,11 +200,6 @@ struct TPart {
   }
 };
 
-bool SamePlace(const Position& a, const Position& b) {
-  return a.offset == b.offset && a.line == b.line && a.column == b.column;
-}
-bool SameDirective(const Range& a, const Range& b) { return SamePlace(a.begin, b.begin) && SamePlace(a.end, b.end); }
-
 // Where a part joins the one before it: its checkpoint at the place the one
 // before stopped at, reached with the same directives passed.
 std::optional<std::size_t> JoinAt(const TPart& before, const TPart& part, const std::vector<Range>& guessed) {
@@ -218,22 +213,20 @@ std::optional<std::size_t> JoinAt(const TPart& before, const TPart& part, const 
                           guessed.begin() + static_cast<std::ptrdiff_t>(part.guessed));
   const std::span<const Range> own = part.PassedBefore(stop.offset);
   seen.insert(seen.end(), own.begin(), own.end());
-  if (!std::equal(passed.begin(), passed.end(), seen.begin(), seen.end(), SameDirective)) return std::nullopt;
+  if (!std::equal(passed.begin(), passed.end(), seen.begin(), seen.end())) return std::nullopt;
   return at;
 }
 
-}  // namespace
-
-std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& options, const LineIndex& lines,
-                                ReadTrail& trail) {
+// The parts of `text`, each with where it starts and ends and the guessed
+// directives before it; none when the text is not to be read in parts.
+std::vector<TPart> ShareOut(std::string_view text, const ReadOptions& options, const LineIndex& lines,
+                            std::vector<Range>& guessed) {
   const unsigned parts = std::min({kMostParts, std::max(1u, std::thread::hardware_concurrency()),
                                    static_cast<unsigned>(text.size() / kPartBytes)});
-  if (!options.parallel || parts < 2 || text.size() >= 0xFFFFFFFFu) return std::nullopt;
-  std::vector<Range> guessed;
-  if (!ScanDirectives(text, lines, guessed)) return std::nullopt;
+  if (!options.parallel || parts < 2 || text.size() >= 0xFFFFFFFFu) return {};
+  if (!ScanDirectives(text, lines, guessed)) return {};
   const std::vector<TPartStart> starts = PartStarts(text, lines, parts);
-  if (starts.empty()) return std::nullopt;
-
+  if (starts.empty()) return {};
   std::vector<TPart> read(starts.size() + 1);
   for (std::size_t i = 0; i < read.size(); ++i) {
     if (i > 0) read[i].start = starts[i - 1];
@@ -242,26 +235,31 @@ std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& option
     read[i].last = i == starts.size();
     read[i].guessed = FirstRangeFrom(guessed, 0, read[i].from);
   }
-  bool started = true;
-  {
-    std::vector<std::jthread> threads;
-    threads.reserve(read.size() - 1);
-    try {
-      for (std::size_t i = 1; i < read.size(); ++i)
-        threads.emplace_back([&, i] { read[i].Read(text, options, lines, guessed); });
-    } catch (const std::system_error&) {
-      started = false;  // no thread to be had: those started end, and the text is read in one go
-    }
-    if (started) read[0].Read(text, options, lines, guessed);
-  }
-  if (!started) return std::nullopt;
-  for (const TPart& part : read)
-    if (part.fault) std::rethrow_exception(part.fault);
+  return read;
+}
 
-  // The parts taken: the first, then each that joins the one before it, up
-  // to one that read to the end.
+// Reads every part, the first on this thread, each other on one of its own;
+// false when the threads cannot be had (the parts are then not all read).
+bool ReadAll(std::vector<TPart>& read, std::string_view text, const ReadOptions& options, const LineIndex& lines,
+             const std::vector<Range>& guessed) {
+  std::vector<std::jthread> threads;
+  threads.reserve(read.size() - 1);
+  try {
+    for (std::size_t i = 1; i < read.size(); ++i)
+      threads.emplace_back([&, i] { read[i].Read(text, options, lines, guessed); });
+  } catch (const std::system_error&) {
+    return false;  // no thread to be had: those started end, and the text is read in one go
+  }
+  read[0].Read(text, options, lines, guessed);
+  return true;
+}
+
+// Per part taken, the index of its first checkpoint kept: the first part,
+// then each that joins the one before it, up to one that read to the end.
+// None when a part failed or does not join.
+std::optional<std::vector<std::size_t>> JoinsOf(const std::vector<TPart>& read, const std::vector<Range>& guessed) {
   if (read[0].failed) return std::nullopt;
-  std::vector<std::size_t> joins = {0};  // per part taken: the index of its first checkpoint kept
+  std::vector<std::size_t> joins = {0};
   std::size_t taken = 0;
   while (read[taken].stop) {
     if (read[taken + 1].failed) return std::nullopt;
@@ -270,81 +268,91 @@ std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& option
     joins.push_back(*join);
     ++taken;
   }
-
   // The last part taken read to the end. The compiler checks that every
   // {$if} read before the final `end.` is closed.
-  const std::optional<Range>& end = read[taken].unit.endKeyword;
-  if (read[taken].source->OpenConditionalBefore(end)) return std::nullopt;
+  if (read[taken].source->OpenConditionalBefore(read[taken].unit.endKeyword)) return std::nullopt;
+  return joins;
+}
 
-  // Joined: each part's lists from its joining checkpoint on after the ones
-  // before, its type indices and checkpoint counts moved to match.
+// The directives part `i` of `taken` passed from `from` on, after those of
+// the parts before.
+void AppendDirectives(std::vector<Range>& out, const std::vector<TPart>& read, std::size_t i, std::size_t taken,
+                      std::size_t from, std::size_t textSize) {
+  const std::span<const Range> own = read[i].PassedBefore(i < taken ? read[i].stop->offset : textSize + 1);
+  out.insert(out.end(), own.begin() + static_cast<std::ptrdiff_t>(FirstRangeFrom(own, 0, from)), own.end());
+}
+
+// Appends `part`, from its checkpoint `join` on, to `unit` and `trail`: its
+// lists, its type indices and checkpoint sizes moved to match; `stop` is
+// where the part before stopped.
+void JoinPart(Unit& unit, ReadTrail& trail, TPart& part, std::size_t join, const ReadCheckpoint& stop) {
+  const ReadCheckpoint& at = part.checkpoints[join];
+  const std::ptrdiff_t moreTypes =
+      static_cast<std::ptrdiff_t>(unit.types.size()) - static_cast<std::ptrdiff_t>(at.sizes.types);
+  for (std::size_t t = at.sizes.types; t < part.unit.types.size(); ++t) MoveTypeIndices(part.unit.types[t], moreTypes);
+  const ModelSizes base = ModelSizes::Of(unit);
+  const auto append = [](auto& to, auto& from, std::size_t first) {
+    to.insert(to.end(), std::make_move_iterator(from.begin() + static_cast<std::ptrdiff_t>(first)),
+              std::make_move_iterator(from.end()));
+  };
+  append(unit.types, part.unit.types, at.sizes.types);
+  append(unit.routines, part.unit.routines, at.sizes.routines);
+  append(unit.declarations, part.unit.declarations, at.sizes.declarations);
+  append(unit.uses, part.unit.uses, at.sizes.uses);
+  // The joining checkpoint as the part before recorded it (it had looked as
+  // far as one reader would have), then the part's own.
+  ReadCheckpoint joined = stop;
+  joined.sizes = base;
+  trail.checkpoints.push_back(joined);
+  for (std::size_t k = join + 1; k < part.checkpoints.size(); ++k) {
+    ReadCheckpoint c = part.checkpoints[k];
+    c.sizes = c.sizes - at.sizes + base;
+    trail.checkpoints.push_back(c);
+  }
+  for (auto keyword : kUnitKeywords) {
+    const std::optional<Range>& found = part.unit.*keyword;
+    if (found && found->begin.offset >= at.offset) unit.*keyword = found;
+  }
+}
+
+// The parts taken joined into one unit and its trail.
+Unit JoinParts(std::vector<TPart>& read, const std::vector<std::size_t>& joins, std::size_t textSize,
+               ReadTrail& trail) {
+  const std::size_t taken = joins.size() - 1;
   Unit unit = std::move(read[0].unit);
   trail = {};
   trail.checkpoints = std::move(read[0].checkpoints);
-  std::size_t types = 0, routines = 0, declarations = 0, uses = 0;
+  ModelSizes more;
+  for (std::size_t i = 1; i <= taken; ++i) more = more + ModelSizes::Of(read[i].unit);
+  unit.types.reserve(unit.types.size() + more.types);
+  unit.routines.reserve(unit.routines.size() + more.routines);
+  unit.declarations.reserve(unit.declarations.size() + more.declarations);
+  unit.uses.reserve(unit.uses.size() + more.uses);
+  AppendDirectives(trail.directives, read, 0, taken, 0, textSize);
   for (std::size_t i = 1; i <= taken; ++i) {
-    types += read[i].unit.types.size();
-    routines += read[i].unit.routines.size();
-    declarations += read[i].unit.declarations.size();
-    uses += read[i].unit.uses.size();
-  }
-  unit.types.reserve(unit.types.size() + types);
-  unit.routines.reserve(unit.routines.size() + routines);
-  unit.declarations.reserve(unit.declarations.size() + declarations);
-  unit.uses.reserve(unit.uses.size() + uses);
-  const auto passedInPart = [&](std::size_t i, std::size_t from) {
-    const std::span<const Range> own = read[i].PassedBefore(i < taken ? read[i].stop->offset : text.size() + 1);
-    trail.directives.insert(trail.directives.end(), own.begin() + static_cast<std::ptrdiff_t>(FirstRangeFrom(own, 0, from)),
-                            own.end());
-  };
-  passedInPart(0, 0);
-  for (std::size_t i = 1; i <= taken; ++i) {
-    TPart& part = read[i];
-    const ReadCheckpoint& join = part.checkpoints[joins[i]];
-    const std::ptrdiff_t moreTypes =
-        static_cast<std::ptrdiff_t>(unit.types.size()) - static_cast<std::ptrdiff_t>(join.types);
-    const auto append = [](auto& to, auto& from, std::size_t first) {
-      to.insert(to.end(), std::make_move_iterator(from.begin() + static_cast<std::ptrdiff_t>(first)),
-                std::make_move_iterator(from.end()));
-    };
-    for (std::size_t t = join.types; t < part.unit.types.size(); ++t) MoveTypeIndices(part.unit.types[t], moreTypes);
-    ReadCheckpoint base;
-    base.types = static_cast<std::uint32_t>(unit.types.size());
-    base.routines = static_cast<std::uint32_t>(unit.routines.size());
-    base.declarations = static_cast<std::uint32_t>(unit.declarations.size());
-    base.uses = static_cast<std::uint32_t>(unit.uses.size());
-    append(unit.types, part.unit.types, join.types);
-    append(unit.routines, part.unit.routines, join.routines);
-    append(unit.declarations, part.unit.declarations, join.declarations);
-    append(unit.uses, part.unit.uses, join.uses);
-    // The joining checkpoint as the part before recorded it (it had looked as
-    // far as one reader would have), then the part's own.
-    ReadCheckpoint joined = *read[i - 1].stop;
-    joined.types = base.types;
-    joined.routines = base.routines;
-    joined.declarations = base.declarations;
-    joined.uses = base.uses;
-    trail.checkpoints.push_back(joined);
-    for (std::size_t k = joins[i] + 1; k < part.checkpoints.size(); ++k) {
-      ReadCheckpoint c = part.checkpoints[k];
-      c.types = c.types - join.types + base.types;
-      c.routines = c.routines - join.routines + base.routines;
-      c.declarations = c.declarations - join.declarations + base.declarations;
-      c.uses = c.uses - join.uses + base.uses;
-      trail.checkpoints.push_back(c);
-    }
-    passedInPart(i, join.offset);
-    for (auto keyword : {&Unit::implementationKeyword, &Unit::initializationKeyword, &Unit::finalizationKeyword,
-                         &Unit::beginKeyword, &Unit::endKeyword}) {
-      const std::optional<Range>& found = part.unit.*keyword;
-      if (found && found->begin.offset >= join.offset) unit.*keyword = found;
-    }
+    JoinPart(unit, trail, read[i], joins[i], *read[i - 1].stop);
+    AppendDirectives(trail.directives, read, i, taken, read[i].checkpoints[joins[i]].offset, textSize);
   }
   read[taken].source->GiveModeTo(unit);
   trail.usable = true;
   for (std::size_t i = 0; i <= taken; ++i)
     if (read[i].source->definedMacros) trail.usable = false;
   return unit;
+}
+
+}  // namespace
+
+std::optional<Unit> ReadInParts(std::string_view text, const ReadOptions& options, const LineIndex& lines,
+                                ReadTrail& trail) {
+  std::vector<Range> guessed;
+  std::vector<TPart> read = ShareOut(text, options, lines, guessed);
+  if (read.empty()) return std::nullopt;
+  if (!ReadAll(read, text, options, lines, guessed)) return std::nullopt;
+  for (const TPart& part : read)
+    if (part.fault) std::rethrow_exception(part.fault);
+  const auto joins = JoinsOf(read, guessed);
+  if (!joins) return std::nullopt;
+  return JoinParts(read, *joins, text.size(), trail);
 }
 
 }  // namespace pascal

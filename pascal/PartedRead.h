@@ -17,8 +17,8 @@
 #include <string_view>
 
 #include "pascal/Declarations.h"
-#include "pascal/EditedRead.h"
-#include "pascal/Reader.h"
+#include "pascal/ReadOptions.h"
+#include "pascal/ReadTrail.h"
 
 namespace pascal {
 

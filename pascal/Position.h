@@ -9,8 +9,8 @@
 
 #include <compare>
 #include <cstddef>
-#include <string_view>
-#include <vector>
+
+#include "text/LineIndex.h"
 
 namespace pascal {
 
@@ -19,8 +19,13 @@ struct Position {
   int column = 0;
   std::size_t offset = 0;
 
-  friend bool operator==(const Position& a, const Position& b) { return a.offset == b.offset; }
-  friend auto operator<=>(const Position& a, const Position& b) { return a.offset <=> b.offset; }
+  /// Equal: the same line, column and offset.
+  friend bool operator==(const Position&, const Position&) = default;
+  /// Ordered by offset alone, as positions of one text are (a weak order:
+  /// positions of different texts may stand at one offset and differ).
+  friend std::weak_ordering operator<=>(const Position& a, const Position& b) {
+    return a.offset <=> b.offset;
+  }
 };
 
 struct Range {
@@ -40,25 +45,13 @@ struct Range {
   friend bool operator==(const Range& a, const Range& b) = default;
 };
 
-/// Maps byte offsets of one text to positions. Building it is one pass over
-/// the text; each lookup is a binary search over the line starts.
-class LineIndex {
- public:
-  explicit LineIndex(std::string_view text);
+using text::LineIndex;
 
-  /// The position of byte `offset` (clamped to the text's size).
-  Position At(std::size_t offset) const;
-  /// The same, starting from line `hint` (updated to the answer's line):
-  /// O(1) when offsets are asked for in about increasing order.
-  Position At(std::size_t offset, int& hint) const;
-  /// Number of lines: a text of n line ends has n + 1 lines (the last may be empty).
-  int LineCount() const { return static_cast<int>(starts_.size()); }
-  /// Byte offset where line `line` starts (0 <= line < LineCount()).
-  std::size_t LineStart(int line) const { return starts_[static_cast<std::size_t>(line)]; }
-
- private:
-  std::vector<std::size_t> starts_;
-  std::size_t size_ = 0;
-};
+/// The position of byte `offset` of the text `lines` indexes (clamped to the
+/// text's size).
+Position PositionAt(const LineIndex& lines, std::size_t offset);
+/// The same, starting from line `hint` (updated to the answer's line): O(1)
+/// when offsets are asked for in about increasing order.
+Position PositionAt(const LineIndex& lines, std::size_t offset, int& hint);
 
 }  // namespace pascal

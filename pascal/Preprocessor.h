@@ -17,7 +17,7 @@
 
 #include "pascal/Declarations.h"
 #include "pascal/ReadError.h"
-#include "pascal/Reader.h"
+#include "pascal/ReadOptions.h"
 #include "pascal/Tokens.h"
 
 namespace pascal {

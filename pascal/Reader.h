@@ -24,34 +24,24 @@
 // text may hold braces and directives of its own ({$ifopt r+} ... {$endif}),
 // which act where it is used.
 
-#include <set>
-#include <string>
 #include <string_view>
 
 #include "pascal/Declarations.h"
 #include "pascal/ReadError.h"
+#include "pascal/ReadOptions.h"
+#include "pascal/ReadTrail.h"
 #include "pascal/Tokens.h"
 
 namespace pascal {
-
-/// The symbols FPC 3.2.2 defines for x86_64 Linux (upper case), e.g. FPC,
-/// UNIX, LINUX, CPU64, CPUX86_64, ENDIAN_LITTLE, VER3_2_2.
-std::set<std::string> DefaultDefines();
-
-struct ReadOptions {
-  std::set<std::string> defines = DefaultDefines();  // upper case
-  /// Every symbol starting FPC_HAS_FEATURE_ counts as defined (all features
-  /// are on for this platform).
-  bool allFeatures = true;
-  /// A text of 2 MiB or more may be read in parts on several threads (the
-  /// same model); false reads it on the caller's thread alone.
-  bool parallel = true;
-};
 
 /// Reads `text` (a unit, a program, a library or a program without heading).
 /// Raises ReadError naming the line and column of the first place it cannot
 /// follow; it never returns a partial model. Reading is linear in the size
 /// of the text and the model does not refer to `text`.
 Unit ReadUnit(std::string_view text, const ReadOptions& options = {});
+
+/// ReadUnit, keeping in `trail` what ReadEdited (EditedRead.h) needs (left
+/// unusable when the read fails).
+Unit ReadUnit(std::string_view text, const ReadOptions& options, ReadTrail& trail);
 
 }  // namespace pascal

@@ -17,42 +17,12 @@
 // Any other character is a one-byte symbol; the tokenizer never refuses a
 // character, only an unterminated comment, directive or string.
 
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "pascal/Position.h"
+#include "pascal/Token.h"
 
 namespace pascal {
-
-enum class TokenKind {
-  Identifier,  // also keywords; see Token::Is
-  Number,
-  String,      // quoted pieces, #codes and ^X control characters, as one token
-  Symbol,      // := .. <= >= <> ** >< += -= *= /= (. .) @@ or one character
-  Comment,
-  Directive,   // {$...} or (*$...*)
-};
-
-struct Token {
-  TokenKind kind = TokenKind::Symbol;
-  Range range;
-  std::string_view text;  // the token as written (a view into the read text)
-  bool escaped = false;   // an identifier written &name
-
-  /// Case-insensitive comparison with a keyword or symbol; never true for an
-  /// escaped identifier, a string, a comment or a directive.
-  /// Example: token "Class" Is("class") -> true; token "&class" -> false.
-  bool Is(std::string_view word) const;
-  /// An identifier's name without its '&'; the text for other kinds.
-  std::string_view Name() const { return escaped ? text.substr(1) : text; }
-};
-
-/// The name of a directive token in lower case, e.g. "{$IfDef Foo}" -> "ifdef",
-/// "{$R+}" -> "r", "{$I-}" -> "i"; empty for other kinds.
-std::string DirectiveName(const Token& token);
-/// The argument text of a directive token, trimmed, e.g. "{$mode objfpc}" -> "objfpc".
-std::string_view DirectiveArgument(const Token& token);
 
 /// Every token of `text` in order, comments and directives included, no
 /// white space; skipped {$ifdef} branches too (ReadUnit follows them, this

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "pascal/EditedRead.h"
+#include "pascal/ReadTrail.h"
 
 namespace pascal {
 

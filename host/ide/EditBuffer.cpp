@@ -4,7 +4,7 @@
 #include <cassert>
 #include <limits>
 
-#include "ide/CommonEnds.h"
+#include "text/CommonEnds.h"
 #include "vcl/LargeBlocks.h"
 #include "vcl/LineBreaks.h"
 
@@ -216,9 +216,9 @@ void TEditBuffer::Replace(int start, int end, std::string&& with, bool undoable)
   const std::string_view old = std::string_view(text_).substr(start, end - start);
   // Only the changed middle is replaced and kept for undo: a command that
   // rewrites the whole buffer to change a few lines keeps only those.
-  const std::size_t prefix = CommonPrefix(old, with);
+  const std::size_t prefix = text::CommonPrefix(old, with);
   if (prefix == old.size() && prefix == with.size()) return;  // no change
-  const std::size_t suffix = CommonSuffix(old, with, std::min(old.size(), with.size()) - prefix);
+  const std::size_t suffix = text::CommonSuffix(old, with, std::min(old.size(), with.size()) - prefix);
   const int from = start + static_cast<int>(prefix);
   const int to = end - static_cast<int>(suffix);
   if (prefix != 0 || suffix != 0) {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ide/CommonEnds.h"
 #include "ide/KeptRuns.h"
+#include "text/CommonEnds.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ class TIdeEditWriter : public TIEditWriter, private TModuleLink {
       // Nothing is output yet: `inserted` starts what replaces the deleted [firstChange_, pos_).
       const std::string_view deleted =
           std::string_view(Buffer()->Text()).substr(firstChange_, static_cast<std::size_t>(pos_ - firstChange_));
-      sharedStart_ = CommonPrefix(deleted, inserted);
-      sharedEnd_ = CommonSuffix(deleted, inserted, std::min(deleted.size(), inserted.size()) - sharedStart_);
+      sharedStart_ = text::CommonPrefix(deleted, inserted);
+      sharedEnd_ = text::CommonSuffix(deleted, inserted, std::min(deleted.size(), inserted.size()) - sharedStart_);
       const std::string_view before = deleted.substr(sharedStart_, deleted.size() - sharedStart_ - sharedEnd_);
       std::string_view now = inserted.substr(sharedStart_, inserted.size() - sharedStart_ - sharedEnd_);
       // Each run kept ends a piece: the old bytes up to it become the new ones up to it.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "ide/CommonEnds.h"
+#include "text/CommonEnds.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ class TRunFinder {
     std::size_t there = search(moved);
     if (there == std::string_view::npos) there = search(moved + limits_.Window);
     if (there == std::string_view::npos) return false;
-    const std::size_t back = CommonSuffix(before.substr(0, at), now.substr(0, there), std::numeric_limits<std::size_t>::max());
-    const std::size_t ahead = CommonPrefix(before.substr(at), now.substr(there));
+    const std::size_t back = text::CommonSuffix(before.substr(0, at), now.substr(0, there), std::numeric_limits<std::size_t>::max());
+    const std::size_t ahead = text::CommonPrefix(before.substr(at), now.substr(there));
     if (back + ahead < limits_.MinRun) return false;
     run = {at - back, there - back, back + ahead};
     return true;

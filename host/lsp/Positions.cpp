@@ -2,25 +2,6 @@
 
 #include <algorithm>
 
-#include "vcl/LineBreaks.h"
-
-TLineIndex::TLineIndex(std::string_view text) {
-  starts_.push_back(0);
-  TLineBreakScanner scanner(text);
-  std::size_t at = 0, length = 0;
-  while (scanner.Next(at, length)) {
-    ends_.push_back(at);
-    starts_.push_back(at + length);
-  }
-  ends_.push_back(text.size());
-}
-
-int TLineIndex::LineOf(std::size_t offset) const {
-  // The last line whose start is at or before the offset.
-  auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
-  return static_cast<int>(it - starts_.begin()) - 1;
-}
-
 namespace {
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -67,7 +48,7 @@ int Utf16Length(std::string_view text) {
   return count;
 }
 
-std::size_t OffsetOfPosition(std::string_view text, const TLineIndex& lines, TLspPosition pos) {
+std::size_t OffsetOfPosition(std::string_view text, const text::LineIndex& lines, TLspPosition pos) {
   if (pos.Line < 0) return 0;
   if (pos.Line >= lines.LineCount()) return text.size();
   std::size_t i = lines.LineStart(pos.Line);
@@ -83,7 +64,7 @@ std::size_t OffsetOfPosition(std::string_view text, const TLineIndex& lines, TLs
   return std::min(i, end);
 }
 
-TLspPosition PositionOfOffset(std::string_view text, const TLineIndex& lines, std::size_t offset) {
+TLspPosition PositionOfOffset(std::string_view text, const text::LineIndex& lines, std::size_t offset) {
   offset = std::min(offset, text.size());
   const int line = lines.LineOf(offset);
   const std::size_t target = std::min(offset, lines.LineEnd(line));

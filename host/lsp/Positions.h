@@ -3,7 +3,7 @@
 // from 0, separated by CR LF, a lone CR or a lone LF; characters within a line
 // in UTF-16 code units of the line's UTF-8 text.
 //
-//   TLineIndex lines("a\r\nh\xC3\xA9llo\n");   // 3 lines: "a", "héllo", ""
+//   text::LineIndex lines("a\r\nh\xC3\xA9llo\n");   // 3 lines: "a", "héllo", ""
 //   OffsetOfPosition(text, lines, {1, 2})      // -> 6, the byte after "hé"
 //   PositionOfOffset(text, lines, 6)           // -> {1, 2}
 //
@@ -12,7 +12,8 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
+
+#include "text/LineIndex.h"
 
 struct TLspPosition {
   int Line = 0;
@@ -23,26 +24,6 @@ struct TLspPosition {
 struct TLspRange {
   TLspPosition Start;
   TLspPosition End;
-};
-
-/// Where each line of a text starts. Built in one pass; a text that ends with a
-/// line end has an empty last line, an empty text has one empty line.
-class TLineIndex {
- public:
-  TLineIndex() : starts_{0}, ends_{0} {}
-  explicit TLineIndex(std::string_view text);
-
-  int LineCount() const { return static_cast<int>(starts_.size()); }
-  /// Byte offset of the first character of `line` (0 .. LineCount()-1).
-  std::size_t LineStart(int line) const { return starts_[static_cast<std::size_t>(line)]; }
-  /// Byte offset just behind the line's text, in front of its line end.
-  std::size_t LineEnd(int line) const { return ends_[static_cast<std::size_t>(line)]; }
-  /// The line holding byte `offset` (a line end belongs to its line).
-  int LineOf(std::size_t offset) const;
-
- private:
-  std::vector<std::size_t> starts_;
-  std::vector<std::size_t> ends_;
 };
 
 /// Length in bytes of the UTF-8 sequence starting at `text[i]`, 1 for a byte
@@ -57,8 +38,8 @@ int Utf16Length(std::string_view text);
 /// Byte offset of a position in `text`. A line past the last one gives the end
 /// of the text; a character past its line's end gives that end; a character
 /// inside a surrogate pair gives the start of that character.
-std::size_t OffsetOfPosition(std::string_view text, const TLineIndex& lines, TLspPosition pos);
+std::size_t OffsetOfPosition(std::string_view text, const text::LineIndex& lines, TLspPosition pos);
 
 /// Position of byte `offset` (clamped to the text's size). An offset inside a
 /// UTF-8 sequence counts from the start of that sequence.
-TLspPosition PositionOfOffset(std::string_view text, const TLineIndex& lines, std::size_t offset);
+TLspPosition PositionOfOffset(std::string_view text, const text::LineIndex& lines, std::size_t offset);

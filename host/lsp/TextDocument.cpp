@@ -29,7 +29,7 @@ const std::string& TTextDocument::Text() const {
   return text_;
 }
 
-const TLineIndex& TTextDocument::Lines() const {
+const text::LineIndex& TTextDocument::Lines() const {
   if (!lines_) lines_.emplace(Text());
   return *lines_;
 }

@@ -33,7 +33,7 @@ class TTextDocument {
   const std::string& Uri() const { return uri_; }
   const std::string& Text() const;
   int Version() const { return version_; }
-  const TLineIndex& Lines() const;
+  const text::LineIndex& Lines() const;
   /// Counts every change; caches that depend on the text compare it.
   std::uint64_t Revision() const { return revision_; }
 
@@ -67,5 +67,5 @@ class TTextDocument {
   std::vector<std::size_t> after_;           // the others: distance from the text's end, last line first
   int version_;
   std::uint64_t revision_ = 0;
-  mutable std::optional<TLineIndex> lines_;  // the protocol's index of the text, built when asked for
+  mutable std::optional<text::LineIndex> lines_;  // the protocol's index of the text, built when asked for
 };

@@ -31,7 +31,7 @@ struct Checker {
 
   void Check(const Position& p) const {
     FUZZ_CHECK(p.offset <= text.size(), "a position beyond the text");
-    const Position expected = lines.At(p.offset);
+    const Position expected = PositionAt(lines, p.offset);
     FUZZ_CHECK(expected.line == p.line && expected.column == p.column, "a position's line/column disagree with its offset");
   }
   void Check(const Range& r) const {

@@ -20,15 +20,15 @@ void ApplyToModel(std::string& text, const TDocumentChange& change) {
     text = change.Text;
     return;
   }
-  const TLineIndex lines(text);
+  const text::LineIndex lines(text);
   std::size_t start = OffsetOfPosition(text, lines, change.Range->Start);
   std::size_t end = OffsetOfPosition(text, lines, change.Range->End);
   if (end < start) std::swap(start, end);
   text.replace(start, end - start, change.Text);
 }
 
-void ExpectSameLines(const TLineIndex& got, const std::string& text) {
-  const TLineIndex want(text);
+void ExpectSameLines(const text::LineIndex& got, const std::string& text) {
+  const text::LineIndex want(text);
   ASSERT_EQ(got.LineCount(), want.LineCount());
   for (int i = 0; i < want.LineCount(); ++i) {
     ASSERT_EQ(got.LineStart(i), want.LineStart(i)) << "line " << i;
@@ -69,7 +69,7 @@ TEST(TextDocumentEditsTest, LineEndsThatMeetAcrossAnEditCountOnce) {
     EXPECT_EQ(model, row.after);
     ExpectSameLines(document.Lines(), row.after);
     // The document's own line starts place one more change on every line.
-    for (int line = 0; line <= TLineIndex(model).LineCount(); ++line) {
+    for (int line = 0; line <= text::LineIndex(model).LineCount(); ++line) {
       TTextDocument probe = document;
       std::string probeModel = model;
       probe.Apply(at(line, 1, line, 1, "#"));
@@ -92,7 +92,7 @@ TEST(TextDocumentEditsTest, RandomRunsOfChangesAgreeWithTheModel) {
   for (int round = 0; round < 60; ++round) {
     std::string model = someText(40);
     TTextDocument document("file:///u.pas", model, 1);
-    int lines = TLineIndex(model).LineCount();
+    int lines = text::LineIndex(model).LineCount();
     const bool local = round % 2 == 0;  // edits near each other, as typing makes them
     int line = 0;
     for (int step = 0; step < 200; ++step) {
@@ -108,12 +108,12 @@ TEST(TextDocumentEditsTest, RandomRunsOfChangesAgreeWithTheModel) {
       }
       document.Apply(change);
       ApplyToModel(model, change);
-      lines = TLineIndex(model).LineCount();
+      lines = text::LineIndex(model).LineCount();
       if (step % 37 == 0) {
         // Reading in the middle of a run closes the gap; the run goes on after it.
         ASSERT_EQ(document.Text(), model) << "round " << round << " step " << step;
         const TLspPosition probe{pick(lines + 1), pick(6)};
-        ASSERT_EQ(document.OffsetOf(probe), OffsetOfPosition(model, TLineIndex(model), probe));
+        ASSERT_EQ(document.OffsetOf(probe), OffsetOfPosition(model, text::LineIndex(model), probe));
       }
     }
     ASSERT_EQ(document.Text(), model) << "round " << round;

@@ -36,7 +36,7 @@ TEST(PositionsTest, ConvertsUtf16PositionsToBytesAndBack) {
       {"empty last line after LF", {3, 0}, 20, {3, 0}},
       {"line past the last", {9, 0}, 20, {3, 0}},
   };
-  const TLineIndex lines(kMixed);
+  const text::LineIndex lines(kMixed);
   ASSERT_EQ(lines.LineCount(), 4);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -63,7 +63,7 @@ TEST(PositionsTest, CountsMalformedBytesAsOneUnitEach) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(Utf16Length(row.text), row.units);
     // Every unit maps to a byte boundary and back.
-    const TLineIndex lines(row.text);
+    const text::LineIndex lines(row.text);
     for (int c = 0; c <= row.units; ++c) {
       const std::size_t offset = OffsetOfPosition(row.text, lines, {0, c});
       EXPECT_LE(PositionOfOffset(row.text, lines, offset).Character, c);

@@ -14,6 +14,7 @@
 #include "Describe.h"
 #include "pascal/EditedRead.h"
 #include "pascal/PartedRead.h"
+#include "pascal/Reader.h"
 
 namespace {
 

@@ -104,8 +104,8 @@ TEST(Tokens, PositionsFollowEveryLineEnd) {
   const LineIndex lines(text);
   EXPECT_EQ(lines.LineCount(), 4);
   for (const Token& t : tokens) {
-    EXPECT_EQ(lines.At(t.range.begin.offset).line, t.range.begin.line);
-    EXPECT_EQ(lines.At(t.range.begin.offset).column, t.range.begin.column);
+    EXPECT_EQ(PositionAt(lines, t.range.begin.offset).line, t.range.begin.line);
+    EXPECT_EQ(PositionAt(lines, t.range.begin.offset).column, t.range.begin.column);
   }
 }
 
@@ -117,8 +117,8 @@ TEST(Tokens, LineIndexWithAHintAnswersAsWithout) {
   // Forward, backward and far jumps, and beyond the end (clamped).
   for (std::size_t offset : {0ul, 1ul, 5ul, 6ul, 30ul, 2ul, 90ul, 91ul, 200ul, 3ul, 10000ul}) {
     SCOPED_TRACE(offset);
-    const Position plain = lines.At(offset);
-    const Position hinted = lines.At(offset, hint);
+    const Position plain = PositionAt(lines, offset);
+    const Position hinted = PositionAt(lines, offset, hint);
     EXPECT_EQ(hinted.line, plain.line);
     EXPECT_EQ(hinted.column, plain.column);
     EXPECT_EQ(hinted.offset, plain.offset);

@@ -1,12 +1,14 @@
 #pragma once
 // How far two texts agree from their starts and from their ends: an edit
-// that rewrites a whole text to change a few lines is reduced to the lines it
+// that rewrites a whole text to change a few lines is reduced to the bytes it
 // changes. Both compare blocks with memcmp first, then the last bytes.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+
+namespace text {
 
 /// Length of the common prefix of `a` and `b`.
 inline std::size_t CommonPrefix(std::string_view a, std::string_view b) {
@@ -29,3 +31,5 @@ inline std::size_t CommonSuffix(std::string_view a, std::string_view b, std::siz
   while (i < n && a[a.size() - 1 - i] == b[b.size() - 1 - i]) ++i;
   return i;
 }
+
+}  // namespace text

@@ -1,0 +1,4 @@
+#pragma once
+// The upper of two files.
+
+#include "stack/Lower.h"
