@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <span>
 
+#include "pascal/AddressSpace.h"
 #include "pascal/ModelPositions.h"
+#include "pascal/ReadError.h"
 #include "pascal/Parser.h"
 #include "pascal/Preprocessor.h"
 #include "pascal/TrailLookup.h"
@@ -257,11 +260,9 @@ std::vector<ReadCheckpoint> JoinCheckpoints(const std::vector<ReadCheckpoint>& m
   return checkpoints;
 }
 
-}  // namespace
-
-bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::string_view after,
-                const ReadOptions& options) {
-  if (!trail.usable) return false;
+// ReadEdited's steps, raising std::bad_alloc as it comes.
+bool ReadEditedSteps(Unit& unit, ReadTrail& trail, std::string_view before, std::string_view after,
+                     const ReadOptions& options) {
   if (before == after) return true;
   const TEdit edit = FindEdit(before, after);
   const auto from = ResumeAt(trail.checkpoints, edit.start);
@@ -294,6 +295,20 @@ bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::stri
   trail.lines = std::move(fresh.lines);
   trail.usable = !fresh.source->definedMacros;
   return true;
+}
+
+}  // namespace
+
+bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::string_view after,
+                const ReadOptions& options) {
+  if (!trail.usable) return false;
+  TakeExceptionState();
+  try {
+    return ReadEditedSteps(unit, trail, before, after, options);
+  } catch (const std::bad_alloc&) {
+    trail.usable = false;
+    throw ReadMemoryError(after.size());
+  }
 }
 
 }  // namespace pascal

@@ -33,6 +33,8 @@ namespace pascal {
 /// `after`; raises the ReadError that ReadUnit(after) raises when `after`
 /// does not read (changing neither). False, changing neither, when it
 /// cannot tell: ReadUnit(after) then says what the text is.
+/// Raises ReadMemoryError when memory runs out; `unit` and `trail` may then
+/// be half moved (the trail is left unusable).
 bool ReadEdited(Unit& unit, ReadTrail& trail, std::string_view before, std::string_view after,
                 const ReadOptions& options);
 

@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <exception>
 #include <memory>
+#include <new>
 #include <span>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "pascal/AddressSpace.h"
 #include "pascal/Lexer.h"
 #include "pascal/ModelPositions.h"
 #include "pascal/Parser.h"
@@ -162,8 +164,8 @@ struct TPart {
   std::vector<ReadCheckpoint> checkpoints;
   std::unique_ptr<ActiveTokens> source;
   std::optional<ReadCheckpoint> stop;
-  bool failed = false;
-  std::exception_ptr fault;  // anything but a ReadError, raised again by the caller
+  bool failed = false;        // a ReadError, or no memory to read the part
+  std::exception_ptr fault;  // anything else, raised again by the caller
 
   void Read(std::string_view text, const ReadOptions& options, const LineIndex& lines,
             const std::vector<Range>& directives) {
@@ -188,6 +190,8 @@ struct TPart {
       }
     } catch (const ReadError&) {
       failed = true;
+    } catch (const std::bad_alloc&) {
+      failed = true;  // once every part's memory is given back, the read in one go may have room
     } catch (...) {
       fault = std::current_exception();
     }
@@ -238,17 +242,38 @@ std::vector<TPart> ShareOut(std::string_view text, const ReadOptions& options, c
   return read;
 }
 
+// Whether the address space left holds, besides what the process maps now,
+// every thread the parts after the first take and their models, the model
+// the parts join into and a margin; true when the address space is not
+// limited.
+bool RoomForThreads(const std::vector<TPart>& read, std::size_t textSize) {
+  const std::optional<std::size_t> left = AddressSpaceLeft();
+  if (!left) return true;
+  constexpr std::size_t kMargin = std::size_t{64} << 20;
+  std::size_t need = kMargin + textSize * kModelBytesPerTextByte;
+  for (std::size_t i = 1; i < read.size(); ++i)
+    need += ThreadAddressSpace() + (read[i].to - read[i].from) * kModelBytesPerTextByte;
+  return need <= *left;
+}
+
 // Reads every part, the first on this thread, each other on one of its own;
-// false when the threads cannot be had (the parts are then not all read).
+// false when there is no room for the threads or they cannot be had (the
+// parts are then not all read).
 bool ReadAll(std::vector<TPart>& read, std::string_view text, const ReadOptions& options, const LineIndex& lines,
              const std::vector<Range>& guessed) {
+  if (!RoomForThreads(read, text.size())) return false;
   std::vector<std::jthread> threads;
   threads.reserve(read.size() - 1);
   try {
     for (std::size_t i = 1; i < read.size(); ++i)
-      threads.emplace_back([&, i] { read[i].Read(text, options, lines, guessed); });
+      threads.emplace_back([&, i] {
+        TakeExceptionState();
+        read[i].Read(text, options, lines, guessed);
+      });
   } catch (const std::system_error&) {
     return false;  // no thread to be had: those started end, and the text is read in one go
+  } catch (const std::bad_alloc&) {
+    return false;
   }
   read[0].Read(text, options, lines, guessed);
   return true;

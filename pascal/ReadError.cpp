@@ -13,4 +13,7 @@ std::string Message(const Position& where, const std::string& reason) {
 ReadError::ReadError(const Position& at, const std::string& why)
     : std::runtime_error(Message(at, why)), where(at), reason(why) {}
 
+ReadMemoryError::ReadMemoryError(std::size_t textBytes)
+    : std::runtime_error("not enough memory to read a unit of " + std::to_string(textBytes) + " bytes") {}
+
 }  // namespace pascal

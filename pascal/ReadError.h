@@ -1,6 +1,7 @@
 #pragma once
-// The one error of the reader: a text it cannot follow.
+// The errors of the reader: a text it cannot follow, and no memory to read one.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -22,6 +23,14 @@ class ReadError : public std::runtime_error {
 
   int line() const { return where.line + 1; }
   int column() const { return where.column + 1; }
+};
+
+/// Raised by ReadUnit and ReadEdited in place of std::bad_alloc: there was
+/// not the memory to read the text, which says nothing of the text. what()
+/// is "not enough memory to read a unit of N bytes".
+class ReadMemoryError : public std::runtime_error {
+ public:
+  explicit ReadMemoryError(std::size_t textBytes);
 };
 
 }  // namespace pascal

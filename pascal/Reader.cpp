@@ -1,7 +1,9 @@
 #include "pascal/Reader.h"
 
+#include <new>
 #include <utility>
 
+#include "pascal/AddressSpace.h"
 #include "pascal/PartedRead.h"
 #include "pascal/WholeRead.h"
 
@@ -12,15 +14,21 @@ namespace {
 // A large text in parts when it can be, else in one go; `trail`, when
 // given, gets its checkpoints, directives and lines.
 Unit Read(std::string_view text, const ReadOptions& options, ReadTrail* trail) {
-  LineIndex lines(text);
-  {
-    ReadTrail parted;
-    if (auto unit = ReadInParts(text, options, lines, trail ? *trail : parted)) {
-      if (trail) trail->lines = std::move(lines);
-      return std::move(*unit);
+  TakeExceptionState();
+  try {
+    LineIndex lines(text);
+    {
+      ReadTrail parted;
+      if (auto unit = ReadInParts(text, options, lines, trail ? *trail : parted)) {
+        if (trail) trail->lines = std::move(lines);
+        return std::move(*unit);
+      }
     }
+    return ReadWhole(text, options, std::move(lines), trail);
+  } catch (const std::bad_alloc&) {
+    if (trail) trail->usable = false;
+    throw ReadMemoryError(text.size());
   }
-  return ReadWhole(text, options, std::move(lines), trail);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ long NowMs() {
 }  // namespace
 
 TChildResult RunChild(const std::vector<std::string>& argv, const std::string& folder,
-                      const std::vector<std::string>& env, int deadlineSeconds) {
+                      const std::vector<std::string>& env, int deadlineSeconds, long addressSpaceBytes) {
   TChildResult result;
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) return result;
@@ -34,6 +34,10 @@ TChildResult RunChild(const std::vector<std::string>& argv, const std::string& f
     ::close(out[0]);
     ::close(err[0]);
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    if (addressSpaceBytes > 0) {
+      const rlimit limit{static_cast<rlim_t>(addressSpaceBytes), static_cast<rlim_t>(addressSpaceBytes)};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+    }
     for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -15,6 +15,7 @@ struct TChildResult {
 };
 
 /// Runs `argv` (argv[0] a path) in `folder` with `env` added to the
-/// environment; standard input is empty.
+/// environment; standard input is empty. `addressSpaceBytes`, when not 0,
+/// limits the child's address space (RLIMIT_AS, as `ulimit -v` does).
 TChildResult RunChild(const std::vector<std::string>& argv, const std::string& folder,
-                      const std::vector<std::string>& env, int deadlineSeconds);
+                      const std::vector<std::string>& env, int deadlineSeconds, long addressSpaceBytes = 0);
