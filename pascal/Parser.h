@@ -106,11 +106,23 @@ class Parser {
   void ReadTypeDecl(UnitPart part, int enclosing, int section);
   std::string ReadTypeReference();  // `specialize A.B<T>` after `for`
   void ReadTypeDefinition(std::size_t index);
+  /// The end of a type's header (its body, if any, starts there).
+  void EndTypeHeader(std::size_t index);
+  /// After `helper`: the ancestors, `for` and the type helped, then the body.
+  void ReadHelper(std::size_t index, TypeKind kind);
+  /// At `class` or a foreign class word (`objcclass`, `cppclass`, ...).
+  void ReadClassDefinition(std::size_t index, bool isClass);
+  /// At `interface` or `dispinterface`.
+  void ReadInterfaceDefinition(std::size_t index);
   void ReadAncestors(std::size_t index);
   void ReadBody(std::size_t index);
   void ReadField(std::size_t index, int section, bool classVar, bool threadVar, int variant);
   void ReadProperty(std::size_t index, int section);
   void ReadConstMember(std::size_t index, int section);
+  /// After `const` in a body: the constants up to the first member that is none.
+  void ReadConstMembers(std::size_t index, int section);
+  /// From `open` (the current token) to the `close` that balances it.
+  void SkipBalanced(std::string_view open, std::string_view close);
   void ReadVariantPart(std::size_t index, int section);
   void SkipAnonymousRecord();
   /// Skips a type expression: tokens up to a stop at depth 0 (';', ')' or
@@ -126,6 +138,8 @@ class Parser {
   enum class HeadingContext { Member, UnitLevel, Procedural };
   bool AtRoutineStart() const;
   RoutineHeading ReadRoutineHeading(HeadingContext context);
+  /// The heading's name, its parts (`TFoo.Run`) and generic parameters.
+  void ReadRoutineName(RoutineHeading& h, HeadingContext context);
   void ReadParams(std::vector<ParameterGroup>& params, std::string_view close);
   void ReadDirectives(RoutineHeading& heading, HeadingContext context);
   bool AtDirective(HeadingContext context) const;

@@ -466,9 +466,15 @@ bool ActiveTokens::Next(ActiveToken& out) {
 }
 
 void ActiveTokens::Directive(const Token& token) {
-  State& s = *state_;
   const std::string name = DirectiveName(token);
   const std::string_view argument = DirectiveArgument(token);
+  if (Conditional(token, name, argument)) return;
+  // Directives of a skipped branch change nothing.
+  if (state_->active) Setting(token, name, argument);
+}
+
+bool ActiveTokens::Conditional(const Token& token, const std::string& name, std::string_view argument) {
+  State& s = *state_;
   if (name == "ifdef" || name == "ifndef" || name == "if" || name == "ifopt" || name == "ifc") {
     const bool value = s.active && s.Condition(name, argument);
     s.frames.push_back({s.active, value, value, false, token.range.begin});
@@ -490,9 +496,15 @@ void ActiveTokens::Directive(const Token& token) {
     if (s.frames.empty()) throw ReadError(token.range.begin, "{$" + name + "} without {$if}");
     s.active = s.frames.back().parentActive;
     s.frames.pop_back();
-  } else if (!s.active) {
-    // directives of a skipped branch change nothing
-  } else if (name == "define") {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void ActiveTokens::Setting(const Token& token, const std::string& name, std::string_view argument) {
+  State& s = *state_;
+  if (name == "define") {
     const std::string_view word = FirstWord(argument);
     if (!word.empty()) s.defines.insert(Upper(word));
     if (const auto body = MacroBody(argument, word); body && !word.empty()) {

@@ -95,6 +95,10 @@ class ActiveTokens {
  private:
   struct State;
   void Directive(const Token& token);
+  /// An {$if}, {$elseif}, {$else} or {$endif} form, followed; false for any other directive.
+  bool Conditional(const Token& token, const std::string& name, std::string_view argument);
+  /// What any other directive of a branch read sets: defines, macros, the mode, switches.
+  void Setting(const Token& token, const std::string& name, std::string_view argument);
   std::unique_ptr<State> state_;
 };
 

@@ -118,6 +118,36 @@ void Parser::ReadParams(std::vector<ParameterGroup>& params, std::string_view cl
   }
 }
 
+void Parser::ReadRoutineName(RoutineHeading& h, HeadingContext context) {
+  const bool isOperator = h.kind == RoutineKind::Operator;
+  for (;;) {
+    const std::size_t from = i_;
+    NamePart part;
+    const ActiveToken& t = Peek();
+    const bool symbol = isOperator && !IsName(t) && !t.Is("(") && !t.Is(";") && !AtEnd();
+    if (symbol) {
+      part.name = std::string(Take().text);
+    } else {
+      part.name = std::string(ExpectName().Name());
+      if (At("<")) {
+        bool equalsTaken = false;
+        h.genericParams = ReadGenericParams(part.genericArgs, equalsTaken);
+        if (equalsTaken) FailExpected("'('");
+      } else {
+        h.genericParams.clear();
+      }
+    }
+    part.range = Span(from, i_);
+    // A body's heading names its type too: `TFoo.Run`.
+    AppendFew(h.nameParts, std::move(part), context == HeadingContext::UnitLevel ? 2 : 1);
+    if (!symbol && At(".") && (Peek(1).kind == TokenKind::Identifier || isOperator)) {
+      ++i_;
+      continue;
+    }
+    return;
+  }
+}
+
 RoutineHeading Parser::ReadRoutineHeading(HeadingContext context) {
   DepthGuard guard(*this);
   const std::size_t start = i_;
@@ -136,32 +166,7 @@ RoutineHeading Parser::ReadRoutineHeading(HeadingContext context) {
                                     : RoutineKind::Procedure;
   const bool isOperator = h.kind == RoutineKind::Operator;
   if (context != HeadingContext::Procedural) {
-    for (;;) {
-      const std::size_t from = i_;
-      NamePart part;
-      const ActiveToken& t = Peek();
-      const bool symbol = isOperator && !IsName(t) && !t.Is("(") && !t.Is(";") && !AtEnd();
-      if (symbol) {
-        part.name = std::string(Take().text);
-      } else {
-        part.name = std::string(ExpectName().Name());
-        if (At("<")) {
-          bool equalsTaken = false;
-          h.genericParams = ReadGenericParams(part.genericArgs, equalsTaken);
-          if (equalsTaken) FailExpected("'('");
-        } else {
-          h.genericParams.clear();
-        }
-      }
-      part.range = Span(from, i_);
-      // A body's heading names its type too: `TFoo.Run`.
-      AppendFew(h.nameParts, std::move(part), context == HeadingContext::UnitLevel ? 2 : 1);
-      if (!symbol && At(".") && (Peek(1).kind == TokenKind::Identifier || isOperator)) {
-        ++i_;
-        continue;
-      }
-      break;
-    }
+    ReadRoutineName(h, context);
     if (context == HeadingContext::Member && At("=")) {
       // `procedure IFoo.Run = DoRun;` maps an interface's method to another.
       ++i_;

@@ -144,15 +144,7 @@ std::string Parser::ReadTypeReference() {
   Accept("specialize");
   ExpectName();
   while (At(".") && Peek(1).kind == TokenKind::Identifier) i_ += 2;
-  if (At("<")) {
-    int depth = 0;
-    do {
-      if (AtEnd()) FailExpected("'>'");
-      if (At("<")) ++depth;
-      if (At(">")) --depth;
-      ++i_;
-    } while (depth > 0);
-  }
+  if (At("<")) SkipBalanced("<", ">");
   return Text(start, i_);
 }
 
@@ -222,13 +214,81 @@ void Parser::ReadAncestors(std::size_t index) {
   Expect(")");
 }
 
+void Parser::EndTypeHeader(std::size_t index) {
+  TypeDecl& type = unit_.types[index];
+  type.headerRange = {type.nameRange.begin, EndOfPrevious()};
+  type.bodyBegin = EndOfPrevious();
+}
+
+void Parser::ReadHelper(std::size_t index, TypeKind kind) {
+  unit_.types[index].kind = kind;
+  if (At("(")) ReadAncestors(index);
+  Expect("for");
+  unit_.types[index].helperFor = ReadTypeReference();
+  EndTypeHeader(index);
+  ReadBody(index);
+}
+
+void Parser::ReadClassDefinition(std::size_t index, bool isClass) {
+  auto type = [&]() -> TypeDecl& { return unit_.types[index]; };
+  ++i_;
+  type().kind = isClass ? TypeKind::Class : TypeKind::Other;
+  if (At(";")) {
+    type().isForward = true;
+    EndTypeHeader(index);
+    return;
+  }
+  if (isClass && At("helper")) {
+    ++i_;
+    ReadHelper(index, TypeKind::ClassHelper);
+    return;
+  }
+  for (;;) {
+    if (Accept("sealed")) {
+      type().isSealed = true;
+    } else if (Accept("abstract")) {
+      type().isAbstract = true;
+    } else if (!isClass && Accept("external")) {
+      if (Accept("name")) Take();
+    } else {
+      break;
+    }
+  }
+  if (At("(")) ReadAncestors(index);
+  EndTypeHeader(index);
+  if (At(";") || IsHintWord(Peek())) return;  // `EFoo = class(Exception);`
+  ReadBody(index);
+}
+
+void Parser::ReadInterfaceDefinition(std::size_t index) {
+  auto type = [&]() -> TypeDecl& { return unit_.types[index]; };
+  type().kind = At("interface") ? TypeKind::Interface : TypeKind::DispInterface;
+  ++i_;
+  if (At(";")) {
+    type().isForward = true;
+    EndTypeHeader(index);
+    return;
+  }
+  if (At("(")) ReadAncestors(index);
+  if (At("[")) {
+    const std::size_t from = ++i_;
+    while (!At("]")) {
+      if (AtEnd()) FailExpected("']'");
+      ++i_;
+    }
+    type().guid = Text(from, i_);
+    ++i_;
+  }
+  EndTypeHeader(index);
+  ReadBody(index);
+}
+
+// One dispatch over the words a type definition starts with, tested in the
+// order they must be (`type helper` before `type`, `class of` before
+// `class`); each kind with more to read than a few tokens has its own function.
 void Parser::ReadTypeDefinition(std::size_t index) {
   const std::size_t start = i_;
   auto type = [&]() -> TypeDecl& { return unit_.types[index]; };
-  auto header = [&] {
-    type().headerRange = {type().nameRange.begin, EndOfPrevious()};
-    type().bodyBegin = EndOfPrevious();
-  };
   auto other = [&] {
     type().kind = TypeKind::Other;
     SkipType(false);
@@ -236,12 +296,7 @@ void Parser::ReadTypeDefinition(std::size_t index) {
   };
   if (At("type") && AtAhead(1, "helper")) {
     i_ += 2;
-    type().kind = TypeKind::TypeHelper;
-    if (At("(")) ReadAncestors(index);
-    Expect("for");
-    type().helperFor = ReadTypeReference();
-    header();
-    ReadBody(index);
+    ReadHelper(index, TypeKind::TypeHelper);
     return;
   }
   if (At("type")) {
@@ -263,40 +318,8 @@ void Parser::ReadTypeDefinition(std::size_t index) {
     return;
   }
   const bool isClass = At("class");
-  const bool isForeign = At("objcclass") || At("objcprotocol") || At("objccategory") || At("cppclass");
-  if (isClass || isForeign) {
-    ++i_;
-    type().kind = isClass ? TypeKind::Class : TypeKind::Other;
-    if (At(";")) {
-      type().isForward = true;
-      header();
-      return;
-    }
-    if (isClass && At("helper")) {
-      ++i_;
-      type().kind = TypeKind::ClassHelper;
-      if (At("(")) ReadAncestors(index);
-      Expect("for");
-      type().helperFor = ReadTypeReference();
-      header();
-      ReadBody(index);
-      return;
-    }
-    for (;;) {
-      if (Accept("sealed")) {
-        type().isSealed = true;
-      } else if (Accept("abstract")) {
-        type().isAbstract = true;
-      } else if (isForeign && Accept("external")) {
-        if (Accept("name")) Take();
-      } else {
-        break;
-      }
-    }
-    if (At("(")) ReadAncestors(index);
-    header();
-    if (At(";") || IsHintWord(Peek())) return;  // `EFoo = class(Exception);`
-    ReadBody(index);
+  if (isClass || At("objcclass") || At("objcprotocol") || At("objccategory") || At("cppclass")) {
+    ReadClassDefinition(index, isClass);
     return;
   }
   if (At("object")) {
@@ -305,7 +328,7 @@ void Parser::ReadTypeDefinition(std::size_t index) {
     while (Accept("sealed") || Accept("abstract")) {
     }
     if (At("(")) ReadAncestors(index);
-    header();
+    EndTypeHeader(index);
     ReadBody(index);
     return;
   }
@@ -313,35 +336,15 @@ void Parser::ReadTypeDefinition(std::size_t index) {
     ++i_;
     type().kind = TypeKind::Record;
     if (Accept("helper")) {
-      type().kind = TypeKind::RecordHelper;
-      if (At("(")) ReadAncestors(index);
-      Expect("for");
-      type().helperFor = ReadTypeReference();
+      ReadHelper(index, TypeKind::RecordHelper);
+      return;
     }
-    header();
+    EndTypeHeader(index);
     ReadBody(index);
     return;
   }
   if (At("interface") || At("dispinterface")) {
-    type().kind = At("interface") ? TypeKind::Interface : TypeKind::DispInterface;
-    ++i_;
-    if (At(";")) {
-      type().isForward = true;
-      header();
-      return;
-    }
-    if (At("(")) ReadAncestors(index);
-    if (At("[")) {
-      const std::size_t from = ++i_;
-      while (!At("]")) {
-        if (AtEnd()) FailExpected("']'");
-        ++i_;
-      }
-      type().guid = Text(from, i_);
-      ++i_;
-    }
-    header();
-    ReadBody(index);
+    ReadInterfaceDefinition(index);
     return;
   }
   if (At("procedure") || At("function") || (At("reference") && AtAhead(1, "to"))) {
@@ -354,6 +357,9 @@ void Parser::ReadTypeDefinition(std::size_t index) {
   other();
 }
 
+// One loop over the members of a body, a branch for each kind of member:
+// the branches share the loop's state (the section read in, whether fields
+// are class or thread variables), so they stay together.
 void Parser::ReadBody(std::size_t index) {
   DepthGuard guard(*this);
   auto type = [&]() -> TypeDecl& { return unit_.types[index]; };
@@ -410,26 +416,7 @@ void Parser::ReadBody(std::size_t index) {
       ++i_;
       classVar = threadVar = false;
       if (isRecord) type().isAdvanced = true;
-      for (;;) {
-        if (!IsName(Peek())) break;
-        bool constant = AtAhead(1, "=");
-        if (!constant && AtAhead(1, ":")) {
-          // A typed constant has '=' before its ';' (a field after the block has none).
-          int depth = 0;
-          for (std::size_t k = 2; Fill(i_ + k); ++k) {
-            const ActiveToken& u = Peek(k);
-            if (u.Is("(") || u.Is("[")) ++depth;
-            if (u.Is(")") || u.Is("]")) --depth;
-            if (depth == 0 && (u.Is(";") || u.Is("end"))) break;
-            if (depth == 0 && u.Is("=")) {
-              constant = true;
-              break;
-            }
-          }
-        }
-        if (!constant) break;
-        ReadConstMember(index, section);
-      }
+      ReadConstMembers(index, section);
     } else if (t.Is("type")) {
       ++i_;
       classVar = threadVar = false;
@@ -450,14 +437,7 @@ void Parser::ReadBody(std::size_t index) {
         if (isRecord) type().isAdvanced = true;
       }
     } else if (t.Is("[")) {
-      // An attribute list `[Weak]` (Delphi syntax) before a member.
-      int depth = 0;
-      do {
-        if (AtEnd()) FailExpected("']'");
-        if (At("[")) ++depth;
-        if (At("]")) --depth;
-        ++i_;
-      } while (depth > 0);
+      SkipBalanced("[", "]");  // an attribute list `[Weak]` (Delphi syntax) before a member
     } else if (DeclNameAhead(0) && namedLikeMember) {
       ReadField(index, section, classVar, threadVar, -1);
     } else {
@@ -466,6 +446,39 @@ void Parser::ReadBody(std::size_t index) {
     }
     if (i_ == before) Fail("the reader made no progress");  // a guard; every branch above consumes
   }
+}
+
+void Parser::ReadConstMembers(std::size_t index, int section) {
+  for (;;) {
+    if (!IsName(Peek())) break;
+    bool constant = AtAhead(1, "=");
+    if (!constant && AtAhead(1, ":")) {
+      // A typed constant has '=' before its ';' (a field after the block has none).
+      int depth = 0;
+      for (std::size_t k = 2; Fill(i_ + k); ++k) {
+        const ActiveToken& u = Peek(k);
+        if (u.Is("(") || u.Is("[")) ++depth;
+        if (u.Is(")") || u.Is("]")) --depth;
+        if (depth == 0 && (u.Is(";") || u.Is("end"))) break;
+        if (depth == 0 && u.Is("=")) {
+          constant = true;
+          break;
+        }
+      }
+    }
+    if (!constant) break;
+    ReadConstMember(index, section);
+  }
+}
+
+void Parser::SkipBalanced(std::string_view open, std::string_view close) {
+  int depth = 0;
+  do {
+    if (AtEnd()) FailExpected("'" + std::string(close) + "'");
+    if (At(open)) ++depth;
+    if (At(close)) --depth;
+    ++i_;
+  } while (depth > 0);
 }
 
 void Parser::ReadField(std::size_t index, int section, bool classVar, bool threadVar, int variant) {
