@@ -22,8 +22,8 @@ std::string At(const pascal::Position& p);
 std::string At(const pascal::Range& r);
 
 /// Every position of the model (pascal/ModelPositions.h) or of the ranges
-/// as {line, column, offset}, in order: Position's == compares offsets
-/// alone, this also lines and columns.
+/// as {line, column, offset}, in order: a failure shows the first place
+/// where two models differ.
 using TPlace = std::tuple<int, int, std::size_t>;
 std::vector<TPlace> PlacesOf(const pascal::Unit& unit);
 std::vector<TPlace> PlacesOf(const std::vector<pascal::Range>& ranges);
