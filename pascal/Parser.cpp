@@ -11,15 +11,42 @@ namespace pascal {
 
 namespace {
 
-// Words that can never name anything (FPC and ObjFPC modes).
+// Words that name nothing in some mode: those of every mode, and those that
+// only some modes (or mode switches) reserve, as the compiler reads them.
 constexpr std::string_view kReserved[] = {
-    "and", "array", "as", "asm", "begin", "case", "class", "const", "constructor", "destructor",
+    "and", "array", "as", "asm", "begin", "case", "class", "const", "constructor", "cppclass", "destructor",
     "dispinterface", "div", "do", "downto", "else", "end", "except", "exports", "file", "finalization",
     "finally", "for", "function", "goto", "if", "implementation", "in", "inherited", "initialization",
     "interface", "is", "label", "library", "mod", "nil", "not", "object", "of",
     "operator", "or", "packed", "procedure", "program", "property", "raise", "record", "repeat", "resourcestring",
     "set", "shl", "shr", "string", "then", "threadvar", "to", "try", "type",
     "unit", "until", "uses", "var", "while", "with", "xor"};
+
+// The words of kReserved that a mode may leave free, by the group that
+// reserves them: the class words (mode switch `class`), the exception words
+// (`exceptions`), `initialization`/`finalization` (`initfinal`), `property`
+// (`properties`), and `operator` and `cppclass`, which only the FPC and
+// ObjFPC modes reserve.
+enum ReservedGroup : unsigned {
+  kClassWords = 1,
+  kExceptionWords = 2,
+  kInitFinalWords = 4,
+  kPropertyWord = 8,
+  kFpcWords = 16,
+};
+
+struct GroupWord {
+  std::string_view word;
+  ReservedGroup group;
+};
+
+constexpr GroupWord kGroupWords[] = {
+    {"as", kClassWords},         {"class", kClassWords},         {"dispinterface", kClassWords},
+    {"is", kClassWords},         {"except", kExceptionWords},    {"finally", kExceptionWords},
+    {"raise", kExceptionWords},  {"try", kExceptionWords},       {"initialization", kInitFinalWords},
+    {"finalization", kInitFinalWords}, {"property", kPropertyWord}, {"operator", kFpcWords},
+    {"cppclass", kFpcWords},
+};
 
 // Reserved only in the ObjFPC and Delphi modes; elsewhere these name things.
 constexpr std::string_view kObjPasReserved[] = {"as", "class", "dispinterface", "except", "finally", "is",
@@ -28,6 +55,37 @@ constexpr std::string_view kObjPasReserved[] = {"as", "class", "dispinterface", 
 constexpr WordSet kReservedWords(kReserved);
 
 bool IsReservedWord(std::string_view text) { return kReservedWords.Has(text); }
+
+// The groups a mode reserves. A unit that names no mode is read as ObjFPC,
+// as the projects of both IDEs compile their units.
+unsigned GroupsOf(Mode mode) {
+  const unsigned all = kClassWords | kExceptionWords | kInitFinalWords | kPropertyWord | kFpcWords;
+  switch (mode) {
+    case Mode::Fpc:
+      return kInitFinalWords | kPropertyWord | kFpcWords;
+    case Mode::Delphi:
+    case Mode::DelphiUnicode:
+      return kClassWords | kExceptionWords | kInitFinalWords | kPropertyWord;
+    case Mode::Tp:
+    case Mode::MacPas:
+    case Mode::Iso:
+    case Mode::ExtendedPascal:
+      return 0;
+    case Mode::Default:
+    case Mode::ObjFpc:
+    case Mode::Unknown:
+      return all;
+  }
+  return all;
+}
+
+unsigned GroupOfSwitch(std::string_view name) {
+  if (name == "class") return kClassWords;
+  if (name == "exceptions") return kExceptionWords;
+  if (name == "initfinal") return kInitFinalWords;
+  if (name == "properties") return kPropertyWord;
+  return 0;
+}
 
 std::string Quoted(const ActiveToken& t) {
   if (t.text.empty()) return "end of text";
@@ -127,13 +185,20 @@ bool Parser::ObjPasWords() const {
   return m != Mode::Fpc && m != Mode::Tp && m != Mode::MacPas && m != Mode::Iso && m != Mode::ExtendedPascal;
 }
 
+bool Parser::ReservedHere(const ActiveToken& t) const {
+  if (!t.reserved) return false;
+  unsigned groups = GroupsOf(source_.mode);
+  for (const ModeSwitch& s : source_.modeSwitches) {
+    const unsigned group = GroupOfSwitch(s.name);
+    groups = s.on ? groups | group : groups & ~group;
+  }
+  for (const GroupWord& g : kGroupWords)
+    if (t.Is(g.word)) return (groups & g.group) != 0;
+  return true;
+}
+
 bool Parser::IsName(const ActiveToken& t) const {
-  if (t.kind != TokenKind::Identifier) return false;
-  if (!t.reserved) return true;
-  if (ObjPasWords()) return false;
-  for (std::string_view w : kObjPasReserved)
-    if (t.Is(w)) return true;
-  return false;
+  return t.kind == TokenKind::Identifier && !ReservedHere(t);
 }
 
 bool Parser::DeclNameAhead(std::size_t ahead) const {
@@ -142,8 +207,7 @@ bool Parser::DeclNameAhead(std::size_t ahead) const {
   if (t.kind != TokenKind::Identifier || !(AtAhead(ahead + 1, ":") || AtAhead(ahead + 1, ","))) return false;
   for (std::string_view w : kObjPasReserved)
     if (t.Is(w)) return true;
-  // `property` is a word of the FPC modes too, but never before ':' there.
-  return t.Is("property") && !ObjPasWords() && source_.mode != Mode::Fpc;
+  return false;
 }
 
 const ActiveToken& Parser::ExpectDeclName() {

@@ -77,8 +77,13 @@ class Parser {
   const ActiveToken& ExpectName();
   [[noreturn]] void Fail(const std::string& what) const;
   [[noreturn]] void FailExpected(const std::string& what) const;
-  /// A token that may name something: an identifier that is not a reserved word.
+  /// A token that may name something: an identifier that is not a reserved
+  /// word of the unit's mode and mode switches.
   bool IsName(const ActiveToken& t) const;
+  /// Whether the word is reserved where it stands (the mode and the mode
+  /// switches read so far): `operator` is a name in Delphi's mode,
+  /// `property` in TP's.
+  bool ReservedHere(const ActiveToken& t) const;
   /// Peek(ahead) names a field, variable or parameter: a name, or a word
   /// reserved only in the ObjFPC/Delphi modes (`Class`, `Is`) followed by
   /// ':' or ',' as declarations in units without a {$mode} write them.

@@ -53,6 +53,9 @@ bool Parser::AtRoutineStart() const {
   std::size_t k = 0;
   for (int prefixes = 0; prefixes < 2; ++prefixes)
     if (Peek(k).Is("class") || Peek(k).Is("generic")) ++k;
+  // A bare `operator` starts a routine only where the mode reserves it
+  // (Delphi's syntax writes `class operator`); elsewhere it is a name.
+  if (k == 0 && Peek(k).Is("operator") && !ReservedHere(Peek(k))) return false;
   return IsRoutineWord(Peek(k));
 }
 

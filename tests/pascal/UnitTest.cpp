@@ -1,13 +1,76 @@
 // The unit level: heading, sections and their keywords, uses clauses, mode.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <utility>
+
 #include "Describe.h"
+#include "pascal/ReadError.h"
+#include "pascal/Reader.h"
 
 namespace {
 
 using namespace pascal;
 using pascal_test::At;
 using pascal_test::Read;
+
+// Which words name a variable in which mode, as fpc 3.2.2 reads them (each
+// row was checked against the compiler): `var W: Integer;` reads or raises.
+// The reader is kinder than the compiler in one way: a word that only the
+// ObjFPC and Delphi modes reserve (class, try, ...) still names a field or
+// variable before ':', as units written for the FPC mode use them.
+TEST(Unit, EachModeReservesItsOwnWords) {
+  struct Row {
+    const char* mode;  // the {$mode ...} and {$modeswitch ...} directives
+    const char* reserved;
+    const char* names;
+  };
+  const Row rows[] = {
+      {"{$mode fpc}", "operator property initialization finalization cppclass begin",
+       "as class dispinterface is except finally raise try"},
+      {"{$mode objfpc}", "operator property initialization cppclass", "on out absolute"},
+      {"{$mode delphi}", "property initialization finalization begin", "operator cppclass on out"},
+      {"{$mode tp}", "begin threadvar", "as class is try operator property initialization finalization cppclass"},
+      {"{$mode macpas}", "begin", "class try operator property initialization finalization"},
+      {"{$mode fpc}{$modeswitch properties-}{$modeswitch initfinal-}", "operator", "property initialization"},
+  };
+  for (const Row& row : rows) {
+    for (const auto& [words, reserved] : {std::pair{row.reserved, true}, std::pair{row.names, false}}) {
+      std::istringstream list(words);
+      for (std::string word; list >> word;) {
+        SCOPED_TRACE(std::string(row.mode) + " " + word);
+        const std::string text = std::string("unit t;\n") + row.mode + "\ninterface\nvar\n  " + word +
+                                 ": Integer;\nimplementation\nend.\n";
+        if (reserved) {
+          EXPECT_THROW(ReadUnit(text), ReadError);
+        } else {
+          EXPECT_NO_THROW(ReadUnit(text));
+        }
+      }
+    }
+  }
+}
+
+// A member named Operator in Delphi's mode, where the word is free, and the
+// operators that mode writes as class operators.
+TEST(Unit, OperatorIsANameInDelphiMode) {
+  const Unit u = Read(
+      "unit Ops;\n{$mode delphi}\ninterface\ntype\n"
+      "  TNode = record\n"
+      "    Operator: string;\n"
+      "    class operator Add(const A, B: TNode): TNode;\n"
+      "    property Op: string read Operator;\n"
+      "  end;\n"
+      "implementation\n"
+      "class operator TNode.Add(const A, B: TNode): TNode;\nbegin\nend;\n"
+      "end.\n");
+  ASSERT_EQ(u.types.size(), 1u);
+  ASSERT_EQ(u.types[0].fields.size(), 1u);
+  EXPECT_EQ(u.types[0].fields[0].names[0], "Operator");
+  ASSERT_EQ(u.types[0].methods.size(), 1u);
+  EXPECT_EQ(u.types[0].methods[0].heading.kind, RoutineKind::Operator);
+  EXPECT_EQ(*u.types[0].properties[0].Specifier("read"), "Operator");
+}
 
 TEST(Unit, SectionKeywordsAndTheFinalEnd) {
   const Unit u = Read(
