@@ -1,8 +1,6 @@
 #include "ide/FileStore.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
+#include "save/AtomicSave.h"
+#include "save/Descriptor.h"
+#include "save/LockWait.h"
+#include "save/SaveError.h"
 #include "vcl/LargeBlocks.h"
 
 namespace {
@@ -27,32 +30,6 @@ std::string Quoted(std::string_view shown) { return "'" + std::string(shown) + "
 [[noreturn]] void FailSave(std::string_view shown, const std::string& why) {
   throw EFileError("cannot save " + Quoted(shown) + ": " + why);
 }
-
-// Closes a descriptor once, on every way out.
-class TDescriptor {
- public:
-  explicit TDescriptor(int fd = -1) : fd_(fd) {}
-  TDescriptor(const TDescriptor&) = delete;
-  TDescriptor& operator=(const TDescriptor&) = delete;
-  ~TDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  /// Takes `fd` in place of the one it holds.
-  void Reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-  /// Closes now; answers errno of the close, or 0.
-  int Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
 
 // A 64-bit hash of a byte stream fed in pieces of any size: 32 bytes at a
 // time into four lanes that do not wait for each other, each word mixed in by
@@ -178,9 +155,9 @@ std::string TooLarge() { return "larger than " + std::to_string(kMaxTextFileSize
 TFileText ReadTextFile(const std::string& path, std::string_view shown) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
   TDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) FailOpen(shown, std::strerror(errno));
+  if (fd.Get() < 0) FailOpen(shown, std::strerror(errno));
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) FailOpen(shown, std::strerror(errno));
+  if (::fstat(fd.Get(), &st) != 0) FailOpen(shown, std::strerror(errno));
   if (S_ISDIR(st.st_mode)) FailOpen(shown, "is a directory");
   if (!S_ISREG(st.st_mode)) FailOpen(shown, "not a regular file");
   if (static_cast<std::size_t>(st.st_size) > kMaxTextFileSize) FailOpen(shown, TooLarge());
@@ -210,7 +187,7 @@ TFileText ReadTextFile(const std::string& path, std::string_view shown) {
   const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
   for (;;) {
     std::size_t got = 0;
-    if (!ReadAll(fd.get(), chunk.get(), kChunk, got)) FailOpen(shown, std::strerror(errno));
+    if (!ReadAll(fd.Get(), chunk.get(), kChunk, got)) FailOpen(shown, std::strerror(errno));
     if (got == 0) break;
     if (bytes.size() + got > kMaxTextFileSize) FailOpen(shown, TooLarge());
     const std::string_view piece(chunk.get(), got);
@@ -254,11 +231,11 @@ TFileText ReadTextFile(const std::string& path, std::string_view shown) {
 bool FileHolds(const std::string& path, std::string_view bytes) {
   TDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat st {};
-  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (static_cast<std::size_t>(st.st_size) != bytes.size()) return false;
   std::size_t at = 0;
   bool same = true;
-  const bool ok = ReadChunks(fd.get(), [&](std::string_view piece) {
+  const bool ok = ReadChunks(fd.Get(), [&](std::string_view piece) {
     same = at + piece.size() <= bytes.size() && bytes.compare(at, piece.size(), piece) == 0;
     at += piece.size();
     return same;
@@ -292,49 +269,10 @@ bool Writable(const std::string& path, const struct stat& st) {
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// The prefix of every temporary file that saving `name` makes: a hidden name,
-// then the writer's process id, so that a later save can tell a leftover of a
+// How every saving wexhost names its new file of `name`: a hidden name, then
+// the writer's process id, so that a later save can tell a leftover of a
 // writer that is gone.
-std::string TemporaryPrefix(const std::string& name) { return "." + name + ".wex-"; }
-
-// Removes the temporary files that writers of `name` left when they were killed.
-void RemoveLeftovers(int folder, const std::string& name) {
-  const int dupFd = ::dup(folder);
-  if (dupFd < 0) return;
-  DIR* dir = ::fdopendir(dupFd);
-  if (!dir) {
-    ::close(dupFd);
-    return;
-  }
-  const std::string prefix = TemporaryPrefix(name);
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view entryName = entry->d_name;
-    if (entryName.substr(0, prefix.size()) != prefix) continue;
-    const std::string_view rest = entryName.substr(prefix.size());
-    const std::size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash > 9) continue;
-    long pid = 0;
-    bool digits = true;
-    for (char c : rest.substr(0, dash)) {
-      digits = digits && c >= '0' && c <= '9';
-      pid = pid * 10 + (c - '0');
-    }
-    if (!digits || pid <= 0) continue;
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::unlinkat(folder, entry->d_name, 0);
-  }
-  ::closedir(dir);
-}
+TTempNaming TemporaryNaming(const std::string& name) { return {"." + name + ".wex-", "", true}; }
 
 // Whether the file at `path` is no longer the one `expected` describes; its
 // bytes are compared too when `withBytes` and the times cannot tell.
@@ -344,9 +282,9 @@ bool ChangedSince(const std::string& path, const TFileStamp& expected, bool with
   if (!SameMetadata(StampOf(st), expected)) return true;
   if (!expected.Hashed || !withBytes) return false;
   TDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (fd.get() < 0) return true;
+  if (fd.Get() < 0) return true;
   bool ok = false;
-  const std::uint64_t hash = HashOfFile(fd.get(), ok);
+  const std::uint64_t hash = HashOfFile(fd.Get(), ok);
   return !ok || hash != expected.Hash;
 }
 
@@ -361,33 +299,6 @@ bool StillAsRead(const TFileText& now, const TFileStamp& was) {
 }
 
 namespace {
-
-// Blocks SIGINT, SIGTERM, SIGHUP and SIGQUIT while it lives, so that between
-// naming the temporary file and renaming it only SIGKILL can stop the process.
-class TSignalsHeld {
- public:
-  TSignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, s);
-    ::pthread_sigmask(SIG_BLOCK, &set, &old_);
-  }
-  ~TSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-  TSignalsHeld(const TSignalsHeld&) = delete;
-  TSignalsHeld& operator=(const TSignalsHeld&) = delete;
-
- private:
-  sigset_t old_;
-};
-
-// A new file in `folder` that gets a name only when it is complete.
-int OpenUnnamed(int folder, mode_t mode) {
-#ifdef O_TMPFILE
-  const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-  if (fd >= 0) return fd;
-#endif
-  return -1;
-}
 
 }  // namespace
 
@@ -405,70 +316,29 @@ TFileStamp SaveTextFile(const TSaveTarget& target, std::string_view bytes) {
     throw EFileError(shown + " changed on disk since it was read");
 
   const std::size_t slash = path.rfind('/');
-  const std::string folderName = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  TDescriptor folder(::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0) FailSave(shown, std::strerror(errno));
-
-  const mode_t mode = exists ? (old.st_mode & 07777) : DefaultFileMode();
-  std::string temp = TemporaryPrefix(name) + std::to_string(::getpid()) + "-XXXXXX";
-  bool named = false;   // the temporary file has a name that must go on failure
-  TDescriptor fd(OpenUnnamed(folder.get(), mode));
-  if (fd.get() < 0) {
-    std::string pattern = folderName + "/" + temp;
-    fd.Reset(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (fd.get() < 0) FailSave(shown, std::strerror(errno));
-    temp = pattern.substr(folderName.size() + 1);
-    named = true;
+  const TTempNaming naming = TemporaryNaming(name);
+  const bool evenLosing = target.EvenLosingAttributes;
+  std::optional<TAtomicSave> save;
+  try {
+    save.emplace(path, naming);
+    save->Write(bytes, exists ? TReplaced::Of(old, evenLosing) : TReplaced::New(DefaultFileMode()));
+    // Every saving wexhost holds the folder's lock from its check to its rename.
+    if (!LockWithin(save->Folder())) throw EFileError(shown + " is locked by another process");
+    RemoveLeftovers(save->Folder(), naming);
+    if (expected && ChangedSince(path, *expected, true))
+      throw EFileError(shown + " changed on disk since it was read");   // closing the folder unlocks it
+    save->Replace();
+  } catch (const ESaveError& e) {
+    FailSave(shown, e.what());
   }
-  auto fail = [&](int error) {
-    if (named) ::unlinkat(folder.get(), temp.c_str(), 0);
-    FailSave(shown, std::strerror(error));
-  };
-  if (::fchmod(fd.get(), mode) != 0) fail(errno);
-  if (exists && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-    // Only a privileged user may give a file away; the mode is kept anyway.
-  }
-  if (!WriteAll(fd.get(), bytes)) fail(errno);
-  if (::fsync(fd.get()) != 0) fail(errno);
-
-  // Every saving wexhost holds the folder's lock from its check to its rename.
-  while (::flock(folder.get(), LOCK_EX) != 0)
-    if (errno != EINTR) fail(errno);
-  RemoveLeftovers(folder.get(), name);
-  if (expected && ChangedSince(path, *expected, true)) {
-    if (named) ::unlinkat(folder.get(), temp.c_str(), 0);
-    throw EFileError(shown + " changed on disk since it was read");   // closing the folder unlocks it
-  }
-  {
-    // From the name to the rename only SIGKILL can stop the process.
-    TSignalsHeld held;
-    if (!named) {
-      // A name for the unnamed file, with the same pattern as a named one.
-      const std::string procName = "/proc/self/fd/" + std::to_string(fd.get());
-      for (int attempt = 0; !named; ++attempt) {
-        std::string candidate = TemporaryPrefix(name) + std::to_string(::getpid()) + "-" +
-                                std::to_string((static_cast<unsigned>(::random()) ^ static_cast<unsigned>(attempt)) %
-                                               1000000);
-        if (::linkat(AT_FDCWD, procName.c_str(), folder.get(), candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-          temp = candidate;
-          named = true;
-        } else if (errno != EEXIST || attempt > 100) {
-          fail(errno);
-        }
-      }
-    }
-    if (::renameat(folder.get(), temp.c_str(), folder.get(), name.c_str()) != 0) fail(errno);
-  }
-  ::flock(folder.get(), LOCK_UN);
-  // Make the rename itself durable; a folder that cannot be flushed is no error.
-  ::fsync(folder.get());
+  ::flock(save->Folder(), LOCK_UN);
 
   // The file is saved from here on: what follows only describes it. Its
   // times are just now, so its bytes' hash goes with them.
   struct stat now {};
   TFileStamp stamp;
-  if (::fstat(fd.get(), &now) == 0) {
+  if (::fstat(save->File(), &now) == 0) {
     stamp = StampOf(now);
     TByteHash hash;
     hash.Add(bytes);

@@ -9,11 +9,13 @@
 //
 // A save writes the bytes to a file without a name in the target's folder
 // (O_TMPFILE; a named ".NAME.wex-PID-XXXXXX" where the file system has none),
-// with the target's mode and owner, flushes it, and gives it a temporary name;
-// then, holding an advisory lock on the folder that every saving wexhost takes,
-// it removes temporary files of writers that are gone, checks that the target
-// is still the file that was read, renames over it and flushes the folder. A
-// failure leaves the target as it was and no temporary file behind.
+// with the target's owner, extended attributes and access control list and
+// exactly its mode, flushes it, and gives it a temporary name; then, holding
+// an advisory lock on the folder that every saving wexhost takes (waiting for
+// it a few seconds at most), it removes temporary files of writers that are
+// gone, checks that the target is still the file that was read, renames over
+// it and flushes the folder (save/AtomicSave.h). A failure leaves the target
+// as it was and no temporary file behind.
 
 #include <sys/types.h>
 
@@ -76,6 +78,7 @@ struct TSaveTarget {
   std::string Shown;                    // its name in messages
   const TFileStamp* Expected = nullptr; // the file as read; none or !Known: not compared
   bool EvenReadOnly = false;            // also replace a file without write permission
+  bool EvenLosingAttributes = false;    // also when an extended attribute cannot be kept (then without it)
 };
 
 /// Replaces the target's content by `bytes` as the top of this file says and
@@ -84,5 +87,8 @@ struct TSaveTarget {
 /// nothing on disk is lost by that. Raises EFileError, having written
 /// nothing: "SHOWN changed on disk since it was read" (another size, times,
 /// inode or, where those cannot tell, bytes), "SHOWN is read-only" (unless
-/// EvenReadOnly), "cannot save 'SHOWN': why" for anything else.
+/// EvenReadOnly), "SHOWN is locked by another process" (another process held
+/// the folder's lock for the whole lock-wait limit), "cannot save 'SHOWN':
+/// its extended attribute NAME cannot be kept: why" (unless
+/// EvenLosingAttributes), "cannot save 'SHOWN': why" for anything else.
 TFileStamp SaveTextFile(const TSaveTarget& target, std::string_view bytes);

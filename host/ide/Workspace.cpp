@@ -181,7 +181,9 @@ bool TWorkspace::SaveChecked(TModuleData& module, bool evenUnmodified, const std
     module.Buffer->MarkSaved();   // the file holds these bytes already
     return false;
   }
-  TSaveTarget target{inPlace ? module.FileName : to, shown, inPlace ? &module.Disk : nullptr, saveReadOnly_};
+  // Saves that may replace a read-only file may also drop attributes that cannot be kept.
+  TSaveTarget target{inPlace ? module.FileName : to, shown, inPlace ? &module.Disk : nullptr, saveReadOnly_,
+                     saveReadOnly_};
   const TFileStamp written = SaveTextFile(target, bytes);
   if (inPlace) {
     module.Disk = written;

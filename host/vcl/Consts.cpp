@@ -11,3 +11,4 @@ const char* const SResStringNotFound = "String %s of package %s not found";
 const char* const SRegistryRead = "Cannot read settings store %s: %s";
 const char* const SRegistryWrite = "Cannot write settings store %s: %s";
 const char* const SRegistryCorrupt = "Settings store %s is corrupt at line %s: %s";
+const char* const SRegistryLocked = "%s is locked by another process";

@@ -12,3 +12,4 @@ extern const char* const SResStringNotFound; // "String %s of package %s not fou
 extern const char* const SRegistryRead;      // "Cannot read settings store %s: %s"
 extern const char* const SRegistryWrite;     // "Cannot write settings store %s: %s"
 extern const char* const SRegistryCorrupt;   // "Settings store %s is corrupt at line %s: %s"
+extern const char* const SRegistryLocked;     // "%s is locked by another process"

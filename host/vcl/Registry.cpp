@@ -1,20 +1,22 @@
 #include "vcl/Registry.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "save/AtomicSave.h"
+#include "save/Descriptor.h"
+#include "save/LockWait.h"
+#include "save/SaveError.h"
+#include "save/SaveSeams.h"
 #include "vcl/Consts.h"
 #include "vcl/FormLexer.h"
 #include "vcl/Format.h"
@@ -28,9 +30,6 @@ std::string& ConfiguredFile() {
   static std::string path;
   return path;
 }
-
-void (*gBeforeRename)(const std::string&) = nullptr;
-void (*gOnWrite)(const std::string&) = nullptr;
 
 struct TEntry {
   std::string Name, Value;
@@ -69,29 +68,6 @@ std::string ErrnoText() { return std::strerror(errno); }
 // A store is one short value per package; anything this big is not a store
 // (and /dev/zero-like sources never end).
 constexpr off_t kMaxStoreBytes = 4 << 20;
-
-// Closes a descriptor on every path out.
-class TFd {
- public:
-  explicit TFd(int fd = -1) : fd_(fd) {}
-  ~TFd() { Close(); }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return fd_; }
-  void Release() { fd_ = -1; }
-  void Reset(int fd) {
-    Close();
-    fd_ = fd;
-  }
-  int Close() {
-    const int result = fd_ >= 0 ? ::close(fd_) : 0;
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 // `file` with symbolic links in its last part followed: writing the store
 // rewrites the link's target and leaves the link as it is. A dangling link
@@ -156,7 +132,7 @@ TStoreKind Classify(const std::string& file, const std::string& path) {
 int OpenRegular(const std::string& file, const std::string& path, int flags, struct stat& st) {
   const int fd = ::open(path.c_str(), flags | O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) return fd;
-  TFd owned(fd);
+  TDescriptor owned(fd);
   if (::fstat(fd, &st) != 0) ReadFailed(file, ErrnoText());
   CheckRegular(file, st);
   owned.Release();
@@ -221,7 +197,7 @@ TStore Load(const std::string& file) {
   const std::string path = FollowLinks(file);
   if (Classify(file, path) != TStoreKind::Regular) return {};
   struct stat st {};
-  TFd fd(OpenRegular(file, path, 0, st));
+  TDescriptor fd(OpenRegular(file, path, 0, st));
   if (fd.Get() < 0) {
     if (errno == ENOENT) return {};
     ReadFailed(file, ErrnoText());
@@ -247,117 +223,21 @@ void MakeFolders(const std::string& file, const std::string& path) {
   }
 }
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-}
-
-std::string BaseOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The name a writer gives its new store just before the rename:
-// "<store>.<pid>.tmp", so that a later writer knows whose it is.
-std::string TempName(const std::string& path, long pid) { return path + "." + std::to_string(pid) + ".tmp"; }
-
-// Removes the temporary stores of writers that are gone (killed between
-// naming their new store and renaming it). Runs under the store's lock, so
-// no live writer of this store is between those two steps.
-void RemoveDeadWritersTemps(const std::string& path) {
-  const std::string folder = FolderOf(path);
-  const std::string prefix = BaseOf(path) + ".";
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  std::vector<std::string> dead;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string_view name = e->d_name;
-    if (name.size() <= prefix.size() + 4 || name.substr(0, prefix.size()) != prefix ||
-        name.substr(name.size() - 4) != ".tmp")
-      continue;
-    const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
-    const long pid = std::strtol(std::string(digits).c_str(), nullptr, 10);
-    const bool gone = pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
-    if (gone) dead.emplace_back(name);
-  }
-  ::closedir(dir);
-  for (const std::string& name : dead) ::unlink((folder + "/" + name).c_str());
-}
-
-void WriteAll(const std::string& file, int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) WriteFailed(file, ErrnoText());
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-// Gives `fd` the mode (not narrowed by the umask) and the text, flushed.
-void Fill(const std::string& file, int fd, const std::string& text, mode_t mode) {
-  if (::fchmod(fd, mode) != 0) WriteFailed(file, ErrnoText());
-  WriteAll(file, fd, text);
-  if (::fsync(fd) != 0) WriteFailed(file, ErrnoText());
-}
-
-// Writes `text` as the complete, flushed file `temp`. The file has no name
-// until it is complete (O_TMPFILE, then linkat) where the file system and
-// /proc allow; else it is written under its name from the start.
-void WriteTemp(const std::string& file, const std::string& folder, const std::string& temp, const std::string& text,
-               mode_t mode) {
-  TFd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-  if (fd.Get() >= 0) {
-    Fill(file, fd.Get(), text, mode);
-    ::unlink(temp.c_str());  // a stale one of an earlier process with this pid
-    const std::string self = "/proc/self/fd/" + std::to_string(fd.Get());
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-        ::linkat(fd.Get(), "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0) {
-      if (fd.Close() == 0) return;
-      const std::string why = ErrnoText();
-      ::unlink(temp.c_str());
-      WriteFailed(file, why);
-    }
-  }
-  ::unlink(temp.c_str());
-  fd.Reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-  if (fd.Get() < 0) WriteFailed(file, ErrnoText());
-  try {
-    Fill(file, fd.Get(), text, mode);
-    if (fd.Close() != 0) WriteFailed(file, ErrnoText());
-  } catch (...) {
-    ::unlink(temp.c_str());
-    throw;
-  }
-}
-
-// Writes the new store beside `path` (WriteTemp), flushed, and renames it
-// over `path`: a reader sees the old store or the new one, never a part, and
-// a writer killed while writing leaves nothing behind where files without a
-// name are supported; a temporary name left by a killed writer is removed by
-// the next writer once its writer is gone. The new store keeps the old one's
-// mode.
-void Save(const std::string& file, const std::string& path, const TStore& store, mode_t mode) {
-  const std::string temp = TempName(path, ::getpid());
-  WriteTemp(file, FolderOf(path), temp, Render(store), mode);
-  try {
-    if (gBeforeRename != nullptr) gBeforeRename(temp);
-    if (::rename(temp.c_str(), path.c_str()) != 0) WriteFailed(file, ErrnoText());
-  } catch (...) {
-    ::unlink(temp.c_str());
-    throw;
-  }
-  // Make the rename itself durable.
-  TFd dir(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Get() >= 0) ::fsync(dir.Get());
+// "<store>.<pid>.tmp", so that a later writer knows whose it is; a killed
+// writer's is removed by the next writer once its writer is gone.
+TTempNaming TempNaming(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return {(slash == std::string::npos ? path : path.substr(slash + 1)) + ".", ".tmp", false};
 }
 
 // The store's file opened and locked against other writers (flock on the
 // store itself), created empty when it does not exist. A writer that waited
-// while another replaced the store locks the new one.
+// while another replaced the store locks the new one. A lock held longer
+// than the lock-wait limit (a writer stopped with Ctrl-Z, anyone who can
+// open the store) raises "FILE is locked by another process".
 struct TLockedStore {
-  TFd Fd;
+  TDescriptor Fd;
   struct stat St {};
   bool Created = false;
 };
@@ -369,8 +249,11 @@ void LockStore(const std::string& file, const std::string& path, TLockedStore& l
     if (fd < 0 && errno == EEXIST) fd = OpenRegular(file, path, O_NOFOLLOW, locked.St);
     if (fd < 0) WriteFailed(file, ErrnoText());
     locked.Fd.Reset(fd);
-    while (::flock(fd, LOCK_EX) != 0)
-      if (errno != EINTR) WriteFailed(file, ErrnoText());
+    try {
+      if (!LockWithin(fd)) throw ERegistryException(Format(SRegistryLocked, {file}));
+    } catch (const ESaveError& e) {
+      WriteFailed(file, e.what());
+    }
     struct stat now {};
     if (::stat(path.c_str(), &now) == 0 && now.st_dev == locked.St.st_dev && now.st_ino == locked.St.st_ino) {
       ::fstat(fd, &locked.St);  // the size as it is now that no writer can change it
@@ -434,10 +317,6 @@ std::string RegistryFile() {
   return home + "/.config/wex/registry.ini";
 }
 
-void SetRegistryBeforeRenameHook(void (*hook)(const std::string& tempPath)) { gBeforeRename = hook; }
-
-void SetRegistryWriteHook(void (*hook)(const std::string& file)) { gOnWrite = hook; }
-
 TRegIniFile::TRegIniFile(const std::string& keyPath) : keyPath_(keyPath) {}
 
 TRegIniFile::~TRegIniFile() = default;
@@ -457,7 +336,7 @@ void TRegIniFile::WriteString(const std::string& section, const std::string& ide
   const std::string sectionPath = SectionPath(keyPath_, section);
   CheckName(file, "key", sectionPath, true);
   CheckName(file, "value name", ident, false);
-  if (gOnWrite != nullptr) gOnWrite(file);
+  if (save_seams::At) save_seams::At(TSaveStep::StoreWrite, file);
   const std::string path = FollowLinks(file);
   const TStoreKind kind = Classify(file, path);  // a device, FIFO or folder raises here, untouched
   if (kind == TStoreKind::Null) return;          // the store that keeps nothing
@@ -479,10 +358,18 @@ void TRegIniFile::WriteString(const std::string& section, const std::string& ide
   TLockedStore locked;
   LockStore(file, path, locked);
   try {
-    RemoveDeadWritersTemps(path);
+    TAtomicSave save(path, TempNaming(path));
+    RemoveLeftovers(save.Folder(), TempNaming(path));
     TStore store = Parse(file, ReadText(file, locked.Fd.Get()));  // a corrupt store raises here and stays as it is
     // Another writer may have stored the value meanwhile: then no rewrite.
-    if (Apply(store, sectionPath, ident, value)) Save(file, path, store, locked.St.st_mode & 07777);
+    if (Apply(store, sectionPath, ident, value)) {
+      const std::string text = Render(store);
+      save.Write(text, TReplaced::Of(locked.St, false));
+      save.Replace();
+    }
+  } catch (const ESaveError& e) {
+    if (locked.Created) ::unlink(path.c_str());
+    WriteFailed(file, e.what());
   } catch (...) {
     // An empty store made only to be locked goes again when nothing was written.
     if (locked.Created) ::unlink(path.c_str());

@@ -13,7 +13,10 @@
 // file without a name where the file system allows), flushed and renamed over
 // it, with the old store's mode (a new store is readable by its user only).
 // A write locks the store (flock), reads it again and applies its one value,
-// so concurrent writers of different values all land. A symbolic link is
+// so concurrent writers of different values all land; a lock that another
+// process holds longer than a few seconds raises "FILE is locked by another
+// process". The new store keeps the old one's owner (where allowed),
+// extended attributes and access control list. A symbolic link is
 // followed: its target is rewritten, the link stays.
 // Only a regular file (of at most 4 MiB) is ever read or replaced. The null
 // device, under any name, keeps nothing: reads answer the default and writes
@@ -50,12 +53,3 @@ class TRegIniFile {
 void SetRegistryFile(std::string path);
 /// The store's file: the one set, else $WEX_REGISTRY, else the user's default.
 std::string RegistryFile();
-
-/// Test hook: when set, called after the temporary file is written, flushed
-/// and named, just before the rename; raising from it abandons the write.
-void SetRegistryBeforeRenameHook(void (*hook)(const std::string& tempPath));
-
-/// Test hook: when set, called at every WriteString (after the names are
-/// checked, before the store is read), also when the value is already stored;
-/// raising from it abandons the write.
-void SetRegistryWriteHook(void (*hook)(const std::string& file));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "save_seams.h"
 #include "vcl/Registry.h"
 #include "vcl/Resources.h"
 #include "vcl/SysUtils.h"
@@ -16,7 +17,8 @@ bool gFailWrites = false;
 
 // Counts WriteString calls, not file rewrites: storing the value already
 // there leaves the file alone, but is still a write the caller asked for.
-void OnWrite(const std::string& /*file*/) {
+void OnWrite(TSaveStep step, const std::string& /*file*/) {
+  if (step != TSaveStep::StoreWrite) return;
   if (gFailWrites) throw ERegistryException("settings store refused by the test");
   ++gWrites;
 }
@@ -35,13 +37,13 @@ TTempRegistry::TTempRegistry() {
   dir_ = buffer.data();
   path_ = dir_ + "/registry.ini";
   SetRegistryFile(path_);
-  SetRegistryWriteHook(&OnWrite);
+  TSaveSeams::Get().At = &OnWrite;
   gWrites = 0;
   gFailWrites = false;
 }
 
 TTempRegistry::~TTempRegistry() {
-  SetRegistryWriteHook(nullptr);
+  TSaveSeams::Get() = {};
   SetRegistryFile("");
   gFailWrites = false;
   std::error_code ignored;

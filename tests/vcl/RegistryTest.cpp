@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "TempDir.h"
+#include "save_seams.h"
 #include "vcl/Registry.h"
 #include "vcl/SysUtils.h"
 
@@ -19,10 +20,14 @@ namespace {
 class Registry : public testing::Test {
  protected:
   void SetUp() override { SetRegistryFile(file_); }
-  void TearDown() override {
-    SetRegistryFile("");
-    SetRegistryBeforeRenameHook(nullptr);
+  void TearDown() override { SetRegistryFile(""); }
+  // Runs `hook` just before each rename of a new store (with its temporary path).
+  void BeforeRename(std::function<void(const std::string&)> hook) {
+    seams_.Get().At = [hook](TSaveStep step, const std::string& temp) {
+      if (step == TSaveStep::BeforeRename && hook) hook(temp);
+    };
   }
+  TSaveSeams seams_;
   TTempDir dir_;
   std::string file_ = dir_.File("sub/registry.ini");
 };
@@ -54,12 +59,12 @@ TEST_F(Registry, AWriteInterruptedBeforeTheRenameLeavesTheOldStore) {
   reg.WriteString("Plovik", "Keep", "kept");
   const std::string before = TTempDir::Read(file_);
   static std::string seenTemp;
-  SetRegistryBeforeRenameHook([](const std::string& temp) {
+  BeforeRename([](const std::string& temp) {
     seenTemp = temp;
     throw ERegistryException("crash");
   });
   EXPECT_THROW(reg.WriteString("Plovik", "Author", "new"), ERegistryException);
-  SetRegistryBeforeRenameHook(nullptr);
+  BeforeRename(nullptr);
   EXPECT_EQ(TTempDir::Read(file_), before);
   EXPECT_FALSE(seenTemp.empty());
   EXPECT_FALSE(std::filesystem::exists(seenTemp));  // no temporary left behind
@@ -70,7 +75,7 @@ TEST_F(Registry, StoringTheValueAlreadyThereLeavesTheFileAsItIs) {
   std::filesystem::create_directories(dir_.File("sub"));
   const std::string stored = "; kept by hand\n[\\Software\\Vantrel Software\\Plovik]\nauthor = 'x'\n";
   dir_.Write("sub/registry.ini", stored);
-  SetRegistryBeforeRenameHook([](const std::string&) { throw ERegistryException("rewritten"); });
+  BeforeRename([](const std::string&) { throw ERegistryException("rewritten"); });
   TRegIniFile reg("\\Software\\Vantrel Software");
   EXPECT_NO_THROW(reg.WriteString("Plovik", "Author", "x"));  // names compare ignoring case
   EXPECT_EQ(TTempDir::Read(file_), stored);
@@ -78,7 +83,7 @@ TEST_F(Registry, StoringTheValueAlreadyThereLeavesTheFileAsItIs) {
   EXPECT_THROW(reg.WriteString("Plovik", "Author", "X"), ERegistryException);
   EXPECT_THROW(reg.WriteString("Plovik", "Other", "x"), ERegistryException);
   EXPECT_THROW(reg.WriteString("Second", "Author", "x"), ERegistryException);
-  SetRegistryBeforeRenameHook(nullptr);
+  BeforeRename(nullptr);
   reg.WriteString("Plovik", "Author", "X");
   EXPECT_EQ(TTempDir::Read(file_), "[\\Software\\Vantrel Software\\Plovik]\nauthor='X'\n\n");
 }
@@ -241,7 +246,7 @@ TEST_F(Registry, AKilledWritersTemporaryStoreIsRemovedByTheNextWrite) {
   const std::string before = TTempDir::Read(file_);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    SetRegistryBeforeRenameHook([](const std::string&) { ::raise(SIGKILL); });
+    BeforeRename([](const std::string&) { ::raise(SIGKILL); });
     TRegIniFile mine("\\Software\\Vantrel Software");
     mine.WriteString("Plovik", "Author", "killed");
     ::_exit(0);
