@@ -20,6 +20,7 @@
 #include "wexhost/LspCommand.h"
 #include "wexhost/RunCommand.h"
 #include "wexhost/ScriptCommand.h"
+#include "wexhost/SettingsStore.h"
 
 #ifndef WEX_VERSION
 #define WEX_VERSION "0"
@@ -33,12 +34,14 @@ constexpr const char* kFooter = R"(Exit status:
   2  a usage error, an unknown, ambiguous, disabled or hidden item, a line past the
      end of the file, a file that cannot be read or saved, a file that changed on
      disk since it was read or is read-only (see --force), a package that cannot be
-     loaded, a settings store that is not a regular file (or is too large)
+     loaded, a settings store that is not a regular file (or is too large), a
+     file or a settings store that another process keeps locked
 
 Settings (the default author) live in the file given by --registry, else
 $WEX_REGISTRY, else $XDG_CONFIG_HOME/wex/registry.ini, else ~/.config/wex/registry.ini.
 The null device as the store (--registry /dev/null) keeps nothing: no setting is
-read and none is written.
+read and none is written. Where the store cannot be written (a missing or
+read-only home), commands run so, with the defaults, and say it once.
 
 Default packages: the libraries that the file wex-packages lists (one per line, in
 load order), in the first of <wexhost's folder>/../lib (a build tree) and
@@ -104,7 +107,9 @@ extern "C" __attribute__((visibility("default"))) int WexHostMain(int argc, char
       ->allow_extra_args(false);
   app.add_option("--registry", options.Registry, "The settings store (default: $WEX_REGISTRY, ...)")
       ->type_name("FILE");
-  app.add_flag("--force", options.Force, "Also save files without write permission (else refused as read-only)");
+  app.add_flag("--force", options.Force,
+               "Also save files without write permission (else refused as read-only), and files whose "
+               "extended attributes cannot all be kept");
 
   TRunRequest run;
   CLI::App* runCmd = app.add_subcommand("run", "Open FILE, put the cursor on a line, click a menu item, save");
@@ -166,6 +171,7 @@ extern "C" __attribute__((visibility("default"))) int WexHostMain(int argc, char
   if (wantDiff) run.Output = TRunRequest::Diff;
 
   int status = exRan;
+  if (const std::string unkept = OpenSettingsStore(options); !unkept.empty()) Report(unkept);
   try {
     // The language server loads its packages itself, at initialize.
     if (*lspCmd) return RunLspCommand(options);

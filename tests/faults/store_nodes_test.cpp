@@ -4,7 +4,10 @@
 // with the zero device's or other numbers, a FIFO, a folder, a socket and an
 // oversized store are refused (wexhost: status 2) with a message naming them.
 // Every node is still the very node afterwards, nothing is left beside it,
-// and no run hangs (the child's deadline is a guard, not a timing).
+// and no run hangs (the child's deadline is a guard, not a timing). Where
+// the store cannot be written at all (a home that is missing, read-only or
+// a path through a file), wexhost runs with the defaults and says once that
+// settings are not kept.
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -191,5 +194,41 @@ TEST_F(StoreNodes, WexhostKeepsNothingInTheNullDeviceAndRefusesOtherDevicesWithS
 }
 
 TEST_F(StoreNodes, WexhostRefusesFifosFoldersSocketsAndBigFilesWithStatusTwo) { ThroughWexhost(kOtherNodes); }
+
+TEST_F(StoreNodes, WithoutAWritableStoreCommandsRunWithTheDefaultsAndSaySoOnce) {
+  std::ofstream(folder_ + "/U.pas")
+      << "unit U;\ninterface\ntype\n  T = class\n    procedure P;\n  end;\nimplementation\nend.\n";
+  std::ofstream(folder_ + "/a-file") << "x";
+  ASSERT_EQ(::mkdir((folder_ + "/read-only").c_str(), 0500), 0);
+  struct TRow {
+    const char* Name;
+    std::string Home;
+    std::string Why;
+    bool EvenRoot;   // permission bits do not stop root
+  };
+  const TRow rows[] = {
+      {"a home under a file", folder_ + "/a-file/home", std::strerror(ENOTDIR), true},
+      {"a home that is missing", folder_ + "/missing", "the home folder " + folder_ + "/missing does not exist", true},
+      {"a read-only home", folder_ + "/read-only", std::strerror(EACCES), false},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    if (!row.EvenRoot && ::geteuid() == 0) continue;
+    const std::vector<std::string> env{"HOME=" + row.Home, "WEX_REGISTRY=", "XDG_CONFIG_HOME="};
+    const std::string warning =
+        "wexhost: settings are not kept: " + row.Home + "/.config/wex/registry.ini: " + row.Why + "\n";
+    const TChildResult menu = RunChild({TestWexhost(), "menu"}, folder_, env, 30);
+    EXPECT_EQ(menu.Status, 0) << menu.Err;
+    EXPECT_EQ(menu.Err, warning);
+    EXPECT_NE(menu.Out.find("StavikMenu"), std::string::npos) << menu.Out;
+    const TChildResult diff =
+        RunChild({TestWexhost(), "run", "U.pas", "--line", "5", "--click", "CopyMethod", "--diff"}, folder_, env, 30);
+    EXPECT_EQ(diff.Status, 0) << diff.Err;
+    EXPECT_EQ(diff.Err, warning);
+    EXPECT_NE(diff.Out.find("+procedure T.P;"), std::string::npos) << diff.Out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/missing")) << "a missing home was made";
+  EXPECT_TRUE(std::filesystem::is_empty(folder_ + "/read-only"));
+}
 
 }  // namespace
