@@ -3,6 +3,7 @@
 // are device nodes, FIFOs or sockets: tests/faults/store_nodes_test.cpp.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <functional>
 
 #include "TempDir.h"
+#include "lock_holder.h"
 #include "save_seams.h"
 #include "vcl/Registry.h"
 #include "vcl/SysUtils.h"
@@ -180,6 +182,36 @@ TEST_F(Registry, AStoreKeepsItsMode) {
     ASSERT_EQ(::stat(file_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode);
   }
+}
+
+TEST_F(Registry, AStoreKeepsItsExtendedAttributes) {
+  TRegIniFile reg("\\Software\\Vantrel Software");
+  reg.WriteString("Plovik", "Author", "a");
+  if (::setxattr(file_.c_str(), "user.origin", "synced", 6, 0) != 0)
+    GTEST_SKIP() << "the file system of " << file_ << " takes no extended attributes";
+  reg.WriteString("Plovik", "Author", "b");
+  char value[16];
+  const ssize_t n = ::getxattr(file_.c_str(), "user.origin", value, sizeof value);
+  EXPECT_EQ(std::string(value, n > 0 ? static_cast<std::size_t>(n) : 0), "synced");
+  EXPECT_EQ(reg.ReadString("Plovik", "Author", ""), "b");
+}
+
+TEST_F(Registry, AStoreLockedByAnotherProcessEndsTheWriteAfterTheLimit) {
+  seams_.Get().LockWaitMilliseconds = 300;
+  TRegIniFile reg("\\Software\\Vantrel Software");
+  reg.WriteString("Plovik", "Author", "old");
+  const std::string before = TTempDir::Read(file_);
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "held by a stopped process" : "held by a sleeping process");
+    TLockHolder holder(file_, stopped);
+    ASSERT_TRUE(holder.Held());
+    EXPECT_EQ(Message([&] { reg.WriteString("Plovik", "Author", "new"); }), file_ + " is locked by another process");
+    EXPECT_EQ(TTempDir::Read(file_), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.File("sub")), {}), 1) << "a file was left beside it";
+    EXPECT_EQ(reg.ReadString("Plovik", "Author", ""), "old") << "reads take no lock";
+  }
+  reg.WriteString("Plovik", "Author", "new");
+  EXPECT_EQ(reg.ReadString("Plovik", "Author", ""), "new");
 }
 
 TEST_F(Registry, AStoreOverFourMiBIsRefusedAndKept) {

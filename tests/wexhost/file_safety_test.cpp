@@ -2,10 +2,13 @@
 // two runs at once never lose an edit silently, a line another program
 // appended between the read and the save is kept, a killed save leaves no
 // file beside the target, and a script's File|Save and its `save` write the
-// same bytes and fail with the same words.
+// same bytes and fail with the same words. A save keeps the file's access
+// control list and extended attributes; a lock that another process holds
+// ends the run after the lock-wait limit, nothing written.
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +19,8 @@
 #include <thread>
 
 #include "WexhostProcess.h"
+#include "acl_bytes.h"
+#include "lock_holder.h"
 
 namespace {
 
@@ -183,6 +188,60 @@ TEST_F(FileSafetyTest, AKilledSaveLeavesNoFileBesideTheTarget) {
     EXPECT_TRUE(after == original || after == edited) << "a partial file: " << after.size() << " bytes";
     EXPECT_EQ(Beside("Big.pas"), std::vector<std::string>{"Big.pas"}) << "a file was left beside the target";
     if (HasFailure()) break;
+  }
+}
+
+TEST_F(FileSafetyTest, ASaveInPlaceKeepsTheAccessControlListAndTheAttributes) {
+  CopyExample("Stacks.pas", "Stacks.pas");
+  const std::string unit = Path("Stacks.pas");
+  ASSERT_EQ(::chmod(unit.c_str(), 0640), 0);
+  if (::setxattr(unit.c_str(), "user.note", "keepme", 6, 0) != 0 ||
+      ::setxattr(unit.c_str(), "system.posix_acl_access", kNobodyMayWrite.data(), kNobodyMayWrite.size(), 0) != 0)
+    GTEST_SKIP() << "the file system of " << unit << " takes no extended attributes or access control lists";
+  const TProcessResult r = Wexhost({"run", "Stacks.pas", "--line", "14", "--click", "Copy Method"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_NE(Read("Stacks.pas").find(kPop), std::string::npos);
+  char value[256];
+  ssize_t n = ::getxattr(unit.c_str(), "system.posix_acl_access", value, sizeof value);
+  EXPECT_EQ(std::string(value, n > 0 ? static_cast<std::size_t>(n) : 0), kNobodyMayWrite)
+      << "the named user lost access or the group gained write";
+  n = ::getxattr(unit.c_str(), "user.note", value, sizeof value);
+  EXPECT_EQ(std::string(value, n > 0 ? static_cast<std::size_t>(n) : 0), "keepme");
+  EXPECT_EQ(Identity("Stacks.pas").Mode & 07777, 0660u);
+}
+
+TEST_F(FileSafetyTest, ALockHeldByAStoppedProcessEndsTheRunAfterTheLimitWithNothingWritten) {
+  CopyExample("Stacks.pas", "Stacks.pas");
+  struct TRow {
+    const char* Name;
+    std::string Locked;     // the file or folder whose lock is held
+    std::string Message;    // standard error
+  };
+  const TRow rows[] = {
+      {"the unit's folder", Path(""), "wexhost: Stacks.pas is locked by another process\n"},
+      {"the settings store", Path("registry.ini"), Path("registry.ini") + " is locked by another process"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    // The store holds another author than Stavik's form: loading Stavik writes it.
+    Write("registry.ini", "[\\Software\\Vantrel Software\\Plovik]\nAuthor='someone else'\n");
+    const std::vector<std::string> names = Listing();
+    const TFileIdentity unit = Identity("Stacks.pas"), store = Identity("registry.ini");
+    TLockHolder holder(row.Locked, true);
+    ASSERT_TRUE(holder.Held());
+    const auto start = std::chrono::steady_clock::now();
+    const TProcessResult r = Wexhost({"run", "Stacks.pas", "--line", "14", "--click", "Copy Method"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "the wait had no limit";
+    EXPECT_EQ(r.Status, 2);
+    if (row.Message.back() == '\n')
+      EXPECT_EQ(r.Err, row.Message);
+    else
+      EXPECT_NE(r.Err.find(row.Message), std::string::npos) << r.Err;
+    EXPECT_EQ(Identity("Stacks.pas"), unit);
+    if (row.Locked == Path("registry.ini")) {
+      EXPECT_EQ(Identity("registry.ini"), store);
+    }
+    EXPECT_EQ(Listing(), names) << "a file was left beside them";
   }
 }
 
