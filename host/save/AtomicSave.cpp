@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "save/KeptAttributes.h"
@@ -94,9 +95,14 @@ void TAtomicSave::CreateNamed() {
 void TAtomicSave::Fill() {
   const int fd = file_.Get();
   if (like_.Exists) {
+    // Only a privileged user may give a file away; others keep at least its
+    // group, where it is one of theirs. Another group with the old group's
+    // bits would gain what it never had.
     if (::fchown(fd, like_.Owner, like_.Group) != 0 && ::fchown(fd, static_cast<uid_t>(-1), like_.Group) != 0) {
-      // Only a privileged user may give a file away, and only to a group of
-      // their own; the mode is kept anyway.
+      const int error = errno;
+      struct stat now {};
+      if ((like_.Mode & 070) != 0 && !like_.EvenLosingAttributes && (::fstat(fd, &now) != 0 || now.st_gid != like_.Group))
+        throw ESaveError("its group cannot be kept: " + std::string(std::strerror(error)), error);
     }
     KeepAttributes(path_, fd, like_.EvenLosingAttributes);
   }

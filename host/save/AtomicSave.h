@@ -40,7 +40,7 @@ struct TReplaced {
   mode_t Mode = 0;                  // the permission bits (07777), given exactly
   uid_t Owner = 0;
   gid_t Group = 0;
-  bool EvenLosingAttributes = false;   // attributes that cannot be kept are left off
+  bool EvenLosingAttributes = false;   // attributes (and a group) that cannot be kept are left off
   /// The file `st` describes.
   static TReplaced Of(const struct stat& st, bool evenLosingAttributes);
   /// A file that does not exist yet.

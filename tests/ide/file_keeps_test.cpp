@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include "acl_bytes.h"
 #include "buffer_append.h"
 #include "host_fixture.h"
+#include "ide/FileStore.h"
 #include "lock_holder.h"
 #include "save_seams.h"
 
@@ -139,6 +142,45 @@ TEST_F(FileKeeps, AnAttributeTheFileSystemRefusesRefusesTheSaveUnlessForced) {
   EXPECT_EQ(Attribute(path_, "user.note"), "<none>");
   EXPECT_EQ(Attribute(path_, "system.posix_acl_access"), kAcl);
   EXPECT_EQ(StatOf(path_).st_mode & 07777, 0660u);
+}
+
+TEST_F(FileKeeps, ASaverWhoCannotKeepTheGroupIsRefusedRatherThanGiveItsOwnGroupAccess) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of another user, saved by one outside its group, needs root to set up";
+  // root:root 0660, with the user nobody allowed to write by the list; nobody
+  // may write it, but not give the new file the group root.
+  GiveAttributes();
+  if (IsSkipped()) return;
+  ASSERT_EQ(::chmod(Folder().c_str(), 0777), 0);
+  ASSERT_EQ(::chown(path_.c_str(), 0, 0), 0);
+  const auto savedAs = [&](bool evenLosing) {
+    int result[2];
+    if (::pipe(result) != 0) return std::string("pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::string message = "saved";
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) message = "setuid";
+      try {
+        if (message == "saved") SaveTextFile({path_, "w.pas", nullptr, false, evenLosing}, "unit W; { nobody }\n");
+      } catch (const EFileError& e) {
+        message = e.Message();
+      }
+      if (::write(result[1], message.data(), message.size()) < 0) ::_exit(2);
+      ::_exit(0);
+    }
+    ::close(result[1]);
+    std::string message;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(result[0], chunk, sizeof chunk)) > 0;) message.append(chunk, static_cast<std::size_t>(n));
+    ::close(result[0]);
+    ::waitpid(child, nullptr, 0);
+    return message;
+  };
+  EXPECT_EQ(savedAs(false), std::string("cannot save 'w.pas': its group cannot be kept: ") + std::strerror(EPERM));
+  EXPECT_EQ(ReadBytes(path_), "unit W;\n");
+  EXPECT_EQ(StatOf(path_).st_gid, 0u);
+  EXPECT_EQ(Names(), std::vector<std::string>{"w.pas"}) << "a file was left beside it";
+  EXPECT_EQ(savedAs(true), "saved") << "forced, the save goes on with the saver's group";
+  EXPECT_EQ(ReadBytes(path_), "unit W; { nobody }\n");
 }
 
 TEST_F(FileKeeps, AFolderLockHeldByAnotherProcessEndsTheWaitAfterTheLimit) {
