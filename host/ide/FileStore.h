@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ide/IdeHost.h"
+#include "ide/HostTypes.h"
 #include "vcl/LineBreaks.h"
 
 /// Files above this size are refused: the editor buffer counts offsets in 32
