@@ -1,0 +1,43 @@
+#pragma once
+// wexhost's command line: the parser (CLI11) with every command and option,
+// the help each command shows, and the values the parse fills in.
+
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "wexhost/HostSession.h"
+#include "wexhost/RunCommand.h"
+
+/// The parser and what it fills in. Its options are bound to the members, so
+/// it stays where it was made.
+///
+/// The options of wexhost itself (--package, --registry, --force, --version)
+/// may stand before or after the command; each command's help lists them
+/// after its own options, and ends with its own exit statuses.
+struct TCommandLine {
+  TCommandLine();
+  TCommandLine(const TCommandLine&) = delete;
+  TCommandLine& operator=(const TCommandLine&) = delete;
+
+  CLI::App App;
+  CLI::App* Run = nullptr;
+  CLI::App* Menu = nullptr;
+  CLI::App* Experts = nullptr;
+  CLI::App* Script = nullptr;
+  CLI::App* Lsp = nullptr;
+
+  TSessionOptions Session;
+  TRunRequest Request;       // run's FILE and --click; Line, Column and Output after Finish
+  std::string LineWord;      // --line and --col as given (plain decimal, checked by the parser)
+  std::string ColumnWord = "1";
+  bool WantStdout = false, WantDiff = false;
+  std::string ScriptName;
+
+  /// After a parse: run's line, column and output from their words.
+  void Finish();
+};
+
+/// The options of wexhost itself that a command's help lists beside its own:
+/// every option of the program but --help (each command has its own).
+std::vector<const CLI::Option*> ProgramOptions(const CLI::App& program);
