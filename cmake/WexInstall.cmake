@@ -9,7 +9,15 @@
 # CMakeLists.txt, once every target exists.
 
 set(WEX_INSTALL_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/wex)
-set(WEX_INSTALL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Wex)
+# The CMake package and wex.pc describe libraries of one architecture: they lie
+# in the multiarch library folder (lib/x86_64-linux-gnu), where CMake's
+# find_package and pkg-config look for each architecture's own.
+set(WEX_INSTALL_ARCH_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+if(CMAKE_LIBRARY_ARCHITECTURE AND NOT CMAKE_INSTALL_LIBDIR MATCHES "/${CMAKE_LIBRARY_ARCHITECTURE}$")
+  set(WEX_INSTALL_ARCH_LIBDIR ${CMAKE_INSTALL_LIBDIR}/${CMAKE_LIBRARY_ARCHITECTURE})
+endif()
+set(WEX_INSTALL_CMAKE_DIR ${WEX_INSTALL_ARCH_LIBDIR}/cmake/Wex)
+set(WEX_INSTALL_PKGCONFIG_DIR ${WEX_INSTALL_ARCH_LIBDIR}/pkgconfig)
 set(WEX_INSTALL_HEADER_DIR ${CMAKE_INSTALL_INCLUDEDIR}/wex)
 
 # The SDK's libraries: under their exported names in this tree as well, so that
@@ -46,11 +54,17 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/sdk/WexConfigVersion.cmake 
 install(FILES cmake/sdk/WexConfig.cmake ${CMAKE_BINARY_DIR}/sdk/WexConfigVersion.cmake
               cmake/WexEmbed.cmake cmake/Embed.cmake
   DESTINATION ${WEX_INSTALL_CMAKE_DIR})
-# wex.pc finds the prefix from its own folder, so the tree may move.
-file(RELATIVE_PATH WEX_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-string(REGEX REPLACE "/$" "" WEX_PC_TO_PREFIX "${WEX_PC_TO_PREFIX}")
-configure_file(cmake/sdk/wex.pc.in ${CMAKE_BINARY_DIR}/sdk/wex.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/sdk/wex.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# wex.pc names the installed folders as they are, with no ".." in them: it is
+# written when it is installed, once the prefix (also one given to
+# `cmake --install --prefix`) is known.
+install(CODE "
+  set(WEX_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  set(WEX_INSTALL_PACKAGE_DIR ${WEX_INSTALL_PACKAGE_DIR})
+  set(WEX_INSTALL_HEADER_DIR ${WEX_INSTALL_HEADER_DIR})
+  set(PROJECT_VERSION ${PROJECT_VERSION})
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/sdk/wex.pc.in ${CMAKE_BINARY_DIR}/sdk/wex.pc @ONLY)
+")
+install(FILES ${CMAKE_BINARY_DIR}/sdk/wex.pc DESTINATION ${WEX_INSTALL_PKGCONFIG_DIR})
 
 # The program's runtime: the IDE behind the interfaces, and the default
 # packages (the toolkit is one; it is installed above).
@@ -61,7 +75,20 @@ endif()
 list(REMOVE_ITEM wex_default_packages ${WEX_SDK_LIBRARIES})
 wex_installed_run_path(${WEX_SDK_LIBRARIES} ide ${wex_default_packages} wexhost_main)
 install(TARGETS ide ${wex_default_packages} LIBRARY DESTINATION ${WEX_INSTALL_PACKAGE_DIR})
-install(FILES doc/wexhost.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# wex_gzipped(<source> <output>): <output> in the build tree, <source> as
+# gzip -9n makes it (no name, no time: the same bytes from each build).
+function(wex_gzipped source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND sh -c "gzip -9n -c \"$1\" >\"$2\"" sh ${source} ${output}
+    DEPENDS ${source} VERBATIM)
+  get_filename_component(name ${output} NAME)
+  add_custom_target(wex_gzip_${name} ALL DEPENDS ${output})
+endfunction()
+wex_gzipped(${CMAKE_SOURCE_DIR}/doc/wexhost.1 ${CMAKE_BINARY_DIR}/doc/wexhost.1.gz)
+install(FILES ${CMAKE_BINARY_DIR}/doc/wexhost.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Bash completes wexhost's commands, options, menu items and units.
+install(FILES host/wexhost/completion/wexhost.bash DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions
+  RENAME wexhost)
 
 # The README and the worked examples: the units the README's commands run on,
 # and the example expert to start an expert from (it builds against the SDK).

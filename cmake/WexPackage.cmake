@@ -4,6 +4,8 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME wexhost)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The package's own revision of that version: wexhost_1.0.0-1_amd64.deb.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_PACKAGE_VENDOR "Wex")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "IDE host that runs Object Pascal expert commands on source files")
 # The summary above is the description's first line; this is the rest.
@@ -27,4 +29,11 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "man-db")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "g++, cmake, pkgconf, patch")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+# What Debian asks of every package: its copyright (machine-readable) and its
+# changelog, gzipped, in its documentation folder.
+set(WEX_DEBIAN_VERSION ${CPACK_PACKAGE_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+configure_file(cmake/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog.Debian @ONLY)
+wex_gzipped(${CMAKE_BINARY_DIR}/debian/changelog.Debian ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
+install(FILES cmake/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz DESTINATION ${WEX_INSTALL_DOC_DIR})
+install(FILES cmake/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME wexhost)
 include(CPack)
