@@ -38,6 +38,7 @@ struct TClickResult {
   bool Found = false;    // an item matched and was clicked
   bool Raised = false;   // its handler raised
   std::string Message;   // the exception's message when Raised; why nothing was clicked when !Found
+  std::string Caption;   // the clicked item's caption, with its & markers, when Found
 };
 
 /// A registered expert as the host learned it at registration.

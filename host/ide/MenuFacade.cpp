@@ -54,6 +54,7 @@ TClickResult TIdeHost::Click(const std::string& spec) {
     }
   }
   result.Found = true;
+  result.Caption = node->Caption;
   // The handler is copied and the item held for the click, so that the
   // handler may release the item (or its owner may go) while it runs.
   TIMenuClickEvent handler = node->OnClick;

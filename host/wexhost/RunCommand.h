@@ -16,7 +16,9 @@ struct TRunRequest {
 
 /// Opens the file, places the cursor, clicks the item (each a TIdeHost call);
 /// then saves the file (TIdeHost::SaveFile: when the buffer changed, refused
-/// when the file changed on disk or is read-only), or writes the resulting
+/// when the file changed on disk or is read-only) and writes one line to
+/// `out` of what the command did ("Stacks.pas: Copy Method changed 8 lines
+/// (+8 -0)", or "... changed nothing; the file is left as it was"), or writes the resulting
 /// bytes (--stdout) or a unified diff against the file (--diff) to `out` and
 /// leaves the file alone. Answers exRan, or exRaised when the clicked command
 /// raised (nothing is written then). Raises EUserError or the host's

@@ -56,7 +56,7 @@ TEST_F(RunTest, CopyMethodSavesInPlaceKeepingModeAndLineEnds) {
 
   TProcessResult r = Wexhost({"run", "Stacks.pas", "--line", kMethodLine, "--col", "5", "--click", "Copy Method"});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(r.Out, "Stacks.pas: Copy Method changed 8 lines (+8 -0)\n") << "one line of what it did";
   EXPECT_EQ(r.Err, "");
 
   const std::string after = Read("Stacks.pas");
@@ -65,6 +65,24 @@ TEST_F(RunTest, CopyMethodSavesInPlaceKeepingModeAndLineEnds) {
   EXPECT_EQ(LineEndKinds(after), "CRLF");
   EXPECT_EQ(Identity("Stacks.pas").Mode, 0640u);
   EXPECT_EQ(Listing(), (std::vector<std::string>{"Stacks.pas", "registry.ini"})) << "no temporary file stays";
+}
+
+// The line names the item by its caption however it was clicked, and counts
+// the lines as --diff shows them.
+TEST_F(RunTest, InPlaceRunSaysWhatTheCommandDid) {
+  CopyExample("Counters.pas", "Counters.pas", "\n");
+  TProcessResult diff = Wexhost({"run", "Counters.pas", "--line", "8", "--click",
+                                 "Class/Property with Getter and Setter", "--diff"});
+  ASSERT_EQ(diff.Status, 0) << diff.Err;
+  std::size_t added = 0;
+  for (std::size_t at = 0; (at = diff.Out.find("\n+", at)) != std::string::npos; ++at) ++added;
+  --added;   // the "+++" header
+  ASSERT_EQ(diff.Out.find("\n-", diff.Out.find("\n@@")), std::string::npos) << "lines added only:\n" << diff.Out;
+
+  TProcessResult r = Wexhost({"run", "Counters.pas", "--line", "8", "--click", "Class/Property with Getter and Setter"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "Counters.pas: Property with Getter and Setter changed " + std::to_string(added) + " lines (+" +
+                       std::to_string(added) + " -0)\n");
 }
 
 TEST_F(RunTest, FileKeepsItsLineEnds) {
@@ -155,11 +173,12 @@ TEST_F(RunTest, UnchangedBufferIsNeverWritten) {
     const char* example;
     const char* line;
     const char* item;
+    const char* caption;   // as the line names the item
   };
   const Row rows[] = {
-      {"an item without a handler", "Stacks.pas", kMethodLine, "Delete Method"},
-      {"a method that is implemented already", "Counters.pas", "10", "Copy Method"},
-      {"the menu itself", "Stacks.pas", kMethodLine, "Stavik"},
+      {"an item without a handler", "Stacks.pas", kMethodLine, "Delete Method", "Delete Method"},
+      {"a method that is implemented already", "Counters.pas", "10", "CopyMethod", "Copy Method"},
+      {"the menu itself", "Stacks.pas", kMethodLine, "Stavik", "Stavik"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -168,6 +187,7 @@ TEST_F(RunTest, UnchangedBufferIsNeverWritten) {
     TProcessResult r = Wexhost({"run", "Unit.pas", "--line", row.line, "--click", row.item});
     EXPECT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(Identity("Unit.pas"), identity);
+    EXPECT_EQ(r.Out, std::string("Unit.pas: ") + row.caption + " changed nothing; the file is left as it was\n");
   }
 }
 
@@ -261,6 +281,7 @@ TEST_F(RunTest, FailedSaveLeavesTheFileWhole) {
   tight.FileSizeLimit = static_cast<long>(before.size()) + 16;
   TProcessResult r = Wexhost({"run", "Stacks.pas", "--line", kMethodLine, "--click", "CopyMethod"}, tight);
   EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(r.Out, "") << "a save that failed says nothing was done";
   EXPECT_NE(r.Err.find("cannot save"), std::string::npos) << r.Err;
   EXPECT_NE(r.Err.find("Stacks.pas"), std::string::npos) << r.Err;
   EXPECT_EQ(Read("Stacks.pas"), before);
