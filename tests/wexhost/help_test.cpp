@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -20,9 +19,10 @@ std::set<int> ListedStatuses(const std::string& help) {
   const std::size_t section = help.find("Exit status:\n");
   if (section == std::string::npos) return {};
   std::set<int> statuses;
-  const std::regex line("\n  ([0-9])  ");
-  for (std::sregex_iterator it(help.begin() + static_cast<std::ptrdiff_t>(section), help.end(), line), end; it != end; ++it)
-    statuses.insert(std::stoi((*it)[1]));
+  for (std::size_t at = section; (at = help.find("\n  ", at)) != std::string::npos; ++at) {
+    const std::string_view line = std::string_view(help).substr(at + 3, 3);
+    if (line.size() == 3 && line[0] >= '0' && line[0] <= '9' && line.substr(1) == "  ") statuses.insert(line[0] - '0');
+  }
   return statuses;
 }
 
