@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "ide/LibraryCheck.h"
+#include "ide/LibraryTrialLoad.h"
 #include "ide/Workspace.h"
 #include "vcl/Resources.h"
 
@@ -85,8 +86,11 @@ TPackageSummary TPackageLoader::LoadChecked(const std::string& path, std::vector
   if (loading_.contains(name)) throw EPackageError("Cannot load package " + name + ": it requires itself");
 
   // A damaged library would crash inside dlopen; refuse it with a message.
-  if (std::string fault = LibraryFileFault(path); !fault.empty())
-    throw EPackageError("Cannot load package " + path + ": " + fault);
+  // The file check names what it finds; a trial load in a child process
+  // turns what it cannot see into a refusal too.
+  std::string fault = LibraryFileFault(path);
+  if (fault.empty()) fault = TrialLoadFault(path);
+  if (!fault.empty()) throw EPackageError("Cannot load package " + path + ": " + fault);
   TLibraryHandle library;
   ::dlerror();
   library.Handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,6 +1,7 @@
 // Damaged package libraries: copies of the built libStavik.so cut at many
-// lengths, with a changed header, and with a dynamic table pointing outside
-// what holds it, loaded through the host and through
+// lengths, with a changed header, with a dynamic table pointing outside
+// what holds it, and with dynamic entries out of step with their tables or
+// naming other code, loaded through the host and through
 // `wexhost --package` (after the sound packages). Each is refused with a message naming it (status 2
 // from wexhost), never a crash inside the dynamic loader; the host keeps
 // nothing of it and loads the sound library afterwards.
@@ -29,7 +30,113 @@ std::string BuiltLibrary(const std::string& name) {
 struct TDamaged {
   std::string Name;
   std::string Bytes;
+  std::string Why = "";  // a part of the refusal, where it says more than that the library is refused
 };
+
+// The library's file as the loader reads it: its program headers, its
+// dynamic entries, and the file offset of an address.
+class TLibraryFile {
+ public:
+  explicit TLibraryFile(const std::string& bytes) : bytes_(bytes) {
+    std::memcpy(&header_, bytes.data(), sizeof header_);
+    for (int i = 0; i < header_.e_phnum; ++i) {
+      ElfW(Phdr) p{};
+      std::memcpy(&p, bytes.data() + header_.e_phoff + i * sizeof p, sizeof p);
+      segments_.push_back(p);
+      if (p.p_type == PT_DYNAMIC) dynamic_ = p;
+    }
+  }
+
+  std::size_t FileOffset(std::uint64_t address) const {
+    for (const ElfW(Phdr)& p : segments_)
+      if (p.p_type == PT_LOAD && address >= p.p_vaddr && address - p.p_vaddr < p.p_filesz)
+        return p.p_offset + (address - p.p_vaddr);
+    return 0;
+  }
+
+  /// The file offset of the dynamic entry with `tag`, or 0.
+  std::size_t Entry(std::int64_t tag) const {
+    for (std::size_t e = dynamic_.p_offset; e + sizeof(ElfW(Dyn)) <= dynamic_.p_offset + dynamic_.p_filesz;
+         e += sizeof(ElfW(Dyn)))
+      if (Read<ElfW(Dyn)>(e).d_tag == tag) return e;
+    return 0;
+  }
+  std::uint64_t Value(std::int64_t tag) const { return Read<ElfW(Dyn)>(Entry(tag)).d_un.d_val; }
+
+  /// The address of the section named `name` (the test reads the section
+  /// headers, which the loader does not need), or 0.
+  std::uint64_t SectionAddress(const std::string& name) const {
+    const auto names = Read<ElfW(Shdr)>(header_.e_shoff + header_.e_shstrndx * sizeof(ElfW(Shdr)));
+    for (int i = 0; i < header_.e_shnum; ++i) {
+      const auto section = Read<ElfW(Shdr)>(header_.e_shoff + i * sizeof(ElfW(Shdr)));
+      if (bytes_.compare(names.sh_offset + section.sh_name, name.size() + 1, name.c_str(), name.size() + 1) == 0)
+        return section.sh_addr;
+    }
+    return 0;
+  }
+
+  template <class T>
+  T Read(std::size_t at) const {
+    T value{};
+    std::memcpy(&value, bytes_.data() + at, sizeof value);
+    return value;
+  }
+
+ private:
+  const std::string& bytes_;
+  ElfW(Ehdr) header_{};
+  std::vector<ElfW(Phdr)> segments_;
+  ElfW(Phdr) dynamic_{};
+};
+
+// Damaged dynamic entries and the tables they name, each of which the loader
+// follows without asking: a tag changed (the entry is no longer the one it
+// was), a size or count out of step with its table, version records that
+// disagree, initialisers that run other code, an import of the routine that
+// takes the library's exit routines back renamed.
+std::vector<TDamaged> DynamicEntryDamages(const std::string& bytes) {
+  const TLibraryFile file(bytes);
+  std::vector<TDamaged> copies;
+  auto poked = [&](const std::string& why, std::size_t at, auto value, const std::string& refusal = "") {
+    if (at == 0) return;
+    std::string copy = bytes;
+    std::memcpy(copy.data() + at, &value, sizeof value);
+    copies.push_back({why, copy, refusal});
+  };
+  const auto value = [](std::size_t entry) { return entry + offsetof(ElfW(Dyn), d_un); };
+  // One byte of the tag changed: the loader relocates the procedure linkage
+  // table through a size it no longer has.
+  poked("procedure linkage table's size tag with one byte changed", file.Entry(DT_PLTRELSZ), std::uint8_t{DT_PLTRELSZ ^ 0x40});
+  poked("main relocation table without its size", file.Entry(DT_RELASZ), std::int64_t{0x4242});
+  poked("main relocation table's entry size of 16", value(file.Entry(DT_RELAENT)), std::uint64_t{16});
+  poked("procedure linkage table without its address", file.Entry(DT_JMPREL), std::int64_t{0x4242});
+  poked("procedure linkage table of the other form", value(file.Entry(DT_PLTREL)), std::uint64_t{DT_REL});
+  poked("relative count far past the table", value(file.Entry(DT_RELACOUNT)), std::uint64_t{1} << 20);
+  if (file.Value(DT_RELACOUNT) < file.Value(DT_RELASZ) / sizeof(ElfW(Rela)))
+    poked("relative count over a symbol's relocation", value(file.Entry(DT_RELACOUNT)), file.Value(DT_RELACOUNT) + 1);
+  if (file.Value(DT_RELA) + file.Value(DT_RELASZ) == file.Value(DT_JMPREL))
+    poked("main relocation table reaching into the procedure linkage one", value(file.Entry(DT_RELASZ)),
+          file.Value(DT_RELASZ) + sizeof(ElfW(Rela)));
+  poked("symbol version table's tag changed", file.Entry(DT_VERSYM), std::int64_t{0x6fffff34});
+  poked("one version need fewer counted", value(file.Entry(DT_VERNEEDNUM)), file.Value(DT_VERNEEDNUM) - 1);
+  poked("version need naming a file it does not need",
+        file.FileOffset(file.Value(DT_VERNEED)) + offsetof(ElfW(Verneed), vn_file),
+        static_cast<ElfW(Word)>(file.Read<ElfW(Dyn)>(file.Entry(DT_SONAME)).d_un.d_val));
+  poked("finaliser array of no bytes", value(file.Entry(DT_FINI_ARRAYSZ)), std::uint64_t{0});
+  poked("initialiser array without its size", file.Entry(DT_INIT_ARRAYSZ), std::int64_t{0x4242});
+  poked("initialiser routine in data", value(file.Entry(DT_INIT)), file.Value(DT_STRTAB));
+  poked("hash table with three filter words", file.FileOffset(file.Value(DT_GNU_HASH)) + 8, std::uint32_t{3});
+  // Sound tables, wrong code: only loading shows it, in the trial process.
+  poked("initialiser routine moved to the procedure linkage table's start", value(file.Entry(DT_INIT)),
+        file.SectionAddress(".plt"), "in a trial process");
+  const std::string finalize = "__cxa_finalize";
+  const std::size_t strings = file.FileOffset(file.Value(DT_STRTAB));
+  const std::size_t name = bytes.find(finalize + '\0', strings);
+  if (name != std::string::npos && name < strings + file.Value(DT_STRSZ))
+    poked("import of the routine that takes exit routines back renamed", name + finalize.size() - 1, 'f',
+          "in a trial process");
+  return copies;
+}
 
 // The sound library cut before every part the loader reads (inside the ELF
 // header, the program headers, each loadable segment, the section headers)
@@ -124,6 +231,7 @@ std::vector<TDamaged> DamagedCopies(const std::string& library) {
       if (d.d_tag == DT_NEEDED) poked("a needed library named past the string table", e + offsetof(ElfW(Dyn), d_un), std::uint64_t{1} << 31);
     }
   }
+  for (TDamaged& copy : DynamicEntryDamages(bytes)) copies.push_back(std::move(copy));
   std::string far = bytes;  // program headers said to lie far past the end
   ElfW(Ehdr) moved = h;
   moved.e_phoff = bytes.size();
@@ -184,6 +292,7 @@ TEST_F(DamagedLibraries, AreRefusedByWexhostWithStatusTwo) {
     EXPECT_EQ(r.Status, 2) << r.Err;
     EXPECT_NE(r.Err.find("cannot load package '" + path + "': Cannot load package " + path + ": "), std::string::npos)
         << r.Err;
+    EXPECT_NE(r.Err.find(copy.Why), std::string::npos) << r.Err;
     EXPECT_EQ(r.Out, "");
   }
 }
