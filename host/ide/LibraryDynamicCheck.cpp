@@ -127,8 +127,9 @@ std::string MappedSegmentFault(const TLibraryImage& image) {
         !image.Offset(p.p_vaddr, p.p_memsz))
       return "a segment it reads in place lies outside the library's loaded bytes";
     // Thread-local storage: its initial bytes are copied for every thread.
-    if (p.p_type == PT_TLS && (p.p_filesz > p.p_memsz || p.p_memsz > (std::uint64_t{1} << 30) ||
-                               (p.p_align & (p.p_align - 1)) != 0 || !image.Offset(p.p_vaddr, p.p_filesz)))
+    if (p.p_type == PT_TLS &&
+        (p.p_filesz > p.p_memsz || p.p_memsz > (std::uint64_t{1} << 30) || (p.p_align & (p.p_align - 1)) != 0 ||
+         (p.p_filesz != 0 ? !image.Offset(p.p_vaddr, p.p_filesz) : !image.InMemory(p.p_vaddr, 0))))
       return "its thread-local storage segment is damaged";
   }
   return {};

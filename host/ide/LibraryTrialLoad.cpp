@@ -76,10 +76,13 @@ std::vector<TRange> WritableRanges(std::uintptr_t base) {
   ::_exit(0);
 }
 
+enum class TEnd { Ended, Late, Unknown };
+
 // Waits for `pid` up to the deadline (without one where the kernel cannot
-// give a descriptor for it); answers its wait status, or nothing when it ran
-// past the deadline (it is killed then).
-bool WaitWithDeadline(pid_t pid, int& status) {
+// give a descriptor for it); a child past the deadline is killed. Unknown
+// when its status is lost (children reaped by the system when the process
+// ignores SIGCHLD).
+TEnd WaitWithDeadline(pid_t pid, int& status) {
   const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
   bool late = false;
   if (pidfd >= 0) {
@@ -92,8 +95,8 @@ bool WaitWithDeadline(pid_t pid, int& status) {
   }
   if (late) ::kill(pid, SIGKILL);
   while (::waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return false;
-  return !late;
+    if (errno != EINTR) return late ? TEnd::Late : TEnd::Unknown;
+  return late ? TEnd::Late : TEnd::Ended;
 }
 
 }  // namespace
@@ -103,7 +106,9 @@ std::string TrialLoadFault(const std::string& path) {
   if (pid < 0) return {};
   if (pid == 0) LoadInChild(path.c_str());
   int status = 0;
-  if (!WaitWithDeadline(pid, status))
+  const TEnd end = WaitWithDeadline(pid, status);
+  if (end == TEnd::Unknown) return {};
+  if (end == TEnd::Late)
     return "loading it in a trial process did not finish in " + std::to_string(kDeadlineMs / 1000) + " seconds";
   if (WIFSIGNALED(status))
     return "loading it in a trial process ended that process with signal " + std::to_string(WTERMSIG(status)) + " (" +

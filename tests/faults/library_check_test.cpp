@@ -9,6 +9,7 @@
 #include <elf.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -278,6 +279,20 @@ TEST_F(DamagedLibraries, AreRefusedByTheHostNamingTheFile) {
     }
   }
   EXPECT_EQ(host.LoadPackage(BuiltLibrary("libStavik.so")).Name, "Stavik");
+}
+
+// The trial load waits for its child: a host that lets the system reap its
+// children (SIGCHLD ignored) loses the child's status, and loads the sound
+// library all the same; a damaged one is still refused by the file check.
+TEST_F(DamagedLibraries, TheSoundLibraryLoadsWhereChildrenAreReapedUnseen) {
+  struct sigaction ignore {}, saved{};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &saved), 0);
+  const std::vector<TDamaged> copies = DamagedCopies(BuiltLibrary("libStavik.so"));
+  const std::string damaged = Place(copies.back(), 0);
+  EXPECT_THROW(host.LoadPackage(damaged), EPackageError);
+  EXPECT_EQ(host.LoadPackage(BuiltLibrary("libStavik.so")).Name, "Stavik");
+  ::sigaction(SIGCHLD, &saved, nullptr);
 }
 
 TEST_F(DamagedLibraries, AreRefusedByWexhostWithStatusTwo) {
