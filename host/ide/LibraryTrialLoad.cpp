@@ -102,6 +102,12 @@ TEnd WaitWithDeadline(pid_t pid, int& status) {
 }  // namespace
 
 std::string TrialLoadFault(const std::string& path) {
+  // Mapped already (kept after an unload): dlopen answers it without
+  // reading the file again, so there is nothing to try.
+  if (void* loaded = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+    ::dlclose(loaded);
+    return {};
+  }
   const pid_t pid = ::fork();
   if (pid < 0) return {};
   if (pid == 0) LoadInChild(path.c_str());

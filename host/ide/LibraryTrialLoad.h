@@ -12,6 +12,7 @@
 /// binds to what this process has loaded, it ended the copy with a signal or
 /// a status of its own (the loader's exit on an inconsistency) or ran past
 /// a deadline. A library that dlopen refuses with an error passes: the host's
-/// own dlopen reports that error. When no child can be made, "" too: the
-/// file check stands alone.
+/// own dlopen reports that error. A library this process has mapped already
+/// passes untried (dlopen does not read it again). When no child can be made
+/// or its status is lost, "" too: the file check stands alone.
 std::string TrialLoadFault(const std::string& path);
