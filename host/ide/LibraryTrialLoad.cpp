@@ -17,9 +17,10 @@
 
 namespace {
 
-// A sound library loads in milliseconds; the deadline only keeps a library
-// whose initialiser never returns from holding the host forever.
-constexpr int kDeadlineMs = 60'000;
+// A sound library loads in milliseconds (tens of them under a sanitizer);
+// the deadline only keeps a library whose initialiser never returns from
+// holding the host forever.
+constexpr int kDeadlineMs = 20'000;
 
 struct TRange {
   std::uintptr_t From, To;
@@ -46,16 +47,17 @@ std::vector<TRange> WritableRanges(std::uintptr_t base) {
 }
 
 // The child: its output goes nowhere (the host's standard output may be a
-// command's result), the signals a crash raises end it whatever the host
-// installed, and it leaves without running the host's exit handlers. It
-// loads the library and unloads it as the host does; once the library is
-// gone, exit routines it registered and its finalisers did not take back
-// would run at the host's exit, in memory that is no longer the library's:
-// the child runs those of every handle the library's memory could hold.
+// command's result) and it holds none of the host's other descriptors; the
+// signals a crash raises end it whatever the host installed, and it leaves
+// without running the host's exit handlers. It loads the library and
+// unloads it as the host does; once the library is gone, exit routines it
+// registered and its finalisers did not take back would run at the host's
+// exit, in memory that is no longer the library's: the child runs those of
+// every handle the library's writable memory could hold.
 [[noreturn]] void LoadInChild(const char* path) {
   const int null = ::open("/dev/null", O_RDWR);
   for (int fd = 0; fd <= 2; ++fd) ::dup2(null, fd);
-  if (null > 2) ::close(null);
+  ::close_range(3, ~0u, 0);  // the host's files and pipes are not the library's to write
   for (const int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS}) ::signal(sig, SIG_DFL);
   sigset_t all;
   ::sigfillset(&all);
