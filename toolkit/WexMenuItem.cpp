@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ota/ToolServices.h"
+
 WEX_DEFINE_CLASS(TWexMenuItem, TComponent) {
   cls.Property("Break", &TWexMenuItem::GetBreak, &TWexMenuItem::SetBreak);
   cls.Property("Caption", &TWexMenuItem::Caption, &TWexMenuItem::SetCaption);
@@ -88,7 +90,12 @@ void TWexMenuItem::SetShortCut(TShortCut value) {
   FShortCut = value;
 }
 
-void TWexMenuItem::ClickEvent(TIMenuItemIntf* /*sender*/) { DoClick(); }
+void TWexMenuItem::ClickEvent(TIMenuItemIntf* sender) {
+  const bool handled = static_cast<bool>(OnClick);
+  DoClick();
+  // A submenu's item opens its submenu; a plain item without OnClick does nothing.
+  if (!handled && sender && sender->GetItemCount() == 0) ReportUnhandledClick(sender);
+}
 
 void TWexMenuItem::DoClick() {
   if (OnClick) OnClick(this);

@@ -69,7 +69,8 @@ class TWexMenuItem : public TComponent {
   /// The live IDE item (borrowed); nullptr before insertion.
   TIMenuItemIntf* MenuItem() const { return FMenuItem.get(); }
 
-  /// The click handler handed to the IDE: ignores `sender` and calls DoClick.
+  /// The click handler handed to the IDE: calls DoClick, and tells the IDE
+  /// (ReportUnhandledClick) when the item, not a submenu's, has no OnClick.
   void ClickEvent(TIMenuItemIntf* sender);
 
  protected:

@@ -3,6 +3,7 @@
 // (ide/IdeHost.h). The parts of the host build on these without seeing the
 // host itself.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct TClickResult {
   bool Raised = false;   // its handler raised
   std::string Message;   // the exception's message when Raised; why nothing was clicked when !Found
   std::string Caption;   // the clicked item's caption, with its & markers, when Found
+  std::string Package;   // the package that inserted the clicked item; "" for the IDE's own
+  bool Unhandled = false;  // the item's owner said it has no handler to run
 };
 
 /// A registered expert as the host learned it at registration.
@@ -81,4 +84,6 @@ struct THostOptions {
   /// Saves also replace files without write permission (wexhost --force);
   /// otherwise such a save fails with "FILE is read-only".
   bool SaveReadOnly = false;
+  /// Where the packages' notices (ShowNotice) go; dropped when empty.
+  std::function<void(const std::string&)> OnNotice = nullptr;
 };

@@ -55,6 +55,8 @@ void TIdeHost::Start(const THostOptions& options) {
   SetEditorCommandRegistrar([s](const std::string& itemName, TIEditorCommand* command) {
     return s->commands.Register(itemName, command, s->packages.Registering());
   });
+  SetNoticeSink(options.OnNotice);
+  SetUnhandledClickSink(NoteUnhandledClick);
 }
 
 void TIdeHost::Stop() {
@@ -65,6 +67,8 @@ void TIdeHost::Stop() {
   state_->packages.UnloadAll();
   SetExpertRegistrar(nullptr);
   SetEditorCommandRegistrar(nullptr);
+  SetNoticeSink(nullptr);
+  SetUnhandledClickSink(nullptr);
   ToolServices = nullptr;
   state_->workspace->Shutdown();
   state_->services.Reset();

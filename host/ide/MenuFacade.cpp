@@ -9,6 +9,9 @@
 
 namespace {
 
+// While a click runs: where a report of no handler goes.
+bool* clickUnhandled = nullptr;
+
 TMenuNodeInfo Describe(const TMenuNode& node) {
   TMenuNodeInfo info;
   info.Name = node.Name;
@@ -23,6 +26,10 @@ TMenuNodeInfo Describe(const TMenuNode& node) {
 }
 
 }  // namespace
+
+void NoteUnhandledClick(TIMenuItemIntf*) {
+  if (clickUnhandled) *clickUnhandled = true;
+}
 
 // Workspace access for this file: the facade keeps its state private.
 std::shared_ptr<TWorkspace> IdeWorkspace(const TIdeHost::TState& state);
@@ -55,11 +62,16 @@ TClickResult TIdeHost::Click(const std::string& spec) {
   }
   result.Found = true;
   result.Caption = node->Caption;
+  result.Package = node->Package;
   // The handler is copied and the item held for the click, so that the
   // handler may release the item (or its owner may go) while it runs.
   TIMenuClickEvent handler = node->OnClick;
   if (!handler) return result;
   Ref<TIMenuItemIntf> sender = Ref<TIMenuItemIntf>::Adopt(MenuItemInterface(ws, node));
+  struct TUnhandledScope {
+    explicit TUnhandledScope(bool& flag) { clickUnhandled = &flag; }
+    ~TUnhandledScope() { clickUnhandled = nullptr; }
+  } scope(result.Unhandled);
   try {
     handler(sender.get());
   } catch (const std::exception& e) {

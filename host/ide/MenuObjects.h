@@ -10,5 +10,9 @@
 
 /// One reference to the interface object of `node` (made when there is none).
 TIMenuItemIntf* MenuItemInterface(std::shared_ptr<TWorkspace> workspace, std::shared_ptr<TMenuNode> node);
+
+/// What the host installs for ReportUnhandledClick: marks the click that
+/// runs (TClickResult::Unhandled); none runs, nothing happens.
+void NoteUnhandledClick(TIMenuItemIntf* item);
 /// A new main menu interface (one reference).
 TIMainMenuIntf* NewMainMenuInterface(std::shared_ptr<TWorkspace> workspace);

@@ -20,3 +20,29 @@ bool RegisterLibraryExpert(TIExpert* expert) {
 }
 
 void SetExpertRegistrar(std::function<bool(TIExpert*)> registrar) { Registrar() = std::move(registrar); }
+
+namespace {
+std::function<void(const std::string&)>& NoticeSink() {
+  static std::function<void(const std::string&)> sink;
+  return sink;
+}
+}  // namespace
+
+void ShowNotice(const std::string& message) {
+  if (NoticeSink()) NoticeSink()(message);
+}
+
+void SetNoticeSink(std::function<void(const std::string&)> sink) { NoticeSink() = std::move(sink); }
+
+namespace {
+std::function<void(TIMenuItemIntf*)>& UnhandledClickSink() {
+  static std::function<void(TIMenuItemIntf*)> sink;
+  return sink;
+}
+}  // namespace
+
+void ReportUnhandledClick(TIMenuItemIntf* item) {
+  if (UnhandledClickSink()) UnhandledClickSink()(item);
+}
+
+void SetUnhandledClickSink(std::function<void(TIMenuItemIntf*)> sink) { UnhandledClickSink() = std::move(sink); }

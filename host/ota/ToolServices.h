@@ -38,3 +38,19 @@ bool RegisterLibraryExpert(TIExpert* expert);
 
 /// Host side: installs (or with nullptr clears) what RegisterLibraryExpert calls.
 void SetExpertRegistrar(std::function<bool(TIExpert*)> registrar);
+
+/// Tells the user something that is neither a result nor an error, such as
+/// why a command changed nothing ("TStack is complete: every method has a
+/// body"). The running host shows it as it sees fit; without one, nothing
+/// happens.
+void ShowNotice(const std::string& message);
+
+/// Host side: installs (or with nullptr clears) what ShowNotice calls.
+void SetNoticeSink(std::function<void(const std::string&)> sink);
+
+/// Tells the host that a click on `item` found no handler to run, so that it
+/// can say so; without a host, nothing happens.
+void ReportUnhandledClick(TIMenuItemIntf* item);
+
+/// Host side: installs (or with nullptr clears) what ReportUnhandledClick calls.
+void SetUnhandledClickSink(std::function<void(TIMenuItemIntf*)> sink);

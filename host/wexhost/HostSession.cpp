@@ -19,6 +19,8 @@ THostSession::THostSession(const TSessionOptions& options) {
   const std::string folder = FindDefaultPackageFolder();
   THostOptions hostOptions;
   hostOptions.SaveReadOnly = options.Force;
+  // A package's word on what a command did goes where its errors go.
+  hostOptions.OnNotice = [](const std::string& message) { std::cerr << EscapeControls(message) << '\n'; };
   host_.Start(hostOptions);
   try {
     host_.LoadDefaultPackages(folder);
@@ -54,5 +56,10 @@ std::string THostSession::Current() const {
 TClickResult THostSession::Click(const std::string& spec) {
   TClickResult result = host_.Click(spec);
   if (!result.Found) throw EUserError(result.Message);
+  // An item that its add-in declares without a handler does nothing: say so.
+  if (result.Unhandled)
+    std::cerr << EscapeControls(CaptionWithoutMarkers(result.Caption) + " has no handler in " +
+                                (result.Package.empty() ? "its package" : result.Package))
+              << '\n';
   return result;
 }

@@ -174,11 +174,13 @@ TEST_F(RunTest, UnchangedBufferIsNeverWritten) {
     const char* line;
     const char* item;
     const char* caption;   // as the line names the item
+    const char* err;       // standard error
   };
   const Row rows[] = {
-      {"an item without a handler", "Stacks.pas", kMethodLine, "Delete Method", "Delete Method"},
-      {"a method that is implemented already", "Counters.pas", "10", "CopyMethod", "Copy Method"},
-      {"the menu itself", "Stacks.pas", kMethodLine, "Stavik", "Stavik"},
+      {"an item without a handler", "Stacks.pas", kMethodLine, "Delete Method", "Delete Method",
+       "Delete Method has no handler in Stavik\n"},
+      {"a method that is implemented already", "Counters.pas", "10", "CopyMethod", "Copy Method", ""},
+      {"the menu itself", "Stacks.pas", kMethodLine, "Stavik", "Stavik", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -188,6 +190,7 @@ TEST_F(RunTest, UnchangedBufferIsNeverWritten) {
     EXPECT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(Identity("Unit.pas"), identity);
     EXPECT_EQ(r.Out, std::string("Unit.pas: ") + row.caption + " changed nothing; the file is left as it was\n");
+    EXPECT_EQ(r.Err, row.err);
   }
 }
 
