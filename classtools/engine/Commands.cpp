@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "classtools/engine/IncludedDefines.h"
+#include "classtools/engine/InheritedMethods.h"
 #include "classtools/engine/MethodCompletion.h"
 #include "classtools/engine/PropertyCommand.h"
 #include "classtools/engine/PropertyCompletion.h"
@@ -26,6 +27,10 @@ TCommandResult Run(TCommand command, const TUnitSource& source, int line) {
       return CompleteProperty(source, line);
     case TCommand::CompleteUnit:
       return CompleteUnit(source, line);
+    case TCommand::OverrideMethods:
+      return OverrideAbstractMethods(source, line);
+    case TCommand::ImplementInterfaces:
+      return ImplementInterfaces(source, line);
     case TCommand::PropertyGetSet:
       return AddProperty(source, line, TReadAccess::Getter, TWriteAccess::Setter);
     case TCommand::PropertyFieldSetter:

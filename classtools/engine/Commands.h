@@ -24,6 +24,8 @@ enum class TCommand {
   CompleteClass,          ///< every missing body and property member of the type declared around the line
   CompleteProperty,       ///< the members that the property declared on the line names and nothing declares
   CompleteUnit,           ///< every missing body of the unit: types, interface routines, forward routines
+  OverrideMethods,        ///< the abstract methods of the class's ancestors that it does not override
+  ImplementInterfaces,    ///< the methods of the class's interfaces that it lacks
   PropertyGetSet,         ///< property X read GetX write SetX
   PropertyFieldSetter,    ///< property X read FX write SetX
   PropertyGetter,         ///< property X read GetX
@@ -49,6 +51,7 @@ struct TCommandResult {
   std::string Refusal;                     ///< the message; empty when Edit holds the answer
   TRefusalKind Kind = TRefusalKind::None;  ///< None exactly when Refusal is empty
   TLineEdit Edit;                          ///< the changed lines; empty when there is nothing to do
+  std::string Note;                        ///< beside an edit: what the command could not look into
 
   bool Refused() const { return Kind != TRefusalKind::None; }
 };
@@ -60,9 +63,9 @@ struct TRefusedError : std::runtime_error {
 };
 
 /// A refusal of kind `kind` (not None) with its message.
-inline TCommandResult RefusedResult(TRefusalKind kind, std::string message) { return {std::move(message), kind, {}}; }
+inline TCommandResult RefusedResult(TRefusalKind kind, std::string message) { return {std::move(message), kind, {}, {}}; }
 /// The answer `edit` (empty: nothing to do).
-inline TCommandResult EditResult(TLineEdit edit) { return {{}, TRefusalKind::None, std::move(edit)}; }
+inline TCommandResult EditResult(TLineEdit edit) { return {{}, TRefusalKind::None, std::move(edit), {}}; }
 
 /// Runs `command` on `text` with the cursor on line `cursorLine`. Never
 /// raises for any text: a unit the reader cannot follow, a line that is not

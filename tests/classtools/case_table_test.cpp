@@ -1,7 +1,8 @@
 // The commands on case tables: cases/<Command>/<name>.pas is a unit whose
 // cursor line holds the marker {@}; beside it <name>.expected.pas is the unit
 // after the command (the marker removed), or <name>.refusal holds a piece of
-// the refusal's message. Every case also checks that the edit is minimal:
+// the refusal's message; a <name>.note holds a piece of the note beside
+// the edit. Every case also checks that the edit is minimal:
 // only inserted or replaced lines, in ascending order, none unchanged.
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ const std::map<std::string, TCommand> kCommands = {
     {"CompleteClass", TCommand::CompleteClass},
     {"CompleteProperty", TCommand::CompleteProperty},
     {"CompleteUnit", TCommand::CompleteUnit},
+    {"OverrideMethods", TCommand::OverrideMethods},
+    {"ImplementInterfaces", TCommand::ImplementInterfaces},
     {"PropertyGetSet", TCommand::PropertyGetSet},
     {"PropertyFieldSetter", TCommand::PropertyFieldSetter},
     {"PropertyGetter", TCommand::PropertyGetter},
@@ -104,6 +107,15 @@ TEST(CaseTable, EveryCaseGivesItsExpectedTextOrRefusal) {
       continue;
     }
     ASSERT_EQ(r.Refusal, "");
+    fs::path note = file;
+    note.replace_extension(".note");
+    if (fs::exists(note)) {
+      std::string piece = Read(note);
+      while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r')) piece.pop_back();
+      EXPECT_NE(r.Note.find(piece), std::string::npos) << "note: " << r.Note;
+    } else {
+      EXPECT_EQ(r.Note, "");
+    }
     const std::string after = classtools::ApplyLineEdit(c.Text, r.Edit);
     if (write && !fs::exists(expected)) {
       std::string lf;

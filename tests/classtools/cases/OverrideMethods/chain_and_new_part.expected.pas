@@ -1,0 +1,50 @@
+unit chain_and_new_part;
+
+{$mode objfpc}{$H+}
+
+interface
+
+type
+  TReader = class
+  public
+    function ReadByte: Byte; virtual; abstract;
+    procedure Reset; virtual; abstract;
+    procedure Close; virtual; abstract;
+  end;
+
+  TBufferedReader = class(TReader)
+  public
+    procedure Reset; override;
+    procedure Close; override; abstract;
+  strict protected
+    procedure Fill; virtual; abstract;
+  end;
+
+  TFileReader = class(TBufferedReader)
+    FHandle: THandle;
+  public
+    function ReadByte: Byte; override;
+    procedure Close; override;
+  strict protected
+    procedure Fill; override;
+  end;
+
+implementation
+
+procedure TBufferedReader.Reset;
+begin
+end;
+
+function TFileReader.ReadByte: Byte;
+begin
+end;
+
+procedure TFileReader.Close;
+begin
+end;
+
+procedure TFileReader.Fill;
+begin
+end;
+
+end.

@@ -1,0 +1,46 @@
+unit generic_objfpc;
+
+{$mode objfpc}{$H+}
+
+interface
+
+type
+  generic TStore<T> = class
+  public
+    function Get(Index: Integer): T; virtual; abstract;
+    procedure Put(Index: Integer; const Item: T); virtual; abstract;
+  end;
+
+  generic TNamedStore<K, V> = class(specialize TStore<V>)
+  public
+    function KeyOf(const Item: V): K; virtual; abstract;
+  end;
+
+  TIntStore = class(specialize TNamedStore<string, Integer>)
+  public
+    constructor Create;
+    function Get(Index: Integer): Integer; override;
+    procedure Put(Index: Integer; const Item: Integer); override;
+    function KeyOf(const Item: Integer): string; override;
+  end;
+
+implementation
+
+constructor TIntStore.Create;
+begin
+  inherited Create;
+end;
+
+function TIntStore.Get(Index: Integer): Integer;
+begin
+end;
+
+procedure TIntStore.Put(Index: Integer; const Item: Integer);
+begin
+end;
+
+function TIntStore.KeyOf(const Item: Integer): string;
+begin
+end;
+
+end.
