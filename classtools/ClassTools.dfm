@@ -69,6 +69,28 @@ object ClassTools: TClassToolsModule
     ShortCut = 0
     OnClick = PropertyGetSetClick
   end
+  object ImplementInterfaces: TWexMenuItem
+    Break = mbNone
+    Caption = '&Implement Interfaces'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaChild
+    InsertName = 'ClassToolsMenu'
+    RadioItem = False
+    ShortCut = 0
+    OnClick = ImplementInterfacesClick
+  end
+  object OverrideMethods: TWexMenuItem
+    Break = mbNone
+    Caption = '&Override Abstract Methods'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaChild
+    InsertName = 'ClassToolsMenu'
+    RadioItem = False
+    ShortCut = 0
+    OnClick = OverrideMethodsClick
+  end
   object CompleteUnit: TWexMenuItem
     Break = mbNone
     Caption = 'Complete &Unit'

@@ -36,6 +36,8 @@ void RegisterWithEditorCommands() {
   Declare(module->CompleteClass, TCommand::CompleteClass, reads);
   Declare(module->CompleteProperty, TCommand::CompleteProperty, reads);
   Declare(module->CompleteUnit, TCommand::CompleteUnit, reads);
+  Declare(module->OverrideMethods, TCommand::OverrideMethods, reads);
+  Declare(module->ImplementInterfaces, TCommand::ImplementInterfaces, reads);
   Declare(module->PropertyGetSet, TCommand::PropertyGetSet, reads);
   Declare(module->PropertyFieldSetter, TCommand::PropertyFieldSetter, reads);
   Declare(module->PropertyGetter, TCommand::PropertyGetter, reads);

@@ -8,6 +8,8 @@ WEX_DEFINE_CLASS(TClassToolsModule, TWexModule) {
   cls.Field("CompleteClass", &TClassToolsModule::CompleteClass);
   cls.Field("CompleteProperty", &TClassToolsModule::CompleteProperty);
   cls.Field("CompleteUnit", &TClassToolsModule::CompleteUnit);
+  cls.Field("OverrideMethods", &TClassToolsModule::OverrideMethods);
+  cls.Field("ImplementInterfaces", &TClassToolsModule::ImplementInterfaces);
   cls.Field("PropertyGetSet", &TClassToolsModule::PropertyGetSet);
   cls.Field("PropertyFieldSetter", &TClassToolsModule::PropertyFieldSetter);
   cls.Field("PropertyGetter", &TClassToolsModule::PropertyGetter);
@@ -18,6 +20,8 @@ WEX_DEFINE_CLASS(TClassToolsModule, TWexModule) {
   cls.Method("CompleteClassClick", &TClassToolsModule::CompleteClassClick);
   cls.Method("CompletePropertyClick", &TClassToolsModule::CompletePropertyClick);
   cls.Method("CompleteUnitClick", &TClassToolsModule::CompleteUnitClick);
+  cls.Method("OverrideMethodsClick", &TClassToolsModule::OverrideMethodsClick);
+  cls.Method("ImplementInterfacesClick", &TClassToolsModule::ImplementInterfacesClick);
   cls.Method("PropertyGetSetClick", &TClassToolsModule::PropertyGetSetClick);
   cls.Method("PropertyFieldSetterClick", &TClassToolsModule::PropertyFieldSetterClick);
   cls.Method("PropertyGetterClick", &TClassToolsModule::PropertyGetterClick);
@@ -40,6 +44,8 @@ void TClassToolsModule::CompleteMethodClick(TObject*) { RunEditorCommand(TComman
 void TClassToolsModule::CompleteClassClick(TObject*) { RunEditorCommand(TCommand::CompleteClass, FReads); }
 void TClassToolsModule::CompletePropertyClick(TObject*) { RunEditorCommand(TCommand::CompleteProperty, FReads); }
 void TClassToolsModule::CompleteUnitClick(TObject*) { RunEditorCommand(TCommand::CompleteUnit, FReads); }
+void TClassToolsModule::OverrideMethodsClick(TObject*) { RunEditorCommand(TCommand::OverrideMethods, FReads); }
+void TClassToolsModule::ImplementInterfacesClick(TObject*) { RunEditorCommand(TCommand::ImplementInterfaces, FReads); }
 void TClassToolsModule::PropertyGetSetClick(TObject*) { RunEditorCommand(TCommand::PropertyGetSet, FReads); }
 void TClassToolsModule::PropertyFieldSetterClick(TObject*) { RunEditorCommand(TCommand::PropertyFieldSetter, FReads); }
 void TClassToolsModule::PropertyGetterClick(TObject*) { RunEditorCommand(TCommand::PropertyGetter, FReads); }

@@ -22,6 +22,8 @@ TEST_F(TClassToolsTest, MenuFollowsStavikWithItsCommandsInOrder) {
       {"CompleteClass", "Complete &Class"},
       {"CompleteProperty", "Complete &Property"},
       {"CompleteUnit", "Complete &Unit"},
+      {"OverrideMethods", "&Override Abstract Methods"},
+      {"ImplementInterfaces", "&Implement Interfaces"},
       {"PropertyGetSet", "Property with &Getter and Setter"},
       {"PropertyFieldSetter", "Property with &Setter"},
       {"PropertyGetter", "Property with Getter, &Read Only"},
@@ -50,7 +52,7 @@ TEST_F(TClassToolsTest, RegistersItsExpertWithoutTouchingTheDefaultAuthor) {
 }
 
 TEST_F(TClassToolsTest, EveryCommandWithoutAnOpenFileDoesNothing) {
-  for (const char* item : {"CompleteMethod", "CompleteClass", "CompleteProperty", "CompleteUnit", "PropertyGetSet", "PropertyFieldSetter", "PropertyGetter",
+  for (const char* item : {"CompleteMethod", "CompleteClass", "CompleteProperty", "CompleteUnit", "OverrideMethods", "ImplementInterfaces", "PropertyGetSet", "PropertyFieldSetter", "PropertyGetter",
                            "PropertyField", "PropertyFieldReadOnly"}) {
     SCOPED_TRACE(item);
     const TClickResult r = host.Click(item);
