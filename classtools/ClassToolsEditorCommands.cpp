@@ -1,6 +1,7 @@
 #include "classtools/ClassToolsEditorCommands.h"
 
 #include "classtools/ClassToolsModule.h"
+#include "classtools/ClassToolsNavigation.h"
 #include "classtools/EditorCommand.h"
 #include "classtools/UnitReads.h"
 #include "classtools/engine/Commands.h"
@@ -43,4 +44,6 @@ void RegisterWithEditorCommands() {
   Declare(module->PropertyGetter, TCommand::PropertyGetter, reads);
   Declare(module->PropertyField, TCommand::PropertyField, reads);
   Declare(module->PropertyFieldReadOnly, TCommand::PropertyFieldReadOnly, reads);
+  // The host releases the provider after the module, as it does the checks.
+  RegisterClassToolsNavigation(reads);
 }

@@ -7,5 +7,6 @@
 // the message the command would show, an empty edit changes nothing.
 
 /// The package's Register: Register() (the expert module with its menu),
-/// then the seven editor commands, by the names of the module's items.
+/// then the editor commands, by the names of the module's items, and the
+/// navigation provider (ClassToolsNavigation.h).
 void RegisterWithEditorCommands();

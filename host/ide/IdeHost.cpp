@@ -23,13 +23,14 @@ class TIdeHost::TState {
       : workspace(std::make_shared<TWorkspace>(options.WorkDirectory)),
         experts(workspace->Menu()),
         commands(workspace->Menu()),
-        packages(experts, workspace->Menu(), commands) {
+        packages(experts, workspace->Menu(), commands, navigation) {
     workspace->SetSaveReadOnly(options.SaveReadOnly);
   }
 
   std::shared_ptr<TWorkspace> workspace;
   TExpertRegistry experts;
   TEditorCommandRegistry commands;
+  TNavigationRegistry navigation;
   TPackageLoader packages;
   Ref<TIToolServices> services;
 };
@@ -57,6 +58,8 @@ void TIdeHost::Start(const THostOptions& options) {
   });
   SetNoticeSink(options.OnNotice);
   SetUnhandledClickSink(NoteUnhandledClick);
+  SetNavigationProviderRegistrar(
+      [s](TINavigationProvider* provider) { return s->navigation.Register(provider, s->packages.Registering()); });
 }
 
 void TIdeHost::Stop() {
@@ -64,11 +67,13 @@ void TIdeHost::Stop() {
   // ToolServices stays while package code runs (releasing experts, unloading).
   state_->experts.ReleaseAll();
   state_->commands.ReleaseAll();
+  state_->navigation.ReleaseAll();
   state_->packages.UnloadAll();
   SetExpertRegistrar(nullptr);
   SetEditorCommandRegistrar(nullptr);
   SetNoticeSink(nullptr);
   SetUnhandledClickSink(nullptr);
+  SetNavigationProviderRegistrar(nullptr);
   ToolServices = nullptr;
   state_->workspace->Shutdown();
   state_->services.Reset();
@@ -288,6 +293,13 @@ std::vector<TEditorCommandInfo> TIdeHost::EditorCommands() const { return Need()
 
 TEditorCommandCheck TIdeHost::CheckEditorCommand(const std::string& itemName, const TStrings& lines, int line) const {
   return Need().commands.Check(itemName, lines, line);
+}
+
+// --- Navigation ---------------------------------------------------------------
+
+TNavigationAnswer TIdeHost::Locate(TNavigationTarget target, const std::string& file, std::string_view text, int line,
+                                   int column) const {
+  return Need().navigation.Locate(target, file, text, line, column);
 }
 
 std::shared_ptr<TWorkspace> IdeWorkspace(const TIdeHost::TState& state) { return state.workspace; }

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "ide/HostTypes.h"
+#include "ide/NavigationProviders.h"
 #include "ota/Types.h"
 #include "vcl/Strings.h"
 
@@ -181,6 +182,13 @@ class TIdeHost {
   /// check that raises gives coFails with its message. Raises EIdeError when
   /// `itemName` is no declared command.
   TEditorCommandCheck CheckEditorCommand(const std::string& itemName, const TStrings& lines, int line) const;
+
+  // --- Navigation -------------------------------------------------------------
+  /// Where `target` of the position (`line`, `column`, from 0) of `text`, the
+  /// text of file `file`, is, as the first navigation provider that finds it
+  /// says (ota/NavigationIntf.h); else Message says why there is none.
+  TNavigationAnswer Locate(TNavigationTarget target, const std::string& file, std::string_view text, int line,
+                           int column) const;
 
   class TState;   // the running host's state (host/ide internals)
 

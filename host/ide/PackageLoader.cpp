@@ -160,13 +160,14 @@ void TPackageLoader::RequireAll(const TPackageInfo& info, const std::string& dir
   }
 }
 
-// Experts and editor commands first (their release runs the package's code),
+// Experts, editor commands and navigation providers first (their release runs the package's code),
 // then whatever menu items the package left behind, its resources, and last
 // its library.
 void TPackageLoader::Release(TLoaded& package) {
   const std::string& name = package.Summary.Name;
   experts_.ReleasePackage(name);
   commands_.ReleasePackage(name);
+  navigation_.ReleasePackage(name);
   menu_.ForgetPackage(name);
   UnregisterResources(name);
   if (package.Handle) ::dlclose(package.Handle);

@@ -12,12 +12,14 @@
 #include "ide/Experts.h"
 #include "ide/HostTypes.h"
 #include "ide/MainMenu.h"
+#include "ide/NavigationProviders.h"
 #include "ota/Package.h"
 
 class TPackageLoader {
  public:
-  TPackageLoader(TExpertRegistry& experts, TMainMenu& menu, TEditorCommandRegistry& commands)
-      : experts_(experts), menu_(menu), commands_(commands) {}
+  TPackageLoader(TExpertRegistry& experts, TMainMenu& menu, TEditorCommandRegistry& commands,
+                 TNavigationRegistry& navigation)
+      : experts_(experts), menu_(menu), commands_(commands), navigation_(navigation) {}
   ~TPackageLoader() { UnloadAll(); }
   TPackageLoader(const TPackageLoader&) = delete;
   TPackageLoader& operator=(const TPackageLoader&) = delete;
@@ -31,7 +33,7 @@ class TPackageLoader {
   std::vector<TPackageSummary> List() const;
 
   /// The package whose Register runs now ("" otherwise): experts registered
-  /// and editor commands declared meanwhile belong to it.
+  /// and editor commands and navigation providers declared meanwhile belong to it.
   const std::string& Registering() const { return registering_; }
 
   /// "libMyTools.so" -> "MyTools"; "MyTools.so" -> "MyTools".
@@ -50,6 +52,7 @@ class TPackageLoader {
   TExpertRegistry& experts_;
   TMainMenu& menu_;
   TEditorCommandRegistry& commands_;
+  TNavigationRegistry& navigation_;
   std::vector<TLoaded> loaded_;      // in load order
   std::set<std::string> loading_;    // under way, to refuse circular requirements
   std::string registering_;

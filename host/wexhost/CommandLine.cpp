@@ -47,6 +47,12 @@ const std::string kRunFooter = ExitStatus(
     "     read or is read-only or whose attributes cannot be kept (see --force), a file\n"
     "     that another process keeps locked\n");
 
+const std::string kJumpFooter = ExitStatus(
+    "  0  the place was written: FILE:LINE:COL, from 1\n"
+    "  1  the line holds no declaration or body with a counterpart; standard error says why\n"
+    + kCannotStart + ", a\n"
+    "     file that cannot be read, a line past its end\n");
+
 const std::string kListingFooter = ExitStatus(
     "  0  the listing was written\n"
     + kCannotStart + "\n");
@@ -131,6 +137,15 @@ TCommandLine::TCommandLine()
   CLI::Option* toDiff = Run->add_flag("--diff", WantDiff, "Write a unified diff to standard output, do not save");
   toStdout->excludes(toDiff);
 
+  Jump = AddCommand(App, "jump",
+                    "Print FILE:LINE:COL of the body of the declaration on a line, or of the declaration of the body",
+                    kJumpFooter);
+  Jump->add_option("FILE", JumpTo.File, "The unit")->required()->type_name("");
+  Jump->add_option("--line", JumpLineWord, "The declaration's or body heading's line, from 1")
+      ->required()
+      ->type_name("N")
+      ->check(PlainDecimalFrom(1, 2147483647));
+
   Menu = AddCommand(App, "menu", "List the main menu as a tree", kListingFooter);
   Experts = AddCommand(App, "experts", "List the registered experts", kListingFooter);
   Script = AddCommand(App, "script", "Run a session of commands from FILE ('-': standard input)", kScriptFooter);
@@ -146,6 +161,7 @@ void TCommandLine::Finish() {
     Request.Line = *PlainDecimal(LineWord, 1, 2147483647);
     Request.Column = *PlainDecimal(ColumnWord, 1, 32767);
   }
+  if (*Jump) JumpTo.Line = *PlainDecimal(JumpLineWord, 1, 2147483647);
   if (WantStdout) Request.Output = TRunRequest::Stdout;
   if (WantDiff) Request.Output = TRunRequest::Diff;
 }

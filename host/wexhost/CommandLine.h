@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "wexhost/HostSession.h"
+#include "wexhost/JumpCommand.h"
 #include "wexhost/RunCommand.h"
 
 /// The parser and what it fills in. Its options are bound to the members, so
@@ -22,6 +23,7 @@ struct TCommandLine {
 
   CLI::App App;
   CLI::App* Run = nullptr;
+  CLI::App* Jump = nullptr;
   CLI::App* Menu = nullptr;
   CLI::App* Experts = nullptr;
   CLI::App* Script = nullptr;
@@ -33,8 +35,10 @@ struct TCommandLine {
   std::string ColumnWord = "1";
   bool WantStdout = false, WantDiff = false;
   std::string ScriptName;
+  TJumpRequest JumpTo;       // jump's FILE; Line after Finish
+  std::string JumpLineWord;
 
-  /// After a parse: run's line, column and output from their words.
+  /// After a parse: run's and jump's lines, run's column and output from their words.
   void Finish();
 };
 

@@ -17,6 +17,7 @@
 #include "wexhost/Errors.h"
 #include "wexhost/HostSession.h"
 #include "wexhost/InputText.h"
+#include "wexhost/JumpCommand.h"
 #include "wexhost/Listings.h"
 #include "wexhost/LspCommand.h"
 #include "wexhost/RunCommand.h"
@@ -85,7 +86,7 @@ extern "C" __attribute__((visibility("default"))) int WexHostMain(int argc, char
     if (app.get_subcommands().empty() && !left.empty() && left.front().rfind("-", 0) != 0)
       message = "unknown command '" + left.front() + "'";
     else if (app.get_subcommands().empty() && left.empty())
-      message = "a command is required: run, menu, experts, script or lsp";
+      message = "a command is required: run, jump, menu, experts, script or lsp";
     Report(message);
     std::cerr << "Run 'wexhost --help' for more information.\n";
     return exFailed;
@@ -102,6 +103,8 @@ extern "C" __attribute__((visibility("default"))) int WexHostMain(int argc, char
     THostSession session(options);
     if (*line.Run) {
       status = RunCommand(session, run, std::cout);
+    } else if (*line.Jump) {
+      status = JumpCommand(session, line.JumpTo, std::cout, std::cerr);
     } else if (script) {
       status = RunScript(session, *script, line.ScriptName == "-" ? "<stdin>" : line.ScriptName, std::cout, std::cerr);
     } else if (*line.Menu) {
