@@ -165,7 +165,7 @@ struct TNewMethod {
 };
 
 TNewMethod Inherit(const TUnitSource& source, const pascal::TypeDecl& owner, const pascal::Method& method,
-                   const TGenericArgs& args, bool override, pascal::Visibility visibility) {
+                   const TGenericArgs& args, const std::string& overriding, pascal::Visibility visibility) {
   TNewMethod out;
   out.Heading = method.heading;
   for (pascal::ParameterGroup& g : out.Heading.params) g.type = Substituted(g.type, args);
@@ -182,9 +182,9 @@ TNewMethod Inherit(const TUnitSource& source, const pascal::TypeDecl& owner, con
     out.Heading.directives.push_back({d.name, "", {}});
     out.Declaration += " " + d.name + ";";
   }
-  if (override) {
-    out.Heading.directives.push_back({"override", "", {}});
-    out.Declaration += " override;";
+  if (!overriding.empty()) {
+    out.Heading.directives.push_back({overriding, "", {}});
+    out.Declaration += " " + overriding + ";";
   }
   out.Visibility = visibility;
   out.Origin = owner.name + "." + method.heading.Name();
@@ -417,6 +417,8 @@ TCommandResult OverrideAbstractMethods(const TUnitSource& source, int line) {
     return RefusedResult(TRefusalKind::Unsupported, type.name + " (" + LineName(type.range.begin.line) +
                                                         ") is not a class or object: it has no ancestors to override");
   const TChain chain = ChainOf(unit, {*typeIndex, {}});
+  // An object redeclares a virtual method `virtual`; a class says `override`.
+  const std::string overriding = type.kind == pascal::TypeKind::Object ? "virtual" : "override";
   // Nearest ancestor first: a method that a nearer type declares (the class
   // itself or an ancestor between) is overridden there, abstract or not.
   std::vector<const pascal::TypeDecl*> nearer{&type};
@@ -426,7 +428,7 @@ TCommandResult OverrideAbstractMethods(const TUnitSource& source, int line) {
     std::vector<TNewMethod>& found = byAncestor.emplace_back();
     for (const pascal::Method* m : MethodsInOrder(ancestor)) {
       if (!m->heading.Has("abstract") || m->heading.nameParts.size() != 1) continue;
-      TNewMethod method = Inherit(source, ancestor, *m, link.Args, true,
+      TNewMethod method = Inherit(source, ancestor, *m, link.Args, overriding,
                                   ancestor.sections[static_cast<std::size_t>(m->section)].visibility);
       if (std::none_of(nearer.begin(), nearer.end(), [&](const pascal::TypeDecl* t) { return Declares(*t, method.Heading); }))
         found.push_back(std::move(method));
@@ -487,7 +489,7 @@ TCommandResult ImplementInterfaces(const TUnitSource& source, int line) {
     for (auto link = chain.Links.rbegin(); link != chain.Links.rend(); ++link) {
       const pascal::TypeDecl& owner = unit.types[link->Type];
       for (const pascal::Method* m : MethodsInOrder(owner)) {
-        TNewMethod method = Inherit(source, owner, *m, link->Args, false, pascal::Visibility::Public);
+        TNewMethod method = Inherit(source, owner, *m, link->Args, "", pascal::Visibility::Public);
         const bool done = isResolved(ref.Name, m->heading.Name()) ||
                           std::any_of(classes.begin(), classes.end(),
                                       [&](const pascal::TypeDecl* c) { return Declares(*c, method.Heading); });

@@ -7,6 +7,8 @@
 //   TBox = class(TShape) end;
 //   -> TBox gets `procedure Draw; override;` in a public part and an empty body
 //
+// (an object's override is declared `virtual`, as objects want).
+//
 // Ancestors and interfaces are looked up in the unit. One that the chain
 // names but the unit does not declare is named in the result's Note (the
 // rest is still done); when that leaves nothing to do, the command refuses
