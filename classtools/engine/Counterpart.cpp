@@ -33,7 +33,8 @@ std::optional<std::size_t> OwnerOf(const pascal::Unit& unit, const pascal::Routi
     if (path.size() != parts - 1) continue;
     bool same = true;
     for (std::size_t i = 0; i < path.size() && same; ++i) same = pascal::SameName(path[i], heading.nameParts[i].name);
-    if (same && HasMethodBodies(unit.types[candidate].kind)) return candidate;
+    const pascal::TypeDecl& type = unit.types[candidate];
+    if (same && HasMethodBodies(type.kind) && !type.isForward) return candidate;  // not `TFoo = class;`
   }
   return std::nullopt;
 }

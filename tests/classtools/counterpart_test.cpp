@@ -96,11 +96,14 @@ TEST(Counterpart, AHalfWithoutTheOtherSaysWhy) {
   }
 }
 
-// On a unit of many overloaded methods whose bodies stand in another order
-// than their declarations, every declaration and every body round-trips.
+// On a unit of many overloaded methods of forward-declared classes whose
+// bodies stand in another order than their declarations, every declaration
+// and every body round-trips.
 TEST(Counterpart, EveryDeclarationAndBodyOfALargeUnitRoundTrips) {
   std::string text = "unit Many;\r\n{$mode delphi}\r\ninterface\r\ntype\r\n";
   const int classes = 40, methods = 6;
+  // Forward declarations first: a body's type is the full declaration.
+  for (int c = 0; c < classes; ++c) text += "  TC" + std::to_string(c) + " = class;\r\n";
   for (int c = 0; c < classes; ++c) {
     text += "  TC" + std::to_string(c) + " = class\r\n";
     for (int m = 0; m < methods; ++m) {
