@@ -442,7 +442,9 @@ TCommandResult OverrideAbstractMethods(const TUnitSource& source, int line) {
   std::vector<std::string> notes;
   if (!chain.Unseen.empty() && !pascal::SameName(ParseTypeRef(chain.Unseen).Name, "TObject"))
     notes.push_back(UnseenNote(unit, chain.Unseen, "its abstract methods"));
-  return Result(addition, notes, "No abstract method of " + type.name + "'s ancestors is seen");
+  return Result(addition, notes,
+                "No abstract method of the ancestors of " + type.name + " (" + LineName(type.range.begin.line) +
+                    ") is seen");
 }
 
 TCommandResult ImplementInterfaces(const TUnitSource& source, int line) {
@@ -500,7 +502,8 @@ TCommandResult ImplementInterfaces(const TUnitSource& source, int line) {
     if (!chain.Unseen.empty() && !(IsInterfaceBase(unseen) && hasAncestorClass))
       notes.push_back(UnseenNote(unit, chain.Unseen, "its methods"));
   }
-  return Result(addition, notes, "No method of " + type.name + "'s interfaces is seen");
+  return Result(addition, notes,
+                "No method of the interfaces of " + type.name + " (" + LineName(type.range.begin.line) + ") is seen");
 }
 
 }  // namespace classtools
