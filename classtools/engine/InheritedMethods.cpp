@@ -8,6 +8,7 @@
 #include "classtools/engine/BodyIndex.h"
 #include "classtools/engine/BodyPlacement.h"
 #include "classtools/engine/MethodBody.h"
+#include "classtools/engine/NameClash.h"
 #include "classtools/engine/TypeLayout.h"
 #include "classtools/engine/TypeLookup.h"
 #include "classtools/engine/UnitStyle.h"
@@ -164,10 +165,37 @@ struct TNewMethod {
   std::string Origin;              // "TShape.Draw", for messages
 };
 
-TNewMethod Inherit(const TUnitSource& source, const pascal::TypeDecl& owner, const pascal::Method& method,
-                   const TGenericArgs& args, const std::string& overriding, pascal::Visibility visibility) {
+// Where a parameter may not have a member's name (every mode but Delphi's),
+// a parameter named like a member of the class or of its ancestors here is
+// renamed: A and the name, as often as it takes. The renames extend `args`,
+// which then replaces the names in the heading's text as well.
+TGenericArgs RenamedParameters(const TUnitSource& source, std::size_t classIndex, pascal::RoutineHeading& heading,
+                               TGenericArgs args) {
+  if (!source.MembersHideLocals()) return args;
+  const auto taken = [&](const std::string& name) {
+    if (FindMember(source.Model(), classIndex, name)) return true;
+    for (const pascal::ParameterGroup& g : heading.params)
+      for (const std::string& n : g.names)
+        if (pascal::SameName(n, name)) return true;
+    return false;
+  };
+  for (pascal::ParameterGroup& g : heading.params)
+    for (std::string& name : g.names) {
+      if (!FindMember(source.Model(), classIndex, name)) continue;
+      std::string renamed = "A" + name;
+      while (taken(renamed)) renamed = "A" + renamed;
+      args.emplace_back(name, renamed);
+      name = renamed;
+    }
+  return args;
+}
+
+TNewMethod Inherit(const TUnitSource& source, std::size_t classIndex, const pascal::TypeDecl& owner,
+                   const pascal::Method& method, TGenericArgs args, const std::string& overriding,
+                   pascal::Visibility visibility) {
   TNewMethod out;
   out.Heading = method.heading;
+  args = RenamedParameters(source, classIndex, out.Heading, std::move(args));
   for (pascal::ParameterGroup& g : out.Heading.params) g.type = Substituted(g.type, args);
   out.Heading.resultType = Substituted(out.Heading.resultType, args);
   out.Heading.directives.clear();
@@ -428,7 +456,7 @@ TCommandResult OverrideAbstractMethods(const TUnitSource& source, int line) {
     std::vector<TNewMethod>& found = byAncestor.emplace_back();
     for (const pascal::Method* m : MethodsInOrder(ancestor)) {
       if (!m->heading.Has("abstract") || m->heading.nameParts.size() != 1) continue;
-      TNewMethod method = Inherit(source, ancestor, *m, link.Args, overriding,
+      TNewMethod method = Inherit(source, *typeIndex, ancestor, *m, link.Args, overriding,
                                   ancestor.sections[static_cast<std::size_t>(m->section)].visibility);
       if (std::none_of(nearer.begin(), nearer.end(), [&](const pascal::TypeDecl* t) { return Declares(*t, method.Heading); }))
         found.push_back(std::move(method));
@@ -491,7 +519,7 @@ TCommandResult ImplementInterfaces(const TUnitSource& source, int line) {
     for (auto link = chain.Links.rbegin(); link != chain.Links.rend(); ++link) {
       const pascal::TypeDecl& owner = unit.types[link->Type];
       for (const pascal::Method* m : MethodsInOrder(owner)) {
-        TNewMethod method = Inherit(source, owner, *m, link->Args, "", pascal::Visibility::Public);
+        TNewMethod method = Inherit(source, *typeIndex, owner, *m, link->Args, "", pascal::Visibility::Public);
         const bool done = isResolved(ref.Name, m->heading.Name()) ||
                           std::any_of(classes.begin(), classes.end(),
                                       [&](const pascal::TypeDecl* c) { return Declares(*c, method.Heading); });
