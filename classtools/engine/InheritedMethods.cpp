@@ -414,7 +414,7 @@ std::optional<std::size_t> ClassAt(const TUnitSource& source, int line) {
   return type;
 }
 
-std::string Joined(const std::vector<std::string>& notes) {
+std::string JoinedNotes(const std::vector<std::string>& notes) {
   std::string out;
   for (const std::string& n : notes) out += (out.empty() ? "" : "; ") + n;
   return out;
@@ -425,10 +425,10 @@ std::string Joined(const std::vector<std::string>& notes) {
 TCommandResult Result(const TClassAddition& addition, const std::vector<std::string>& notes, const std::string& none) {
   if (addition.Empty()) {
     if (notes.empty()) return {};
-    return RefusedResult(TRefusalKind::Incomplete, none + ": " + Joined(notes));
+    return RefusedResult(TRefusalKind::Incomplete, none + ": " + JoinedNotes(notes));
   }
   TCommandResult result = EditResult(addition.Write());
-  result.Note = Joined(notes);
+  result.Note = JoinedNotes(notes);
   return result;
 }
 
