@@ -71,13 +71,14 @@ _wexhost() {
     local options=""
     case $command in
       run) options="--line --col --click --stdout --diff" ;;
+      jump) options="--line" ;;
     esac
     mapfile -t COMPREPLY < <(compgen -W "$options $program_options" -- "$cur")
     return
   fi
   case $command in
-    "") mapfile -t COMPREPLY < <(compgen -W "run menu experts script lsp" -- "$cur") ;;
-    run)
+    "") mapfile -t COMPREPLY < <(compgen -W "run jump menu experts script lsp" -- "$cur") ;;
+    run | jump)
       # The unit to edit: Object Pascal sources, and folders to reach them.
       compopt -o filenames 2>/dev/null
       _wexhost_add '*' < <(compgen -d -- "$cur")
