@@ -87,7 +87,7 @@ TEST_F(CompletionTest, CompletesCommandsOptionsAndUnits) {
     TWords Words;
     TWords Expected;
   } cases[] = {
-      {{"wexhost", ""}, {"experts", "lsp", "menu", "run", "script"}},
+      {{"wexhost", ""}, {"experts", "jump", "lsp", "menu", "run", "script"}},
       {{"wexhost", "s"}, {"script"}},
       {{"wexhost", "--r"}, {"--registry"}},
       // run's own options and the program's, which it takes too.
