@@ -22,7 +22,6 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -292,26 +291,38 @@ struct TReadmeFigures {
   int PropertyCompiled = -1, PropertyEdits = -1, PropertyRefused = -1;
 };
 
+// The figures of the README's sentence, its white space folded.
 TReadmeFigures ReadmeFigures() {
-  std::string text = Read(CLASSTOOLS_README);
-  text = std::regex_replace(text, std::regex("\\s+"), " ");
-  const std::regex sentence(
-      "method body deleted and completed again: (\\d+) of (\\d+) compile; all bodies of a class deleted and "
-      "the class completed: (\\d+) of (\\d+); fields turned into properties by the five commands: (\\d+) of "
-      "(\\d+) edits compile, and (\\d+) refusals");
-  std::smatch m;
-  TReadmeFigures f;
-  if (!std::regex_search(text, m, sentence)) {
-    ADD_FAILURE() << "the README states no corpus figures in the form this test reads";
-    return f;
+  std::string text;
+  for (char c : Read(CLASSTOOLS_README)) {
+    const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    if (!blank) text += c;
+    else if (!text.empty() && text.back() != ' ') text += ' ';
   }
-  f.MethodCompiled = std::stoi(m[1]);
-  f.MethodCases = std::stoi(m[2]);
-  f.ClassCompiled = std::stoi(m[3]);
-  f.ClassCases = std::stoi(m[4]);
-  f.PropertyCompiled = std::stoi(m[5]);
-  f.PropertyEdits = std::stoi(m[6]);
-  f.PropertyRefused = std::stoi(m[7]);
+  // Each figure of the sentence, after the text right before it.
+  TReadmeFigures f;
+  const std::pair<const char*, int*> figures[] = {
+      {"method body deleted and completed again: ", &f.MethodCompiled},
+      {" of ", &f.MethodCases},
+      {" compile; all bodies of a class deleted and the class completed: ", &f.ClassCompiled},
+      {" of ", &f.ClassCases},
+      {"; fields turned into properties by the five commands: ", &f.PropertyCompiled},
+      {" of ", &f.PropertyEdits},
+      {" edits compile, and ", &f.PropertyRefused},
+  };
+  std::size_t at = text.find(figures[0].first);
+  for (const auto& [before, figure] : figures) {
+    const std::string piece = before;
+    if (at == std::string::npos || text.compare(at, piece.size(), piece) != 0) {
+      ADD_FAILURE() << "the README states no corpus figures in the form this test reads";
+      return {};
+    }
+    at += piece.size();
+    std::size_t digits = 0;
+    while (at + digits < text.size() && text[at + digits] >= '0' && text[at + digits] <= '9') ++digits;
+    *figure = digits ? std::stoi(text.substr(at, digits)) : -1;
+    at += digits;
+  }
   return f;
 }
 
