@@ -160,7 +160,7 @@ std::string_view TEditBuffer::LineText(int line) const {
   return std::string_view(text_).substr(start, LineEnd(line) - start);
 }
 
-int TEditBuffer::CharPosToPos(TCharPos pos) const {
+int TEditBuffer::OffsetOfCharPos(TCharPos pos) const {
   if (pos.Line < 1) return 0;
   if (pos.Line > LineCount()) return Size();
   int start = LineStart(pos.Line);
@@ -169,7 +169,7 @@ int TEditBuffer::CharPosToPos(TCharPos pos) const {
   return std::min(start + pos.CharIndex, end);
 }
 
-TCharPos TEditBuffer::PosToCharPos(int pos) const {
+TCharPos TEditBuffer::CharPosOfOffset(int pos) const {
   pos = std::clamp(pos, 0, Size());
   auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), pos);
   int line = static_cast<int>(it - lineStarts_.begin());

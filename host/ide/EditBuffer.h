@@ -44,9 +44,9 @@ class TEditBuffer {
   /// Offset of a character position: an index past the line's end gives that
   /// end, a line past the last gives the buffer's end, a line below 1 gives 0.
   /// Example ("ab\r\ncd"): {1, 2} -> 4, {9, 1} -> 2, {0, 5} -> 6
-  int CharPosToPos(TCharPos pos) const;
+  int OffsetOfCharPos(TCharPos pos) const;
   /// The character position of an offset (clamped to 0..Size).
-  TCharPos PosToCharPos(int pos) const;
+  TCharPos CharPosOfOffset(int pos) const;
 
   /// Screen column (from 1) of a character index on a line; tabs advance to
   /// the column after the next multiple of 8; an index past the end counts on

@@ -189,11 +189,11 @@ class TIdeEditView : public TIEditView, private TModuleLink {
   }
   int CharPosToPos(TCharPos pos) override {
     TEditBuffer* b = Buffer();
-    return b ? b->CharPosToPos(pos) : 0;
+    return b ? b->OffsetOfCharPos(pos) : 0;
   }
   TCharPos PosToCharPos(int pos) override {
     TEditBuffer* b = Buffer();
-    return b ? b->PosToCharPos(pos) : TCharPos{0, 0};
+    return b ? b->CharPosOfOffset(pos) : TCharPos{0, 0};
   }
 };
 
