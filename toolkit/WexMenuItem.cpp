@@ -41,6 +41,7 @@ void TWexMenuItem::Loaded() {
   };
   FMenuItem = InsertMenuItem(FInsertAction, FInsertName, FCaption, Name(), FHint, FShortCut, 0, FGroupIndex, FFlags,
                              std::move(onClick));
+  ReportClickHandler(FMenuItem.get(), static_cast<bool>(OnClick));
 }
 
 TMenuBreak TWexMenuItem::GetBreak() const {
@@ -91,10 +92,8 @@ void TWexMenuItem::SetShortCut(TShortCut value) {
 }
 
 void TWexMenuItem::ClickEvent(TIMenuItemIntf* sender) {
-  const bool handled = static_cast<bool>(OnClick);
+  ReportClickHandler(sender, static_cast<bool>(OnClick));
   DoClick();
-  // A submenu's item opens its submenu; a plain item without OnClick does nothing.
-  if (!handled && sender && sender->GetItemCount() == 0) ReportUnhandledClick(sender);
 }
 
 void TWexMenuItem::DoClick() {

@@ -69,8 +69,8 @@ class TWexMenuItem : public TComponent {
   /// The live IDE item (borrowed); nullptr before insertion.
   TIMenuItemIntf* MenuItem() const { return FMenuItem.get(); }
 
-  /// The click handler handed to the IDE: calls DoClick, and tells the IDE
-  /// (ReportUnhandledClick) when the item, not a submenu's, has no OnClick.
+  /// The click handler handed to the IDE: tells the IDE whether OnClick is
+  /// assigned (ReportClickHandler, as Loaded does at insertion) and calls DoClick.
   void ClickEvent(TIMenuItemIntf* sender);
 
  protected:

@@ -30,6 +30,7 @@ struct TMenuNodeInfo {
   TShortCut ShortCut = 0;
   int GroupIndex = 0;
   bool FromPackage = false;  // inserted through the interfaces (a package's item)
+  bool NoHandler = false;    // not a submenu's item, and its package says a click runs nothing
   std::vector<TMenuNodeInfo> Children;
 };
 
@@ -41,7 +42,7 @@ struct TClickResult {
   std::string Message;   // the exception's message when Raised; why nothing was clicked when !Found
   std::string Caption;   // the clicked item's caption, with its & markers, when Found
   std::string Package;   // the package that inserted the clicked item; "" for the IDE's own
-  bool Unhandled = false;  // the item's owner said it has no handler to run
+  bool Unhandled = false;  // a plain item whose package said the click had no handler to run
 };
 
 /// A registered expert as the host learned it at registration.

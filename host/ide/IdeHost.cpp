@@ -57,7 +57,7 @@ void TIdeHost::Start(const THostOptions& options) {
     return s->commands.Register(itemName, command, s->packages.Registering());
   });
   SetNoticeSink(options.OnNotice);
-  SetUnhandledClickSink(NoteUnhandledClick);
+  SetClickHandlerSink(NoteClickHandler);
   SetNavigationProviderRegistrar(
       [s](TINavigationProvider* provider) { return s->navigation.Register(provider, s->packages.Registering()); });
 }
@@ -72,7 +72,7 @@ void TIdeHost::Stop() {
   SetExpertRegistrar(nullptr);
   SetEditorCommandRegistrar(nullptr);
   SetNoticeSink(nullptr);
-  SetUnhandledClickSink(nullptr);
+  SetClickHandlerSink(nullptr);
   SetNavigationProviderRegistrar(nullptr);
   ToolServices = nullptr;
   state_->workspace->Shutdown();

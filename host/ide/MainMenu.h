@@ -27,6 +27,7 @@ struct TMenuNode {
   std::weak_ptr<TMenuNode> Parent;
   std::vector<std::shared_ptr<TMenuNode>> Children;
   TIdeMenuItem* Interface = nullptr;   // the interface object while one is referenced
+  bool NoHandler = false;       // its package said a click has no handler to run
 
   /// Position among the parent's children; -1 without parent.
   int Index() const;

@@ -9,9 +9,6 @@
 
 namespace {
 
-// While a click runs: where a report of no handler goes.
-bool* clickUnhandled = nullptr;
-
 TMenuNodeInfo Describe(const TMenuNode& node) {
   TMenuNodeInfo info;
   info.Name = node.Name;
@@ -21,15 +18,12 @@ TMenuNodeInfo Describe(const TMenuNode& node) {
   info.ShortCut = node.ShortCut;
   info.GroupIndex = node.GroupIndex;
   info.FromPackage = node.FromPackage;
+  info.NoHandler = node.NoHandler && node.Children.empty();
   for (const auto& child : node.Children) info.Children.push_back(Describe(*child));
   return info;
 }
 
 }  // namespace
-
-void NoteUnhandledClick(TIMenuItemIntf*) {
-  if (clickUnhandled) *clickUnhandled = true;
-}
 
 // Workspace access for this file: the facade keeps its state private.
 std::shared_ptr<TWorkspace> IdeWorkspace(const TIdeHost::TState& state);
@@ -68,10 +62,6 @@ TClickResult TIdeHost::Click(const std::string& spec) {
   TIMenuClickEvent handler = node->OnClick;
   if (!handler) return result;
   Ref<TIMenuItemIntf> sender = Ref<TIMenuItemIntf>::Adopt(MenuItemInterface(ws, node));
-  struct TUnhandledScope {
-    explicit TUnhandledScope(bool& flag) { clickUnhandled = &flag; }
-    ~TUnhandledScope() { clickUnhandled = nullptr; }
-  } scope(result.Unhandled);
   try {
     handler(sender.get());
   } catch (const std::exception& e) {
@@ -83,5 +73,8 @@ TClickResult TIdeHost::Click(const std::string& spec) {
     result.Message = "Unknown exception";
     Application->HandleException(nullptr);
   }
+  // The package told the host during the click whether a handler ran; the
+  // handler may have released the node, which the held interface keeps.
+  result.Unhandled = node->NoHandler && node->Children.empty();
   return result;
 }

@@ -55,6 +55,8 @@ class TIdeMenuItem : public TIMenuItemIntf {
     return MenuItemInterface(workspace_, workspace_->Menu().Insert(node_, index, std::move(item)));
   }
 
+  TMenuNode& Node() { return *node_; }
+
  protected:
   // A package's item leaves the menu with its last reference.
   ~TIdeMenuItem() override {
@@ -77,6 +79,10 @@ class TIdeMenuItem : public TIMenuItemIntf {
   std::shared_ptr<TWorkspace> workspace_;
   std::shared_ptr<TMenuNode> node_;
 };
+
+void NoteClickHandler(TIMenuItemIntf* item, bool hasHandler) {
+  if (auto* own = dynamic_cast<TIdeMenuItem*>(item)) own->Node().NoHandler = !hasHandler;
+}
 
 TIMenuItemIntf* MenuItemInterface(std::shared_ptr<TWorkspace> workspace, std::shared_ptr<TMenuNode> node) {
   if (TIdeMenuItem* existing = node->Interface) {

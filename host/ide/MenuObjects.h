@@ -11,8 +11,8 @@
 /// One reference to the interface object of `node` (made when there is none).
 TIMenuItemIntf* MenuItemInterface(std::shared_ptr<TWorkspace> workspace, std::shared_ptr<TMenuNode> node);
 
-/// What the host installs for ReportUnhandledClick: marks the click that
-/// runs (TClickResult::Unhandled); none runs, nothing happens.
-void NoteUnhandledClick(TIMenuItemIntf* item);
+/// What the host installs for ReportClickHandler: notes on the item's node
+/// whether a click has a handler (TMenuNode::NoHandler).
+void NoteClickHandler(TIMenuItemIntf* item, bool hasHandler);
 /// A new main menu interface (one reference).
 TIMainMenuIntf* NewMainMenuInterface(std::shared_ptr<TWorkspace> workspace);

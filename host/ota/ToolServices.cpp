@@ -35,14 +35,14 @@ void ShowNotice(const std::string& message) {
 void SetNoticeSink(std::function<void(const std::string&)> sink) { NoticeSink() = std::move(sink); }
 
 namespace {
-std::function<void(TIMenuItemIntf*)>& UnhandledClickSink() {
-  static std::function<void(TIMenuItemIntf*)> sink;
+std::function<void(TIMenuItemIntf*, bool)>& ClickHandlerSink() {
+  static std::function<void(TIMenuItemIntf*, bool)> sink;
   return sink;
 }
 }  // namespace
 
-void ReportUnhandledClick(TIMenuItemIntf* item) {
-  if (UnhandledClickSink()) UnhandledClickSink()(item);
+void ReportClickHandler(TIMenuItemIntf* item, bool hasHandler) {
+  if (item && ClickHandlerSink()) ClickHandlerSink()(item, hasHandler);
 }
 
-void SetUnhandledClickSink(std::function<void(TIMenuItemIntf*)> sink) { UnhandledClickSink() = std::move(sink); }
+void SetClickHandlerSink(std::function<void(TIMenuItemIntf*, bool)> sink) { ClickHandlerSink() = std::move(sink); }

@@ -48,9 +48,10 @@ void ShowNotice(const std::string& message);
 /// Host side: installs (or with nullptr clears) what ShowNotice calls.
 void SetNoticeSink(std::function<void(const std::string&)> sink);
 
-/// Tells the host that a click on `item` found no handler to run, so that it
-/// can say so; without a host, nothing happens.
-void ReportUnhandledClick(TIMenuItemIntf* item);
+/// Tells the host whether a click on `item` has a handler to run (when the
+/// item is inserted, and at each click, as handlers may come later), so that
+/// it can say so of an item that does nothing; without a host, nothing happens.
+void ReportClickHandler(TIMenuItemIntf* item, bool hasHandler);
 
-/// Host side: installs (or with nullptr clears) what ReportUnhandledClick calls.
-void SetUnhandledClickSink(std::function<void(TIMenuItemIntf*)> sink);
+/// Host side: installs (or with nullptr clears) what ReportClickHandler calls.
+void SetClickHandlerSink(std::function<void(TIMenuItemIntf*, bool)> sink);

@@ -25,6 +25,7 @@ void AppendItems(std::string& out, const TMenuNodeInfo& parent, int depth) {
       const bool set = item.Flags.Contains(flag);
       if (set != kDefaultMenuFlags.Contains(flag)) out += std::string(set ? " +" : " -") + EnumName(flag);
     }
+    if (item.NoHandler) out += " (no handler)";
     out += '\n';
     AppendItems(out, item, depth + 1);
   }

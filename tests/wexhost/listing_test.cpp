@@ -33,14 +33,14 @@ TEST_F(ListingTest, MenuShowsStavikAfterHelpWithItsNineItems) {
   ASSERT_NE(stavik, lines.end()) << r.Out;
   const std::vector<std::string> expected = {
       "  CopyMethod \"&Copy Method\"",
-      "  DeleteMethod \"&Delete Method\"",
+      "  DeleteMethod \"&Delete Method\" (no handler)",
       "  PropertyReadWrite \"&Property Read Write\"",
       "  Property_readWrite \"Property read &Write\"",
       "  PropertyRead \"Property &Read\"",
       "  Property_read_write \"Property read wri&te\"",
       "  Property_read \"Property r&ead\"",
-      "  PropertyDelete \"Property De&lete\"",
-      "  Rename \"Rena&me\"",
+      "  PropertyDelete \"Property De&lete\" (no handler)",
+      "  Rename \"Rena&me\" (no handler)",
   };
   ASSERT_GE(lines.end() - stavik, 10);
   EXPECT_EQ(std::vector<std::string>(stavik + 1, stavik + 10), expected);
