@@ -55,7 +55,6 @@ class TMemberCompletion {
         unit_(source.Model()),
         type_(unit_.types[typeIndex]),
         typeIndex_(typeIndex),
-        convention_(TAccessorConvention::Of(unit_, typeIndex)),
         typeName_(QualifiedTypeName(unit_, typeIndex)) {}
 
   void Complete(const pascal::Property& p) {
@@ -159,7 +158,7 @@ class TMemberCompletion {
       for (const std::string& n : existing->names)
         if (pascal::SameName(n, wanted)) field = n;
     }
-    const std::string setter = convention_.Setter(p.name);
+    const std::string setter = Convention().Setter(p.name);
     // The specifiers go before the ';' after the type.
     const std::string_view text = source_.Text();
     const std::size_t lineStart = p.range.begin.offset - static_cast<std::size_t>(p.range.begin.column);
@@ -225,7 +224,7 @@ class TMemberCompletion {
 
   void AddSetter(const pascal::Property& p, const std::string& name) {
     std::vector<pascal::ParameterGroup> params = IndexParams(p);
-    std::string value = convention_.Param(p.name);
+    std::string value = Convention().Param(p.name);
     for (const std::string& candidate : {value, std::string("AValue"), std::string("NewValue"), std::string("Value")}) {
       if (!FindMember(unit_, typeIndex_, candidate) && !pascal::SameName(candidate, p.name) &&
           !IsIndexName(params, candidate)) {
@@ -234,7 +233,7 @@ class TMemberCompletion {
       }
     }
     params.push_back(
-        Group(value, p.type, convention_.ConstParam ? pascal::ParamModifier::Const : pascal::ParamModifier::None));
+        Group(value, p.type, Convention().ConstParam ? pascal::ParamModifier::Const : pascal::ParamModifier::None));
     std::vector<std::string> statements;
     if (const auto field = BackingField(p)) statements.push_back(*field + " := " + value + ";");
     AddMethod(p, Heading(pascal::RoutineKind::Procedure, name, std::move(params), ""), statements);
@@ -288,7 +287,14 @@ class TMemberCompletion {
   const pascal::Unit& unit_;
   const pascal::TypeDecl& type_;
   std::size_t typeIndex_;
-  TAccessorConvention convention_;
+  // Found on first need: most types need no new member, and the unit-wide
+  // fallback looks at every type.
+  const TAccessorConvention& Convention() {
+    if (!convention_) convention_ = TAccessorConvention::Of(unit_, typeIndex_);
+    return *convention_;
+  }
+
+  std::optional<TAccessorConvention> convention_;
   std::string typeName_;
   std::vector<std::string> fields_, classFields_, methods_, taken_;
   std::vector<std::pair<std::string, std::string>> fieldTypes_;  // the new fields: name, type
