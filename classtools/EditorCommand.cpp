@@ -18,5 +18,7 @@ classtools::TLineEdit EditOrRaise(classtools::TCommand command,
                                   const std::function<const classtools::TUnitSource&()>& read, int line) {
   classtools::TCommandResult result = classtools::RunCommand(command, read, line);
   if (result.Refused()) throw Exception(result.Refusal);
+  // A note beside an edit never stops it; alone, it says why nothing changed.
+  if (result.Edit.empty() && !result.Note.empty()) throw Exception(result.Note);
   return std::move(result.Edit);
 }

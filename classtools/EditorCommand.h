@@ -20,6 +20,8 @@
 void RunEditorCommand(classtools::TCommand command, TUnitReads& reads);
 
 /// The edit of `command` on the unit `read` gives, the cursor on line `line`
-/// (from 0); a refusal raises Exception with its message.
+/// (from 0); a refusal raises Exception with its message, and so does the
+/// note of an answer that changes nothing (a note beside an edit is dropped:
+/// the edit is written).
 classtools::TLineEdit EditOrRaise(classtools::TCommand command,
                                   const std::function<const classtools::TUnitSource&()>& read, int line);

@@ -63,6 +63,10 @@ std::string JoinGenericNames(const std::vector<pascal::GenericParam>& params) {
 
 }  // namespace
 
+bool IsRepeatedDirective(const std::string& name) { return Repeated(name); }
+std::string RoutineKindWord(pascal::RoutineKind kind) { return std::string(KindWord(kind)); }
+std::string ParamModifierWord(pascal::ParamModifier modifier) { return std::string(ModifierWord(modifier)); }
+
 std::string EscapedName(const std::string& name) { return IsReservedWord(name) ? "&" + name : name; }
 
 std::string QualifiedTypeName(const pascal::Unit& unit, std::size_t typeIndex) {

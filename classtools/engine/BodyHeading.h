@@ -16,6 +16,15 @@
 
 namespace classtools {
 
+/// Whether a body repeats directive `name` (lower case): the calling conventions.
+bool IsRepeatedDirective(const std::string& name);
+
+/// "procedure", "function", ... for `kind`.
+std::string RoutineKindWord(pascal::RoutineKind kind);
+
+/// "const ", "var ", ... for `modifier`; empty for none.
+std::string ParamModifierWord(pascal::ParamModifier modifier);
+
 /// The name as source text: a reserved word gets its '&' back ("&Class").
 std::string EscapedName(const std::string& name);
 

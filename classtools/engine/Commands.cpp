@@ -7,8 +7,10 @@
 #include "classtools/engine/IncludedDefines.h"
 #include "classtools/engine/InheritedMethods.h"
 #include "classtools/engine/MethodCompletion.h"
+#include "classtools/engine/MethodDeclaration.h"
 #include "classtools/engine/PropertyCommand.h"
 #include "classtools/engine/PropertyCompletion.h"
+#include "classtools/engine/SignatureSync.h"
 #include "classtools/engine/TypeLookup.h"
 #include "classtools/engine/UnitCompletion.h"
 #include "pascal/ReadError.h"
@@ -27,6 +29,10 @@ TCommandResult Run(TCommand command, const TUnitSource& source, int line) {
       return CompleteProperty(source, line);
     case TCommand::CompleteUnit:
       return CompleteUnit(source, line);
+    case TCommand::SyncSignature:
+      return SyncSignature(source, line);
+    case TCommand::DeclareMethod:
+      return DeclareMethod(source, line);
     case TCommand::OverrideMethods:
       return OverrideAbstractMethods(source, line);
     case TCommand::ImplementInterfaces:

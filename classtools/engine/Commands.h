@@ -5,6 +5,7 @@
 //   TCommandResult r = RunCommand(TCommand::CompleteMethod, text, 14);
 //   if (r.Refused()) show(r.Refusal);             // nothing to write
 //   else write(r.Edit);                           // empty: nothing to do
+//   if (!r.Note.empty()) tell(r.Note);            // done, but something was left alone
 //
 // The text is the buffer's (CR LF line ends); the cursor line counts from 0.
 
@@ -24,6 +25,8 @@ enum class TCommand {
   CompleteClass,          ///< every missing body and property member of the type declared around the line
   CompleteProperty,       ///< the members that the property declared on the line names and nothing declares
   CompleteUnit,           ///< every missing body of the unit: types, interface routines, forward routines
+  SyncSignature,          ///< the heading of the counterpart of the method declaration or body on the line, rewritten from it
+  DeclareMethod,          ///< the declaration of the body whose heading is on the line
   OverrideMethods,        ///< the abstract methods of the class's ancestors that it does not override
   ImplementInterfaces,    ///< the methods of the class's interfaces that it lacks
   PropertyGetSet,         ///< property X read GetX write SetX
@@ -44,6 +47,7 @@ enum class TRefusalKind {
   Unsupported,     ///< the declaration on the line cannot take what the command adds
   Layout,          ///< a line the command would insert beside holds other declarations too
   NameClash,       ///< a name the command would add is taken
+  Ambiguous,       ///< more than one declaration or body could be the one meant
   UnknownCommand,  ///< no such command
 };
 
@@ -51,7 +55,10 @@ struct TCommandResult {
   std::string Refusal;                     ///< the message; empty when Edit holds the answer
   TRefusalKind Kind = TRefusalKind::None;  ///< None exactly when Refusal is empty
   TLineEdit Edit;                          ///< the changed lines; empty when there is nothing to do
-  std::string Note;                        ///< beside an edit: what the command could not look into
+  /// Beside an answer (never with a refusal): what the command left alone
+  /// and why, e.g. a body Complete Class did not write. It never stops the
+  /// edit from being written.
+  std::string Note;
 
   bool Refused() const { return Kind != TRefusalKind::None; }
 };
@@ -63,9 +70,15 @@ struct TRefusedError : std::runtime_error {
 };
 
 /// A refusal of kind `kind` (not None) with its message.
-inline TCommandResult RefusedResult(TRefusalKind kind, std::string message) { return {std::move(message), kind, {}, {}}; }
+inline TCommandResult RefusedResult(TRefusalKind kind, std::string message) {
+  return {std::move(message), kind, {}, {}};
+}
 /// The answer `edit` (empty: nothing to do).
 inline TCommandResult EditResult(TLineEdit edit) { return {{}, TRefusalKind::None, std::move(edit), {}}; }
+/// The answer `edit` with a note of what was left alone.
+inline TCommandResult NotedResult(TLineEdit edit, std::string note) {
+  return {{}, TRefusalKind::None, std::move(edit), std::move(note)};
+}
 
 /// Runs `command` on `text` with the cursor on line `cursorLine`. Never
 /// raises for any text: a unit the reader cannot follow, a line that is not

@@ -1,8 +1,12 @@
 #include "classtools/engine/MethodCompletion.h"
 
+#include <algorithm>
+
+#include "classtools/engine/BodyHeading.h"
 #include "classtools/engine/BodyIndex.h"
 #include "classtools/engine/BodyPlacement.h"
 #include "classtools/engine/MethodBody.h"
+#include "classtools/engine/MethodPairs.h"
 #include "classtools/engine/PropertyCompletion.h"
 #include "classtools/engine/UnitCompletion.h"
 #include "classtools/engine/TypeLookup.h"
@@ -11,16 +15,58 @@ namespace classtools {
 
 namespace {
 
+// What Complete Class leaves alone, for its note: declarations whose body
+// would repeat a body named alike, and bodies no declaration takes.
+struct TLeftAlone {
+  const TMethodPairs& Pairs;
+  std::vector<std::string> Sentences;
+  std::vector<const pascal::Routine*> Named;  // bodies a sentence names
+};
+
+// Whether method `m` of type `typeIndex` is left without a new body: a body
+// of its name that no declaration takes is there, most likely its own with
+// other parameters, and a second body would not compile.
+bool StalePairing(const TUnitSource& source, std::size_t typeIndex, const pascal::Method& m, TLeftAlone& left) {
+  const TNamePairing pairing = left.Pairs.Pair(typeIndex, m.heading.Name());
+  if (pairing.Unmatched.empty()) return false;
+  std::vector<int> lines;
+  for (const pascal::Routine* b : pairing.Unmatched) {
+    lines.push_back(b->headingRange.begin.line);
+    left.Named.push_back(b);
+  }
+  left.Sentences.push_back("No body was written for " + QualifiedTypeName(source.Model(), typeIndex) + "." +
+                           m.heading.Name() + " (" + LineName(m.range.begin.line) + "): the " +
+                           (lines.size() == 1 ? "body" : "bodies") + " of that name at " + LinesName(lines) +
+                           (lines.size() == 1 ? " differs" : " differ") + " in parameters; Sync Signature brings declaration and body in step");
+  return true;
+}
+
+void NoteOrphans(const TUnitSource& source, std::size_t typeIndex, TLeftAlone& left) {
+  const std::vector<const pascal::Routine*> orphans = left.Pairs.Orphans(typeIndex);
+  std::vector<int> lines;
+  std::string names;
+  for (const pascal::Routine* b : orphans) {
+    // Those named in a sentence on a stale pairing are not repeated.
+    if (std::find(left.Named.begin(), left.Named.end(), b) != left.Named.end()) continue;
+    lines.push_back(b->headingRange.begin.line);
+    names += (names.empty() ? "" : ", ") + BodyName(*b);
+  }
+  if (lines.empty()) return;
+  left.Sentences.push_back("Not declared in " + QualifiedTypeName(source.Model(), typeIndex) + ": " + names + " (" +
+                           LinesName(lines) + "); Declare Method declares a body's method");
+}
+
 // The methods of type `typeIndex` in declaration order, each with its body
 // or the new body it is to get (only `wanted` ones get one; all when null).
 std::vector<TPlannedBody> PlanType(const TUnitSource& source, const TUnitStyle& style, const TBodyIndex& bodies,
-                                   std::size_t typeIndex, const pascal::Method* wanted) {
+                                   std::size_t typeIndex, const pascal::Method* wanted, TLeftAlone* left) {
   const pascal::Unit& unit = source.Model();
   std::vector<TPlannedBody> plan;
   for (const pascal::Method* m : MethodsInOrder(unit.types[typeIndex])) {
     TPlannedBody entry;
     entry.Existing = bodies.Find(typeIndex, m->heading);
-    if (!entry.Existing && (!wanted || wanted == m) && NeedsBody(unit, typeIndex, m->heading))
+    if (!entry.Existing && (!wanted || wanted == m) && NeedsBody(unit, typeIndex, m->heading) &&
+        !(left && StalePairing(source, typeIndex, *m, *left)))
       entry.NewLines = NewMethodBody(source, style, typeIndex, m->heading);
     plan.push_back(std::move(entry));
   }
@@ -28,22 +74,24 @@ std::vector<TPlannedBody> PlanType(const TUnitSource& source, const TUnitStyle& 
 }
 
 void CompleteType(const TUnitSource& source, const TUnitStyle& style, const TBodyIndex& bodies,
-                  std::size_t typeIndex, TInsertions& out) {
+                  std::size_t typeIndex, TInsertions& out, TLeftAlone* left) {
   const pascal::Unit& unit = source.Model();
   const pascal::TypeDecl& type = unit.types[typeIndex];
   if (!HasMethodBodies(type.kind)) return;
   std::vector<const pascal::Property*> properties;
   for (const pascal::Property& p : type.properties) properties.push_back(&p);
   TNewAccessors accessors = DeclareMissingMembers(source, typeIndex, properties, out);
-  PlaceBodies(source, style, WithAccessors(type, PlanType(source, style, bodies, typeIndex, nullptr), std::move(accessors)),
+  PlaceBodies(source, style,
+              WithAccessors(type, PlanType(source, style, bodies, typeIndex, nullptr, left), std::move(accessors)),
               FirstBodyLine(unit, typeIndex), out);
-  for (std::size_t nested : unit.types[typeIndex].nestedTypes) CompleteType(source, style, bodies, nested, out);
+  if (left) NoteOrphans(source, typeIndex, *left);
+  for (std::size_t nested : unit.types[typeIndex].nestedTypes) CompleteType(source, style, bodies, nested, out, left);
 }
 
 }  // namespace
 
 void CompleteTypeBodies(const TUnitSource& source, std::size_t typeIndex, TInsertions& out) {
-  CompleteType(source, source.Style(), source.Bodies(), typeIndex, out);
+  CompleteType(source, source.Style(), source.Bodies(), typeIndex, out, nullptr);
 }
 
 TCommandResult CompleteMethod(const TUnitSource& source, int line) {
@@ -62,7 +110,8 @@ TCommandResult CompleteMethod(const TUnitSource& source, int line) {
   if (bodies.Find(typeIndex, method.heading)) return {};
   const TUnitStyle& style = source.Style();
   TInsertions out;
-  PlaceBodies(source, style, PlanType(source, style, bodies, typeIndex, &method), FirstBodyLine(unit, typeIndex), out);
+  PlaceBodies(source, style, PlanType(source, style, bodies, typeIndex, &method, nullptr), FirstBodyLine(unit, typeIndex),
+              out);
   return EditResult(out.Edit());
 }
 
@@ -75,8 +124,13 @@ TCommandResult CompleteClass(const TUnitSource& source, int line) {
   const TBodyIndex& bodies = source.Bodies();
   const TUnitStyle& style = source.Style();
   TInsertions out;
-  CompleteType(source, style, bodies, *typeIndex, out);
-  return EditResult(out.Edit());
+  const TMethodPairs pairs(source);
+  TLeftAlone left{pairs, {}, {}};
+  CompleteType(source, style, bodies, *typeIndex, out, &left);
+  std::string note;
+  for (const std::string& sentence : left.Sentences) note += (note.empty() ? "" : ". ") + sentence;
+  if (!note.empty()) note += ".";
+  return NotedResult(out.Edit(), std::move(note));
 }
 
 }  // namespace classtools

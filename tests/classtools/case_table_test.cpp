@@ -1,8 +1,8 @@
 // The commands on case tables: cases/<Command>/<name>.pas is a unit whose
 // cursor line holds the marker {@}; beside it <name>.expected.pas is the unit
 // after the command (the marker removed), or <name>.refusal holds a piece of
-// the refusal's message; a <name>.note holds a piece of the note beside
-// the edit. Every case also checks that the edit is minimal:
+// the refusal's message; <name>.note, when there, a piece of the note beside
+// the answer (without it the answer has no note). Every case also checks that the edit is minimal:
 // only inserted or replaced lines, in ascending order, none unchanged.
 
 #include <gtest/gtest.h>
@@ -26,6 +26,8 @@ const std::map<std::string, TCommand> kCommands = {
     {"CompleteClass", TCommand::CompleteClass},
     {"CompleteProperty", TCommand::CompleteProperty},
     {"CompleteUnit", TCommand::CompleteUnit},
+    {"SyncSignature", TCommand::SyncSignature},
+    {"DeclareMethod", TCommand::DeclareMethod},
     {"OverrideMethods", TCommand::OverrideMethods},
     {"ImplementInterfaces", TCommand::ImplementInterfaces},
     {"PropertyGetSet", TCommand::PropertyGetSet},

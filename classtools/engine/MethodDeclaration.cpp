@@ -1,0 +1,179 @@
+#include "classtools/engine/MethodDeclaration.h"
+
+#include "classtools/engine/BodyHeading.h"
+#include "classtools/engine/BodyPlacement.h"
+#include "classtools/engine/MethodPairs.h"
+#include "classtools/engine/TypeLayout.h"
+#include "classtools/engine/TypeLookup.h"
+
+namespace classtools {
+
+namespace {
+
+// Where the new declaration goes: before line `Line`, indented `Indent`.
+struct TDeclarationSpot {
+  int Line = 0;
+  std::string Indent;
+  bool NewSection = false;  // a `private` keyword goes before it
+  std::string KeywordIndent;
+};
+
+std::string ParameterGroups(const std::vector<pascal::ParameterGroup>& params) {
+  std::string out;
+  for (const pascal::ParameterGroup& group : params) {
+    if (!out.empty()) out += "; ";
+    out += ParamModifierWord(group.modifier);
+    for (std::size_t n = 0; n < group.names.size(); ++n) out += (n ? ", " : "") + EscapedName(group.names[n]);
+    if (!group.type.empty()) out += ": " + group.type;
+    if (!group.defaultValue.empty()) out += " = " + group.defaultValue;
+  }
+  return out;
+}
+
+// The indentation of the members of section `sectionIndex`, else of any member.
+std::string MemberIndent(const TUnitSource& source, const pascal::TypeDecl& type, int sectionIndex) {
+  std::string any;
+  for (const pascal::Method& m : type.methods)
+    if (source.StartsLine(m.range)) {
+      if (m.section == sectionIndex) return source.Indent(m.range.begin.line);
+      if (any.empty()) any = source.Indent(m.range.begin.line);
+    }
+  for (const pascal::Field& f : type.fields)
+    if (f.section == sectionIndex && source.StartsLine(f.range)) return source.Indent(f.range.begin.line);
+  if (!any.empty()) return any;
+  return KeywordIndent(source, type, "    ") + "  ";
+}
+
+// After the declaration of the nearest body of the type before `body` that
+// has one, else before that of the nearest after it; else in a `private`
+// section, at its end, else in a new one before the type's `end`.
+TDeclarationSpot Spot(const TUnitSource& source, const TMethodPairs& pairs, std::size_t typeIndex,
+                      const pascal::Routine& body) {
+  const pascal::TypeDecl& type = source.Model().types[typeIndex];
+  const std::vector<const pascal::Routine*>& bodies = pairs.BodiesOf(typeIndex);
+  std::size_t at = 0;
+  while (at < bodies.size() && bodies[at] != &body) ++at;
+  const auto declared = [&](const pascal::Routine* other) -> const pascal::Method* {
+    const auto m = pairs.Pair(typeIndex, other->heading.Name()).DeclarationOf(other);
+    return m ? &type.methods[*m] : nullptr;
+  };
+  for (std::size_t i = at; i-- > 0;)
+    if (const pascal::Method* m = declared(bodies[i])) {
+      if (!source.EndsLine(m->range)) break;
+      return {m->range.end.line + 1, source.Indent(m->range.begin.line), false, {}};
+    }
+  for (std::size_t i = at + 1; i < bodies.size(); ++i)
+    if (const pascal::Method* m = declared(bodies[i])) {
+      if (!source.StartsLine(m->range)) break;
+      return {m->range.begin.line, source.Indent(m->range.begin.line), false, {}};
+    }
+  for (std::size_t s = type.sections.size(); s-- > 0;)
+    if (IsPrivate(type.sections[s]))
+      return {AfterMembers(source, type, static_cast<int>(s)), MemberIndent(source, type, static_cast<int>(s)), false,
+              {}};
+  if (!type.endKeyword || !source.StartsLine(*type.endKeyword))
+    throw TRefusedError(TRefusalKind::Layout, "The end of " + type.name + " (" + LineName(type.range.end.line) +
+                                                  ") shares its line with other code: no place for a private section");
+  const std::string memberIndent = MemberIndent(source, type, -1);
+  return {type.endKeyword->begin.line, memberIndent, true, KeywordIndent(source, type, memberIndent)};
+}
+
+bool IsRecordLike(pascal::TypeKind kind) {
+  return kind == pascal::TypeKind::Record || kind == pascal::TypeKind::RecordHelper ||
+         kind == pascal::TypeKind::TypeHelper;
+}
+
+}  // namespace
+
+std::string DeclarationHeading(const pascal::RoutineHeading& heading, const std::vector<pascal::GenericParam>& generics,
+                               const std::vector<pascal::ParameterGroup>& params,
+                               const std::vector<std::string>& directives) {
+  std::string out;
+  if (heading.isGeneric) out += "generic ";
+  if (heading.isClass) out += "class ";
+  out += RoutineKindWord(heading.kind) + " ";
+  out += heading.kind == pascal::RoutineKind::Operator ? heading.Name() : EscapedName(heading.Name());
+  if (!generics.empty()) {
+    out += "<";
+    for (std::size_t i = 0; i < generics.size(); ++i) {
+      out += (i ? ", " : "") + generics[i].name;
+      if (!generics[i].constraint.empty()) out += ": " + generics[i].constraint;
+    }
+    out += ">";
+  }
+  if (!params.empty() || heading.hasParamList) out += "(" + ParameterGroups(params) + ")";
+  if (!heading.resultName.empty()) out += " " + heading.resultName;
+  if (!heading.resultType.empty()) out += ": " + heading.resultType;
+  out += ";";
+  for (const std::string& d : directives) out += " " + d + ";";
+  return out;
+}
+
+std::string DirectiveText(const TUnitSource& source, const pascal::RoutineDirective& directive) {
+  const pascal::Range& r = directive.range;
+  return std::string(source.Text().substr(r.begin.offset, r.end.offset - r.begin.offset));
+}
+
+TCommandResult DeclareMethod(const TUnitSource& source, int line) {
+  const pascal::Unit& unit = source.Model();
+  const pascal::Routine* body = BodyHeadingAtLine(source, line);
+  if (!body)
+    return RefusedResult(TRefusalKind::NothingOnLine, "No method body starts on " + LineName(line) +
+                                                          " (Declare Method needs the cursor on the heading of a "
+                                                          "method's body)");
+  const std::string name = BodyName(*body);
+  const std::string at = LineName(body->headingRange.begin.line);
+  const TMethodPairs pairs(source);
+  const auto typeIndex = pairs.TypeOf(*body);
+  if (!typeIndex)
+    return RefusedResult(TRefusalKind::NothingOnLine,
+                         "The body " + name + " at " + at + " names no class, object, record or helper of the unit");
+  const pascal::TypeDecl& type = unit.types[*typeIndex];
+  const TNamePairing pairing = pairs.Pair(*typeIndex, body->heading.Name());
+  if (const auto declared = pairing.DeclarationOf(body))
+    return RefusedResult(TRefusalKind::NothingOnLine, name + " (" + at + ") is declared already, at " +
+                                                          LineName(type.methods[*declared].range.begin.line));
+  if (!pairing.Bodiless.empty()) {
+    std::vector<int> lines;
+    for (std::size_t m : pairing.Bodiless) lines.push_back(type.methods[m].range.begin.line);
+    return RefusedResult(TRefusalKind::Unsupported,
+                         name + " is declared without a body at " + LinesName(lines) + ": the body at " + at +
+                             " differs from it; Sync Signature brings declaration and body in step");
+  }
+  if (type.kind == pascal::TypeKind::Record && !type.isAdvanced && !source.AdvancedRecords())
+    return RefusedResult(TRefusalKind::Unsupported, "The record " + type.name +
+                                                        " cannot have methods here (advanced records are off); the "
+                                                        "body is at " + at);
+
+  // Overloads: the others' `overload` is repeated; Delphi's syntax wants it.
+  bool overloaded = false;
+  for (std::size_t m : pairing.Declarations) {
+    if (type.methods[m].heading.Has("overload")) overloaded = true;
+    else if (source.DelphiMode())
+      return RefusedResult(TRefusalKind::Unsupported,
+                           name + " is declared at " + LineName(type.methods[m].range.begin.line) +
+                               " without `overload`: add it there before declaring the body at " + at);
+  }
+  std::vector<std::string> directives;
+  for (const pascal::RoutineDirective& d : body->heading.directives)
+    if (IsRepeatedDirective(d.name)) directives.push_back(DirectiveText(source, d));
+  if (overloaded) directives.push_back("overload");
+  // A record's class methods are static (but for class constructors and operators).
+  if (IsRecordLike(type.kind) && body->heading.isClass && (body->heading.kind == pascal::RoutineKind::Procedure ||
+                                                           body->heading.kind == pascal::RoutineKind::Function))
+    directives.push_back("static");
+  pascal::RoutineHeading shape = body->heading;
+  shape.nameParts = {body->heading.nameParts.back()};
+  const std::string declaration =
+      DeclarationHeading(shape, body->heading.genericParams, body->heading.params, directives);
+
+  const TDeclarationSpot spot = Spot(source, pairs, *typeIndex, *body);
+  TInsertions out;
+  std::vector<std::string> lines;
+  if (spot.NewSection) lines.push_back(spot.KeywordIndent + "private");
+  lines.push_back(spot.Indent + declaration);
+  out.Add(spot.Line, std::move(lines));
+  return EditResult(out.Edit());
+}
+
+}  // namespace classtools

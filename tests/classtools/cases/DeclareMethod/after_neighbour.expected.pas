@@ -1,0 +1,25 @@
+unit after_neighbour;
+{$mode objfpc}{$H+}
+interface
+type
+  TSig = class
+  private
+    FA: Integer;
+  protected
+    procedure Load;
+    function Fresh(const Name: string; Depth: Integer = 2): Boolean; cdecl;
+  public
+    procedure Save;
+  end;
+implementation
+procedure TSig.Load;
+begin
+end;
+function TSig.Fresh(const Name: string; Depth: Integer = 2): Boolean; cdecl;
+begin
+  Result := Depth > Length(Name);
+end;
+procedure TSig.Save;
+begin
+end;
+end.

@@ -1,0 +1,16 @@
+unit before_neighbour;
+{$mode delphi}
+interface
+type
+  TSig = class
+  public
+    procedure Save;
+  end;
+implementation
+class procedure TSig.Reset;{@}
+begin
+end;
+procedure TSig.Save;
+begin
+end;
+end.

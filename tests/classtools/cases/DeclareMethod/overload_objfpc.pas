@@ -1,0 +1,15 @@
+unit overload_objfpc;
+{$mode objfpc}{$H+}
+interface
+type
+  TSig = class
+    procedure Put(A: Integer);
+  end;
+implementation
+procedure TSig.Put(A: Integer);
+begin
+end;
+procedure TSig.Put(const A: string);{@}
+begin
+end;
+end.

@@ -1,0 +1,14 @@
+unit class_and_result_from_decl;
+{$mode objfpc}{$H+}{$modeswitch advancedrecords}
+interface
+type
+  TRec = record
+    A: Integer;
+    class function Make(X: Integer): TRec; static;{@}
+  end;
+implementation
+function TRec.Make(X: Integer): Integer;
+begin
+  Result.A := X;
+end;
+end.
