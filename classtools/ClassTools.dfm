@@ -91,6 +91,28 @@ object ClassTools: TClassToolsModule
     ShortCut = 0
     OnClick = OverrideMethodsClick
   end
+  object DeclareMethod: TWexMenuItem
+    Break = mbNone
+    Caption = '&Declare Method'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaChild
+    InsertName = 'ClassToolsMenu'
+    RadioItem = False
+    ShortCut = 0
+    OnClick = DeclareMethodClick
+  end
+  object SyncSignature: TWexMenuItem
+    Break = mbNone
+    Caption = '&Sync Signature'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaChild
+    InsertName = 'ClassToolsMenu'
+    RadioItem = False
+    ShortCut = 0
+    OnClick = SyncSignatureClick
+  end
   object CompleteUnit: TWexMenuItem
     Break = mbNone
     Caption = 'Complete &Unit'

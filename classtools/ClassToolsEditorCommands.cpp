@@ -37,6 +37,8 @@ void RegisterWithEditorCommands() {
   Declare(module->CompleteClass, TCommand::CompleteClass, reads);
   Declare(module->CompleteProperty, TCommand::CompleteProperty, reads);
   Declare(module->CompleteUnit, TCommand::CompleteUnit, reads);
+  Declare(module->SyncSignature, TCommand::SyncSignature, reads);
+  Declare(module->DeclareMethod, TCommand::DeclareMethod, reads);
   Declare(module->OverrideMethods, TCommand::OverrideMethods, reads);
   Declare(module->ImplementInterfaces, TCommand::ImplementInterfaces, reads);
   Declare(module->PropertyGetSet, TCommand::PropertyGetSet, reads);

@@ -8,6 +8,8 @@ WEX_DEFINE_CLASS(TClassToolsModule, TWexModule) {
   cls.Field("CompleteClass", &TClassToolsModule::CompleteClass);
   cls.Field("CompleteProperty", &TClassToolsModule::CompleteProperty);
   cls.Field("CompleteUnit", &TClassToolsModule::CompleteUnit);
+  cls.Field("SyncSignature", &TClassToolsModule::SyncSignature);
+  cls.Field("DeclareMethod", &TClassToolsModule::DeclareMethod);
   cls.Field("OverrideMethods", &TClassToolsModule::OverrideMethods);
   cls.Field("ImplementInterfaces", &TClassToolsModule::ImplementInterfaces);
   cls.Field("PropertyGetSet", &TClassToolsModule::PropertyGetSet);
@@ -20,6 +22,8 @@ WEX_DEFINE_CLASS(TClassToolsModule, TWexModule) {
   cls.Method("CompleteClassClick", &TClassToolsModule::CompleteClassClick);
   cls.Method("CompletePropertyClick", &TClassToolsModule::CompletePropertyClick);
   cls.Method("CompleteUnitClick", &TClassToolsModule::CompleteUnitClick);
+  cls.Method("SyncSignatureClick", &TClassToolsModule::SyncSignatureClick);
+  cls.Method("DeclareMethodClick", &TClassToolsModule::DeclareMethodClick);
   cls.Method("OverrideMethodsClick", &TClassToolsModule::OverrideMethodsClick);
   cls.Method("ImplementInterfacesClick", &TClassToolsModule::ImplementInterfacesClick);
   cls.Method("PropertyGetSetClick", &TClassToolsModule::PropertyGetSetClick);
@@ -44,6 +48,8 @@ void TClassToolsModule::CompleteMethodClick(TObject*) { RunEditorCommand(TComman
 void TClassToolsModule::CompleteClassClick(TObject*) { RunEditorCommand(TCommand::CompleteClass, FReads); }
 void TClassToolsModule::CompletePropertyClick(TObject*) { RunEditorCommand(TCommand::CompleteProperty, FReads); }
 void TClassToolsModule::CompleteUnitClick(TObject*) { RunEditorCommand(TCommand::CompleteUnit, FReads); }
+void TClassToolsModule::SyncSignatureClick(TObject*) { RunEditorCommand(TCommand::SyncSignature, FReads); }
+void TClassToolsModule::DeclareMethodClick(TObject*) { RunEditorCommand(TCommand::DeclareMethod, FReads); }
 void TClassToolsModule::OverrideMethodsClick(TObject*) { RunEditorCommand(TCommand::OverrideMethods, FReads); }
 void TClassToolsModule::ImplementInterfacesClick(TObject*) { RunEditorCommand(TCommand::ImplementInterfaces, FReads); }
 void TClassToolsModule::PropertyGetSetClick(TObject*) { RunEditorCommand(TCommand::PropertyGetSet, FReads); }

@@ -5,11 +5,11 @@
 //
 // TClassToolsModule is the expert module. Its stored form (the resource
 // "TCLASSTOOLSMODULE") names it ClassTools, holds its expert properties and
-// twelve menu items: "C&lass" right after Stavik's menu, and eleven commands
+// its menu items: "C&lass" right after Stavik's menu, and the commands
 // under it, from top to bottom:
 //
 //   Complete &Method, Complete &Class, Complete &Property, Complete &Unit,
-//   &Override Abstract Methods, &Implement Interfaces,
+//   &Sync Signature, &Declare Method, &Override Abstract Methods, &Implement Interfaces,
 //   Property with &Getter and Setter,
 //   Property with &Setter, Property with Getter, &Read Only,
 //   Property on the &Field, Property on the Field, Read &Only
@@ -37,6 +37,8 @@ class TClassToolsModule : public TWexModule {
   TWexMenuItem* CompleteClass = nullptr;
   TWexMenuItem* CompleteProperty = nullptr;
   TWexMenuItem* CompleteUnit = nullptr;
+  TWexMenuItem* SyncSignature = nullptr;
+  TWexMenuItem* DeclareMethod = nullptr;
   TWexMenuItem* OverrideMethods = nullptr;
   TWexMenuItem* ImplementInterfaces = nullptr;
   TWexMenuItem* PropertyGetSet = nullptr;
@@ -50,6 +52,8 @@ class TClassToolsModule : public TWexModule {
   void CompleteClassClick(TObject* Sender);
   void CompletePropertyClick(TObject* Sender);
   void CompleteUnitClick(TObject* Sender);
+  void SyncSignatureClick(TObject* Sender);
+  void DeclareMethodClick(TObject* Sender);
   void OverrideMethodsClick(TObject* Sender);
   void ImplementInterfacesClick(TObject* Sender);
   void PropertyGetSetClick(TObject* Sender);

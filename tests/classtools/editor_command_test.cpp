@@ -35,7 +35,7 @@ TEST_F(TClassToolsTest, DeclaresItsItemsEditorCommandsInMenuOrder) {
   std::vector<std::string> names;
   for (const TEditorCommandInfo& c : host.EditorCommands())
     if (c.Package == "ClassTools") names.push_back(c.ItemName);
-  EXPECT_EQ(names, (std::vector<std::string>{"CompleteMethod", "CompleteClass", "CompleteProperty", "CompleteUnit", "OverrideMethods", "ImplementInterfaces", "PropertyGetSet", "PropertyFieldSetter",
+  EXPECT_EQ(names, (std::vector<std::string>{"CompleteMethod", "CompleteClass", "CompleteProperty", "CompleteUnit", "SyncSignature", "DeclareMethod", "OverrideMethods", "ImplementInterfaces", "PropertyGetSet", "PropertyFieldSetter",
                                              "PropertyGetter", "PropertyField", "PropertyFieldReadOnly"}));
 }
 

@@ -22,6 +22,8 @@ TEST_F(TClassToolsTest, MenuFollowsStavikWithItsCommandsInOrder) {
       {"CompleteClass", "Complete &Class"},
       {"CompleteProperty", "Complete &Property"},
       {"CompleteUnit", "Complete &Unit"},
+      {"SyncSignature", "&Sync Signature"},
+      {"DeclareMethod", "&Declare Method"},
       {"OverrideMethods", "&Override Abstract Methods"},
       {"ImplementInterfaces", "&Implement Interfaces"},
       {"PropertyGetSet", "Property with &Getter and Setter"},
@@ -52,7 +54,7 @@ TEST_F(TClassToolsTest, RegistersItsExpertWithoutTouchingTheDefaultAuthor) {
 }
 
 TEST_F(TClassToolsTest, EveryCommandWithoutAnOpenFileDoesNothing) {
-  for (const char* item : {"CompleteMethod", "CompleteClass", "CompleteProperty", "CompleteUnit", "OverrideMethods", "ImplementInterfaces", "PropertyGetSet", "PropertyFieldSetter", "PropertyGetter",
+  for (const char* item : {"CompleteMethod", "CompleteClass", "CompleteProperty", "CompleteUnit", "SyncSignature", "DeclareMethod", "OverrideMethods", "ImplementInterfaces", "PropertyGetSet", "PropertyFieldSetter", "PropertyGetter",
                            "PropertyField", "PropertyFieldReadOnly"}) {
     SCOPED_TRACE(item);
     const TClickResult r = host.Click(item);
