@@ -146,7 +146,11 @@ TCommandResult DeclareMethod(const TUnitSource& source, int line) {
                                                         "body is at " + at);
 
   // Overloads: the others' `overload` is repeated; Delphi's syntax wants it.
+  // An ancestor's overloads of the name stay visible only with it too.
   bool overloaded = false;
+  for (std::size_t ancestor : AncestorsInUnit(unit, *typeIndex))
+    for (const pascal::Method& m : unit.types[ancestor].methods)
+      if (pascal::SameName(m.heading.Name(), body->heading.Name()) && m.heading.Has("overload")) overloaded = true;
   for (std::size_t m : pairing.Declarations) {
     if (type.methods[m].heading.Has("overload")) overloaded = true;
     else if (source.DelphiMode())

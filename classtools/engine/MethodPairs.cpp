@@ -64,10 +64,14 @@ TNamePairing TMethodPairs::Pair(std::size_t typeIndex, std::string_view name) co
   for (const pascal::Method* m : MethodsInOrder(type)) {
     if (!pascal::SameName(m->heading.Name(), name)) continue;
     const std::size_t index = static_cast<std::size_t>(m - type.methods.data());
-    const pascal::Routine* body = pairing.Bodies.empty() ? nullptr : source_.Bodies().Find(typeIndex, m->heading);
+    // A declaration that takes no body (abstract, external) pairs with none,
+    // though the index may take a body without parameter list for it.
+    const bool needsBody = NeedsBody(unit, typeIndex, m->heading);
+    const pascal::Routine* body =
+        pairing.Bodies.empty() || !needsBody ? nullptr : source_.Bodies().Find(typeIndex, m->heading);
     pairing.Declarations.push_back(index);
     pairing.BodyOf.push_back(body);
-    if (!body && NeedsBody(unit, typeIndex, m->heading)) pairing.Bodiless.push_back(index);
+    if (!body && needsBody) pairing.Bodiless.push_back(index);
   }
   for (const pascal::Routine* body : pairing.Bodies)
     if (std::find(pairing.BodyOf.begin(), pairing.BodyOf.end(), body) == pairing.BodyOf.end())
@@ -86,7 +90,8 @@ std::vector<const pascal::Routine*> TMethodPairs::Orphans(std::size_t typeIndex)
   if (bodies.empty()) return {};
   std::unordered_set<const pascal::Routine*> taken;
   for (const pascal::Method& m : source_.Model().types[typeIndex].methods)
-    if (const pascal::Routine* body = source_.Bodies().Find(typeIndex, m.heading)) taken.insert(body);
+    if (NeedsBody(source_.Model(), typeIndex, m.heading))
+      if (const pascal::Routine* body = source_.Bodies().Find(typeIndex, m.heading)) taken.insert(body);
   std::vector<const pascal::Routine*> orphans;
   for (const pascal::Routine* body : bodies)
     if (!taken.count(body)) orphans.push_back(body);

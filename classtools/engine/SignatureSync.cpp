@@ -1,6 +1,7 @@
 #include "classtools/engine/SignatureSync.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "classtools/engine/BodyHeading.h"
@@ -104,32 +105,49 @@ std::vector<TSplice> BodyFromDeclaration(const TUnitSource& source, std::size_t 
 
   // Renamed parameters: the same count, another name at the same place.
   const std::vector<TParam> from = Flat(body.heading), to = Flat(decl.heading);
-  std::map<std::string, std::string> renames;  // old name, lower case -> new name
+  struct TRename {
+    std::string Old, New;
+  };
+  std::map<std::string, TRename> renames;  // old name in lower case -> the rename
   if (from.size() == to.size())
     for (std::size_t i = 0; i < from.size(); ++i)
-      if (!pascal::SameName(from[i].Name, to[i].Name)) renames[LowerCase(from[i].Name)] = to[i].Name;
+      if (!pascal::SameName(from[i].Name, to[i].Name)) renames[LowerCase(from[i].Name)] = {from[i].Name, to[i].Name};
   if (renames.empty()) return splices;
   const std::string where = "the body of " + Named(unit, typeIndex, decl) + " (" + LineName(body.range.begin.line) + ")";
-  pascal::Range inside{body.headingRange.end, body.range.end};
+  // A nested routine may declare an old name again (a parameter, a local):
+  // there a use is not the parameter's.
+  const std::function<void(const pascal::Routine&)> refuseRedeclared = [&](const pascal::Routine& nested) {
+    const pascal::Position end = nested.beginKeyword ? nested.beginKeyword->begin : nested.range.end;
+    for (const pascal::Token* t : source.CodeTokensIn({nested.range.begin, end}))
+      if (t->kind == pascal::TokenKind::Identifier && renames.count(LowerCase(t->Name())))
+        throw TRefusedError(TRefusalKind::NameClash, "Cannot rename the parameter " + std::string(t->Name()) + " in " +
+                                                         where + ": the nested routine " + nested.heading.Name() + " at " +
+                                                         LineName(nested.range.begin.line) + " declares that name again");
+    for (const pascal::Routine& inner : nested.nested) refuseRedeclared(inner);
+  };
+  for (const pascal::Routine& nested : body.nested) refuseRedeclared(nested);
+  const pascal::Range inside{body.headingRange.end, body.range.end};
   const std::vector<const pascal::Token*> tokens = source.CodeTokensIn(inside);
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     const pascal::Token& t = *tokens[k];
     if (t.kind != pascal::TokenKind::Identifier) continue;
+    if (k > 0 && tokens[k - 1]->Is(".")) continue;  // a member of something else
     const auto renamed = renames.find(LowerCase(t.Name()));
     if (renamed == renames.end()) {
-      for (const auto& [old, name] : renames)
-        if (pascal::SameName(t.Name(), name))
-          throw TRefusedError(TRefusalKind::NameClash, "Cannot rename the parameter " + old + " to " + name + " in " +
-                                                           where + ": " + name + " is declared or used there, at " +
+      for (const auto& entry : renames) {
+        const TRename& r = entry.second;
+        if (pascal::SameName(t.Name(), r.New))
+          throw TRefusedError(TRefusalKind::NameClash, "Cannot rename the parameter " + r.Old + " to " + r.New + " in " +
+                                                           where + ": " + r.New + " is declared or used there, at " +
                                                            LineName(t.range.begin.line));
+      }
       continue;
     }
-    if (k > 0 && tokens[k - 1]->Is(".")) continue;  // a member of something else
     if (k + 1 < tokens.size() && tokens[k + 1]->Is(":"))
       throw TRefusedError(TRefusalKind::NameClash, "Cannot rename the parameter " + std::string(t.Name()) + " in " +
                                                        where + ": the name is declared again there, at " +
                                                        LineName(t.range.begin.line));
-    splices.push_back({t.range, EscapedName(renamed->second)});
+    splices.push_back({t.range, EscapedName(renamed->second.New)});
   }
   return splices;
 }
@@ -139,14 +157,24 @@ std::vector<TSplice> DeclarationFromBody(const TUnitSource& source, const pascal
                                          const pascal::Routine& body) {
   const auto write = [&](const pascal::RoutineHeading& from) {
     // A parameter's own default value, else the declaration's for a
-    // parameter of the same name and type; only a trailing run is kept.
+    // parameter of the same name and type (or, renamed, at the same place);
+    // only a trailing run is kept.
     const std::vector<TParam> old = Flat(decl.heading);
     std::vector<TParam> params = Flat(from);
-    for (TParam& p : params)
+    const auto alike = [](const TParam& a, const TParam& b) {
+      return Squeezed(a.Type) == Squeezed(b.Type) && a.Modifier == b.Modifier;
+    };
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      TParam& p = params[i];
       for (const TParam& o : old)
-        if (p.Default.empty() && pascal::SameName(o.Name, p.Name) && Squeezed(o.Type) == Squeezed(p.Type) &&
-            o.Modifier == p.Modifier)
-          p.Default = o.Default;
+        if (p.Default.empty() && pascal::SameName(o.Name, p.Name) && alike(o, p)) p.Default = o.Default;
+      // A parameter renamed in place keeps its default value too.
+      if (p.Default.empty() && params.size() == old.size() && alike(old[i], p)) {
+        bool nameTaken = false;
+        for (const TParam& o : old) nameTaken = nameTaken || pascal::SameName(o.Name, p.Name);
+        if (!nameTaken) p.Default = old[i].Default;
+      }
+    }
     bool trailing = true;
     for (std::size_t i = params.size(); i-- > 0;) {
       if (params[i].Default.empty()) trailing = false;
