@@ -44,9 +44,27 @@ std::string MemberIndent(const TUnitSource& source, const pascal::TypeDecl& type
   return KeywordIndent(source, type, "    ") + "  ";
 }
 
+// Whether line `line` stands outside every conditional region that opens
+// inside the type's declaration: a declaration put inside one would be
+// there only in some builds, its body in all.
+bool OutsideConditionals(const TUnitSource& source, const pascal::TypeDecl& type, int line) {
+  int depth = 0;
+  for (const pascal::Token& t : source.Tokens()) {
+    if (t.range.begin.offset < type.range.begin.offset) continue;
+    if (t.range.begin.line >= line) break;
+    if (t.kind != pascal::TokenKind::Directive) continue;
+    const std::string name = pascal::DirectiveName(t);
+    if (name == "ifdef" || name == "ifndef" || name == "if" || name == "ifopt" || name == "ifc") ++depth;
+    else if (name == "endif" || name == "ifend" || name == "endc") --depth;
+  }
+  return depth == 0;
+}
+
 // After the declaration of the nearest body of the type before `body` that
-// has one, else before that of the nearest after it; else in a `private`
-// section, at its end, else in a new one before the type's `end`.
+// has one, else before that of the nearest after it; else in the last
+// `private` section, at its end, else in a new one before the type's `end`.
+// A spot inside a conditional region, or beside a declaration that shares
+// its lines, is passed over for the next one.
 TDeclarationSpot Spot(const TUnitSource& source, const TMethodPairs& pairs, std::size_t typeIndex,
                       const pascal::Routine& body) {
   const pascal::TypeDecl& type = source.Model().types[typeIndex];
@@ -59,18 +77,20 @@ TDeclarationSpot Spot(const TUnitSource& source, const TMethodPairs& pairs, std:
   };
   for (std::size_t i = at; i-- > 0;)
     if (const pascal::Method* m = declared(bodies[i])) {
-      if (!source.EndsLine(m->range)) break;
+      if (!source.EndsLine(m->range) || !OutsideConditionals(source, type, m->range.end.line + 1)) continue;
       return {m->range.end.line + 1, source.Indent(m->range.begin.line), false, {}};
     }
   for (std::size_t i = at + 1; i < bodies.size(); ++i)
     if (const pascal::Method* m = declared(bodies[i])) {
-      if (!source.StartsLine(m->range)) break;
+      if (!source.StartsLine(m->range) || !OutsideConditionals(source, type, m->range.begin.line)) continue;
       return {m->range.begin.line, source.Indent(m->range.begin.line), false, {}};
     }
   for (std::size_t s = type.sections.size(); s-- > 0;)
-    if (IsPrivate(type.sections[s]))
-      return {AfterMembers(source, type, static_cast<int>(s)), MemberIndent(source, type, static_cast<int>(s)), false,
-              {}};
+    if (IsPrivate(type.sections[s])) {
+      const int line = AfterMembers(source, type, static_cast<int>(s));
+      if (!OutsideConditionals(source, type, line)) break;
+      return {line, MemberIndent(source, type, static_cast<int>(s)), false, {}};
+    }
   if (!type.endKeyword || !source.StartsLine(*type.endKeyword))
     throw TRefusedError(TRefusalKind::Layout, "The end of " + type.name + " (" + LineName(type.range.end.line) +
                                                   ") shares its line with other code: no place for a private section");

@@ -1,14 +1,18 @@
 // The commands on real units of the Free Pascal sources, each result
 // compiled with fpc: one method body deleted and completed again; every
 // body of a class deleted and the class completed; fields turned into
-// properties by each property command. The unit list is corpus_units.txt;
+// properties by each property command; a parameter renamed in a declaration
+// (or in a body and its uses) and the other side brought in step by Sync
+// Signature; a declaration deleted and declared again from its body by
+// Declare Method. The unit list is corpus_units.txt;
 // a unit that does not compile as it is here is left out. Runs only when
 // fpc and the sources (fpc-source-3.2.2) are installed.
 //
 // The rates are printed and checked against the add-in's targets: Complete
 // Method compiles in at least 99% of the cases, Complete Class in 97%, and
 // at most 1% of the property commands' edits fail to compile (a refusal is
-// no failure there; for the completions it is). A run of the list as it
+// no failure there; for the completions it is); at most 1% of the edits of
+// Sync Signature and Declare Method fail to compile. A run of the list as it
 // stands gives exactly the figures the README states.
 
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +50,7 @@ std::size_t Scaled(std::size_t n) {
 const std::size_t kMethodsPerUnit = Scaled(6);
 const std::size_t kClassesPerUnit = Scaled(2);
 const std::size_t kFieldsPerUnit = Scaled(3);
+const std::size_t kSignaturesPerUnit = Scaled(2);
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -121,7 +127,7 @@ bool OnPath(const std::string& program) {
   return false;
 }
 
-enum class TKind { Method, Class, Property };
+enum class TKind { Method, Class, Property, Signature };
 
 struct TJob {
   TKind Kind;
@@ -173,6 +179,7 @@ class TCorpus {
     AddMethodCases(unit, text, model, bodies);
     AddClassCases(unit, text, model, bodies);
     AddPropertyCases(unit, text, model);
+    AddSignatureCases(unit, text, model, bodies);
   }
 
   std::vector<TJob>& Jobs() { return jobs_; }
@@ -187,7 +194,7 @@ class TCorpus {
     TJob job{kind, unit.filename().string() + ": " + label, unit, "", "", false};
     // Cutting out a body's lines can cut a comment that goes on after its
     // `end;` in two; such a case says nothing of the commands.
-    if (kind != TKind::Property) {
+    if (kind != TKind::Property && kind != TKind::Signature) {
       try {
         pascal::ReadUnit(text);
       } catch (const pascal::ReadError& e) {
@@ -264,6 +271,73 @@ class TCorpus {
                          TCommand::PropertyField, TCommand::PropertyFieldReadOnly})
         Add(TKind::Property, unit, model.types[t].name + "." + f->names.front() + " #" + std::to_string(static_cast<int>(c)),
             text, c, f->range.begin.line);
+    }
+  }
+
+  // `text` with the identifier `name` in [first, last) written `to`.
+  static std::string Renamed(const std::string& text, std::size_t first, std::size_t last, const std::string& name,
+                             const std::string& to) {
+    std::string out = text.substr(0, first);
+    const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (std::size_t i = first; i < last;) {
+      const bool starts = !word(text[i - 1]) && text[i - 1] != '.' && i + name.size() <= last &&
+                          pascal::SameName(std::string_view(text).substr(i, name.size()), name) &&
+                          !word(text[i + name.size()]);
+      if (starts) {
+        out += to;
+        i += name.size();
+      } else {
+        out += text[i++];
+      }
+    }
+    return out + text.substr(last);
+  }
+
+  // Methods declared on one line with a body, neither virtual nor an
+  // override (a descendant's or ancestor's heading would have to follow)
+  // and without default values (which only a declaration holds).
+  void AddSignatureCases(const fs::path& unit, const std::string& text, const pascal::Unit& model,
+                         const classtools::TBodyIndex& bodies) {
+    struct TPick {
+      std::size_t Type;
+      const pascal::Method* Method;
+      const pascal::Routine* Body;
+    };
+    std::vector<TPick> candidates;
+    for (std::size_t t = 0; t < model.types.size(); ++t)
+      for (const pascal::Method& m : model.types[t].methods) {
+        const pascal::RoutineHeading& h = m.heading;
+        if (m.range.begin.line != m.range.end.line || h.Has("virtual") || h.Has("override") || h.Has("dynamic") ||
+            h.Has("message") || h.kind == pascal::RoutineKind::Operator)
+          continue;
+        bool defaults = false;
+        for (const pascal::ParameterGroup& g : h.params) defaults = defaults || !g.defaultValue.empty();
+        if (defaults) continue;
+        if (const pascal::Routine* body = bodies.Find(t, h)) candidates.push_back({t, &m, body});
+      }
+    for (std::size_t i : Spread(candidates.size(), kSignaturesPerUnit)) {
+      const TPick& p = candidates[i];
+      const std::string label = model.types[p.Type].name + "." + p.Method->heading.Name();
+      if (!p.Method->heading.params.empty() && !p.Body->heading.params.empty()) {
+        const pascal::Range& d = p.Method->heading.params.front().range;
+        Add(TKind::Signature, unit, label + " renamed in the declaration",
+            Renamed(text, d.begin.offset, d.end.offset, p.Method->heading.params.front().names.front(), "WexRenamed"),
+            TCommand::SyncSignature, p.Method->range.begin.line);
+        const pascal::Range& b = p.Body->range;
+        Add(TKind::Signature, unit, label + " renamed in the body",
+            Renamed(text, b.begin.offset, b.end.offset, p.Body->heading.params.front().names.front(), "WexRenamed"),
+            TCommand::SyncSignature, p.Body->headingRange.begin.line);
+      }
+      // The declaration's line cut out, when the type keeps a member and the
+      // line holds the declaration alone; the body moves up a line with it.
+      const std::vector<std::string> lines = Lines(text);
+      const std::string& line = lines[static_cast<std::size_t>(p.Method->range.begin.line)];
+      const std::size_t used = line.find_last_not_of(" \t");
+      if (model.types[p.Type].methods.size() < 2 || p.Method->range.end.column <= static_cast<int>(used)) continue;
+      if (p.Body->headingRange.begin.line <= p.Method->range.begin.line) continue;
+      Add(TKind::Signature, unit, label + " declared from its body",
+          WithoutLines(text, {{p.Method->range.begin.line, p.Method->range.begin.line}}), TCommand::DeclareMethod,
+          p.Body->headingRange.begin.line - 1);
     }
   }
 
@@ -381,13 +455,14 @@ TEST(Corpus, CompletionsAndPropertiesCompileOnFreePascalUnits) {
   struct TRate {
     int Cases = 0, Compiled = 0, Refused = 0;
   };
-  TRate rates[3];
+  TRate rates[4];
   for (const TJob& job : jobs) {
     TRate& r = rates[static_cast<int>(job.Kind)];
     ++r.Cases;
     r.Compiled += job.Compiled;
     r.Refused += !job.Refusal.empty();
-    if (!job.Refusal.empty() && job.Kind != TKind::Property) failures.push_back(job.Label + ": refused: " + job.Refusal);
+    if (!job.Refusal.empty() && job.Kind != TKind::Property && job.Kind != TKind::Signature) failures.push_back(job.Label + ": refused: " + job.Refusal);
+    if (!job.Refusal.empty() && job.Kind == TKind::Signature) std::cout << "refused: " << job.Label << ": " << job.Refusal << "\n";
     if (!job.Refusal.empty() && job.Kind == TKind::Property && std::getenv("CLASSTOOLS_CORPUS_VERBOSE"))
       std::cout << "refused: " << job.Label << ": " << job.Refusal << "\n";
   }
@@ -395,8 +470,8 @@ TEST(Corpus, CompletionsAndPropertiesCompileOnFreePascalUnits) {
   for (const std::string& u : corpus.Skipped()) std::cout << "skipped (the cut left no unit): " << u << "\n";
   std::sort(failures.begin(), failures.end());
   for (const std::string& f : failures) std::cout << "failed: " << f << "\n";
-  const char* names[] = {"Complete Method", "Complete Class", "Property commands"};
-  for (int k = 0; k < 3; ++k)
+  const char* names[] = {"Complete Method", "Complete Class", "Property commands", "Sync Signature and Declare Method"};
+  for (int k = 0; k < 4; ++k)
     std::cout << names[k] << ": " << rates[k].Compiled << " of " << rates[k].Cases << " compiled, " << rates[k].Refused
               << " refused\n";
 
@@ -408,6 +483,10 @@ TEST(Corpus, CompletionsAndPropertiesCompileOnFreePascalUnits) {
   EXPECT_GE(klass.Compiled * 100, klass.Cases * 97) << "Complete Class below 97%";
   const int written = property.Cases - property.Refused;
   EXPECT_LE((written - property.Compiled) * 100, written) << "more than 1% of the property edits fail to compile";
+  const TRate& signature = rates[3];
+  const int synced = signature.Cases - signature.Refused;
+  ASSERT_GT(synced, 0);
+  EXPECT_LE((synced - signature.Compiled) * 100, synced) << "more than 1% of the signature edits fail to compile";
 
   if (otherList || std::getenv("CLASSTOOLS_CORPUS_SCALE")) return;  // a run by hand states no README figure
   const TReadmeFigures figures = ReadmeFigures();
