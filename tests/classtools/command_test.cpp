@@ -1,4 +1,4 @@
-// The seven commands clicked by name through the host: each writes the
+// The commands clicked by name through the host: each writes the
 // engine's edit as one undo step; a refusal or a failing host raises with
 // its message and leaves the buffer, its modified flag and its undo history
 // as they were.
@@ -114,6 +114,8 @@ TEST_F(TClassToolsTest, ARefusalRaisesItsMessageAndWritesNothing) {
       {"CompleteClass", 14, "No class, object, record or helper is declared around line 14"},
       {"PropertyGetSet", kMethodLine, "No field is declared on line 11"},
       {"PropertyFieldReadOnly", 1, "No field is declared on line 1"},
+      {"SyncSignature", kMethodLine, "TCounter.Reset (line 11) has no body to bring in step: Complete Method"},
+      {"DeclareMethod", kMethodLine, "No method body starts on line 11"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Item);
@@ -187,4 +189,64 @@ TEST_F(TClassToolsTest, AReaderThatGivesLittleAtATimeIsReadToTheEnd) {
   ASSERT_FALSE(r.Raised) << r.Message;
   const classtools::TCommandResult expected = classtools::RunCommand(classtools::TCommand::PropertyField, kCounters, kFieldLine - 1);
   EXPECT_EQ(host.BufferText(path), classtools::ApplyLineEdit(kCounters, expected.Edit));
+}
+
+namespace {
+
+// A method whose parameters changed in the class (line 7) beside its old
+// body (line 12), a method without a body (line 8), and a body of a method
+// no longer declared (line 16).
+const std::string kStale = CrLf({
+    "unit Stale;",
+    "{$mode objfpc}{$H+}",
+    "interface",
+    "type",
+    "  TSig = class",
+    "  public",
+    "    function Count(A, B: Integer): Integer;",
+    "    procedure Fresh;",
+    "  end;",
+    "implementation",
+    "",
+    "function TSig.Count(A: Integer): Integer;",
+    "begin",
+    "  Result := A;",
+    "end;",
+    "procedure TSig.Removed;",
+    "begin",
+    "end;",
+    "end.",
+});
+
+}  // namespace
+
+TEST_F(TClassToolsTest, SyncAndDeclareWriteOneUndoStepAndANoteNeverStopsAnEdit) {
+  const struct {
+    const char* Item;
+    int Line;  // from 1
+  } rows[] = {{"SyncSignature", 7}, {"SyncSignature", 12}, {"DeclareMethod", 16}, {"CompleteClass", 5}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.Item) + " at " + std::to_string(row.Line));
+    const std::string path = OpenAt("Stale.pas", kStale, row.Line);
+    const TClickResult r = host.Click(row.Item);
+    ASSERT_TRUE(r.Found) << r.Message;
+    ASSERT_FALSE(r.Raised) << r.Message;
+    EXPECT_NE(host.BufferText(path), kStale);
+    ASSERT_TRUE(host.Undo(path));
+    EXPECT_EQ(host.BufferText(path), kStale);
+    EXPECT_FALSE(host.CanUndo(path));
+    host.Close(path);
+  }
+
+  // Complete Class with nothing it may write says why, and writes nothing.
+  const std::string onlyStale = CrLf({"unit Stale;", "{$mode objfpc}{$H+}", "interface", "type", "  TSig = class",
+                                      "    function Count(A, B: Integer): Integer;", "  end;", "implementation",
+                                      "function TSig.Count(A: Integer): Integer;", "begin", "end;", "end."});
+  const std::string path = OpenAt("Stale.pas", onlyStale, 5);
+  const TClickResult r = host.Click("CompleteClass");
+  EXPECT_TRUE(r.Raised);
+  EXPECT_NE(r.Message.find("No body was written for TSig.Count (line 6)"), std::string::npos) << r.Message;
+  EXPECT_EQ(host.BufferText(path), onlyStale);
+  EXPECT_FALSE(host.CanUndo(path));
+  host.Close(path);
 }
