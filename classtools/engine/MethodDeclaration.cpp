@@ -98,12 +98,14 @@ TDeclarationSpot Spot(const TUnitSource& source, const TMethodPairs& pairs, std:
   return {type.endKeyword->begin.line, memberIndent, true, KeywordIndent(source, type, memberIndent)};
 }
 
-bool IsRecordLike(pascal::TypeKind kind) {
-  return kind == pascal::TypeKind::Record || kind == pascal::TypeKind::RecordHelper ||
-         kind == pascal::TypeKind::TypeHelper;
-}
-
 }  // namespace
+
+bool StaticByKind(pascal::TypeKind kind, const pascal::RoutineHeading& heading) {
+  const bool recordLike = kind == pascal::TypeKind::Record || kind == pascal::TypeKind::RecordHelper ||
+                          kind == pascal::TypeKind::TypeHelper;
+  return recordLike && heading.isClass &&
+         (heading.kind == pascal::RoutineKind::Procedure || heading.kind == pascal::RoutineKind::Function);
+}
 
 std::string DeclarationHeading(const pascal::RoutineHeading& heading, const std::vector<pascal::GenericParam>& generics,
                                const std::vector<pascal::ParameterGroup>& params,
@@ -182,10 +184,7 @@ TCommandResult DeclareMethod(const TUnitSource& source, int line) {
   for (const pascal::RoutineDirective& d : body->heading.directives)
     if (IsRepeatedDirective(d.name)) directives.push_back(DirectiveText(source, d));
   if (overloaded) directives.push_back("overload");
-  // A record's class methods are static (but for class constructors and operators).
-  if (IsRecordLike(type.kind) && body->heading.isClass && (body->heading.kind == pascal::RoutineKind::Procedure ||
-                                                           body->heading.kind == pascal::RoutineKind::Function))
-    directives.push_back("static");
+  if (StaticByKind(type.kind, body->heading)) directives.push_back("static");
   pascal::RoutineHeading shape = body->heading;
   shape.nameParts = {body->heading.nameParts.back()};
   const std::string declaration =

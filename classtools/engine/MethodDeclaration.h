@@ -21,6 +21,11 @@ std::string DeclarationHeading(const pascal::RoutineHeading& heading, const std:
                                const std::vector<pascal::ParameterGroup>& params,
                                const std::vector<std::string>& directives);
 
+/// Whether a method `heading` of a type of kind `kind` is declared `static`
+/// because of its kind: a class procedure or function of a record or helper
+/// of a record or other type.
+bool StaticByKind(pascal::TypeKind kind, const pascal::RoutineHeading& heading);
+
 /// A directive's text as written, without its ';'.
 std::string DirectiveText(const TUnitSource& source, const pascal::RoutineDirective& directive);
 

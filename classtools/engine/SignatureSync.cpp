@@ -153,8 +153,8 @@ std::vector<TSplice> BodyFromDeclaration(const TUnitSource& source, std::size_t 
 }
 
 // The declaration's heading from the body.
-std::vector<TSplice> DeclarationFromBody(const TUnitSource& source, const pascal::Method& decl,
-                                         const pascal::Routine& body) {
+std::vector<TSplice> DeclarationFromBody(const TUnitSource& source, const pascal::TypeDecl& type,
+                                         const pascal::Method& decl, const pascal::Routine& body) {
   const auto write = [&](const pascal::RoutineHeading& from) {
     // A parameter's own default value, else the declaration's for a
     // parameter of the same name and type (or, renamed, at the same place);
@@ -210,6 +210,12 @@ std::vector<TSplice> DeclarationFromBody(const TUnitSource& source, const pascal
       if (!IsRepeatedDirective(d.name)) directives.push_back(DirectiveText(source, d));
     }
     if (!placed) directives.insert(directives.end(), conventions.begin(), conventions.end());
+    // A record's class method is static, and no other method is.
+    const bool wasStatic = StaticByKind(type.kind, decl.heading), isStatic = StaticByKind(type.kind, from);
+    const auto isStaticText = [](const std::string& d) { return pascal::SameName(d, "static"); };
+    if (wasStatic && !isStatic)
+      directives.erase(std::remove_if(directives.begin(), directives.end(), isStaticText), directives.end());
+    if (isStatic && std::none_of(directives.begin(), directives.end(), isStaticText)) directives.push_back("static");
     pascal::RoutineHeading shape = from;
     shape.nameParts = {decl.heading.nameParts.back()};
     return DeclarationHeading(shape, generics, groups, directives);
@@ -284,7 +290,7 @@ TCommandResult FromBody(const TUnitSource& source, const pascal::Routine& body) 
                                                         " belongs to the body at " + at + ": " + Candidates(type, pairing));
     decl = pairing.Bodiless.front();
   }
-  return EditResult(LinesOf(source, DeclarationFromBody(source, type.methods[*decl], body)));
+  return EditResult(LinesOf(source, DeclarationFromBody(source, type, type.methods[*decl], body)));
 }
 
 }  // namespace
