@@ -94,6 +94,45 @@ std::string Named(const pascal::Unit& unit, std::size_t typeIndex, const pascal:
   return QualifiedTypeName(unit, typeIndex) + "." + m.heading.Name();
 }
 
+// A `with` statement among a body's code tokens: the indices of its `with`
+// and `do`, and of the last token of the statement after `do`.
+struct TWith {
+  std::size_t With = 0, Do = 0, Last = 0;
+};
+
+// Every `with` statement of `tokens`. The statement after `do` is a block to
+// its `end`, else it goes up to the `;` or the `end` that closes it (an
+// `else` of an enclosing `if` may count in: a wider span only refuses more).
+std::vector<TWith> WithStatements(const std::vector<const pascal::Token*>& tokens) {
+  const auto opens = [](const pascal::Token& t) { return t.Is("begin") || t.Is("case") || t.Is("try") || t.Is("asm"); };
+  std::vector<TWith> withs;
+  for (std::size_t w = 0; w < tokens.size(); ++w) {
+    if (!tokens[w]->Is("with")) continue;
+    std::size_t k = w + 1;
+    while (k < tokens.size() && !tokens[k]->Is("do")) ++k;
+    if (k >= tokens.size()) break;
+    TWith with{w, k, k};
+    int depth = 0;
+    for (++k; k < tokens.size(); ++k) {
+      const pascal::Token& t = *tokens[k];
+      if (opens(t)) {
+        ++depth;
+      } else if (t.Is("end")) {
+        if (depth == 0) break;
+        if (--depth == 0 && opens(*tokens[with.Do + 1])) {  // the block after `do` ends
+          with.Last = k;
+          break;
+        }
+      } else if (depth == 0 && t.Is(";")) {
+        break;
+      }
+      with.Last = k;
+    }
+    withs.push_back(with);
+  }
+  return withs;
+}
+
 // The body's heading from the declaration, and the renames of its parameters.
 std::vector<TSplice> BodyFromDeclaration(const TUnitSource& source, std::size_t typeIndex, const pascal::Method& decl,
                                          const pascal::Routine& body) {
@@ -128,6 +167,16 @@ std::vector<TSplice> BodyFromDeclaration(const TUnitSource& source, std::size_t 
   for (const pascal::Routine& nested : body.nested) refuseRedeclared(nested);
   const pascal::Range inside{body.headingRange.end, body.range.end};
   const std::vector<const pascal::Token*> tokens = source.CodeTokensIn(inside);
+  // Inside a `with` statement a name may be a field of what it names.
+  const std::vector<TWith> withs = WithStatements(tokens);
+  const auto refuseInWith = [&](std::size_t k) {
+    for (const TWith& with : withs)
+      if (with.Do < k && k <= with.Last)
+        throw TRefusedError(TRefusalKind::NameClash,
+                            "Cannot rename the parameter " + std::string(tokens[k]->Name()) + " in " + where +
+                                ": its use at " + LineName(tokens[k]->range.begin.line) + " stands in the with statement at " +
+                                LineName(tokens[with.With]->range.begin.line) + ", where the name may be a field");
+  };
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     const pascal::Token& t = *tokens[k];
     if (t.kind != pascal::TokenKind::Identifier) continue;
@@ -147,6 +196,7 @@ std::vector<TSplice> BodyFromDeclaration(const TUnitSource& source, std::size_t 
       throw TRefusedError(TRefusalKind::NameClash, "Cannot rename the parameter " + std::string(t.Name()) + " in " +
                                                        where + ": the name is declared again there, at " +
                                                        LineName(t.range.begin.line));
+    refuseInWith(k);
     splices.push_back({t.range, EscapedName(renamed->second.New)});
   }
   return splices;

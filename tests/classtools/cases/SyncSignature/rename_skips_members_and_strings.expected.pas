@@ -15,6 +15,7 @@ begin
   // P stays in comments and 'P' in strings
   Total.Count := Total.Total + 1;
   with Total do FCount := Count;
+  Total.Count := 0;
   WriteLn('P');
 end;
 end.

@@ -15,6 +15,7 @@ begin
   // P stays in comments and 'P' in strings
   P.Count := P.Total + 1;
   with P do FCount := Count;
+  P.Count := 0;
   WriteLn('P');
 end;
 end.
