@@ -104,11 +104,7 @@ const pascal::Routine* BodyHeadingAtLine(const TUnitSource& source, int line) {
   return nullptr;
 }
 
-std::string BodyName(const pascal::Routine& body) {
-  std::string name;
-  for (const pascal::NamePart& part : body.heading.nameParts) name += (name.empty() ? "" : ".") + part.name;
-  return name;
-}
+std::string BodyName(const pascal::Routine& body) { return body.heading.QualifiedName(); }
 
 std::string LinesName(const std::vector<int>& lines) {
   if (lines.size() == 1) return LineName(lines.front());

@@ -55,7 +55,7 @@ class TMethodPairs {
 /// The method body whose heading covers `line`, or nullptr.
 const pascal::Routine* BodyHeadingAtLine(const TUnitSource& source, int line);
 
-/// "TFoo.Run" for a body: its qualified name as written.
+/// "TFoo<T>.Run" for a body: its qualified name as written.
 std::string BodyName(const pascal::Routine& body);
 
 /// "lines 12, 20 and 31" for 0-based lines.
