@@ -139,7 +139,9 @@ std::vector<TSplice> BodyFromDeclaration(const TUnitSource& source, std::size_t 
   const pascal::Unit& unit = source.Model();
   const std::string kept = BodyOnlyDirectives(source, body.heading);
   const std::string heading = BodyHeading(unit, typeIndex, decl.heading) + kept;
-  if (heading == BodyHeading(unit, typeIndex, body.heading) + kept) return {};
+  // Names are alike in any letter case: a heading that differs only so, or
+  // in spacing, is in step already.
+  if (LowerCase(heading) == LowerCase(BodyHeading(unit, typeIndex, body.heading) + kept)) return {};
   std::vector<TSplice> splices{{body.headingRange, heading}};
 
   // Renamed parameters: the same count, another name at the same place.
@@ -278,8 +280,9 @@ std::vector<TSplice> DeclarationFromBody(const TUnitSource& source, const pascal
     if (from.resultType.empty()) from.resultType = decl.heading.resultType;
   }
   const std::string heading = write(from);
-  // Nothing to do when the declaration says the same already (spacing aside).
-  if (heading == write(decl.heading)) return {};
+  // Nothing to do when the declaration says the same already (letter case
+  // and spacing aside).
+  if (LowerCase(heading) == LowerCase(write(decl.heading))) return {};
   return {{decl.range, heading}};
 }
 
