@@ -152,9 +152,7 @@ TCommandResult DeclareMethod(const TUnitSource& source, int line) {
                          "The body " + name + " at " + at + " names no class, object, record or helper of the unit");
   const pascal::TypeDecl& type = unit.types[*typeIndex];
   const TNamePairing pairing = pairs.Pair(*typeIndex, body->heading.Name());
-  if (const auto declared = pairing.DeclarationOf(body))
-    return RefusedResult(TRefusalKind::NothingOnLine, name + " (" + at + ") is declared already, at " +
-                                                          LineName(type.methods[*declared].range.begin.line));
+  if (pairing.DeclarationOf(body)) return {};  // declared already: nothing to do
   if (!pairing.Bodiless.empty()) {
     std::vector<int> lines;
     for (std::size_t m : pairing.Bodiless) lines.push_back(type.methods[m].range.begin.line);

@@ -29,7 +29,8 @@ bool StaticByKind(pascal::TypeKind kind, const pascal::RoutineHeading& heading);
 /// A directive's text as written, without its ';'.
 std::string DirectiveText(const TUnitSource& source, const pascal::RoutineDirective& directive);
 
-/// Declares the method whose body heading is on `line` in its type.
+/// Declares the method whose body heading is on `line` in its type; an
+/// empty edit when it is declared.
 TCommandResult DeclareMethod(const TUnitSource& source, int line);
 
 }  // namespace classtools
