@@ -8,7 +8,9 @@
 // an active editor the command does nothing. A refusal of the engine or a
 // failed write raises Exception with the message, and the buffer keeps its
 // text: the host applies nothing of a writer after a failed operation, and a
-// refusal is known before the writer is asked for.
+// refusal is known before the writer is asked for. A note of the engine's
+// (what the command left alone, or why it changed nothing) is told to the
+// user (ShowNotice) after the edit; it never raises.
 
 #include <functional>
 
@@ -20,8 +22,6 @@
 void RunEditorCommand(classtools::TCommand command, TUnitReads& reads);
 
 /// The edit of `command` on the unit `read` gives, the cursor on line `line`
-/// (from 0); a refusal raises Exception with its message, and so does the
-/// note of an answer that changes nothing (a note beside an edit is dropped:
-/// the edit is written).
+/// (from 0); a refusal raises Exception with its message.
 classtools::TLineEdit EditOrRaise(classtools::TCommand command,
                                   const std::function<const classtools::TUnitSource&()>& read, int line);

@@ -98,6 +98,14 @@ std::vector<std::string> InheritedCall(const TUnitSource& source, std::size_t ty
 
 }  // namespace
 
+std::string NoBodyReason(const pascal::Unit& unit, std::size_t typeIndex, const pascal::RoutineHeading& heading) {
+  if (!HasMethodBodies(unit.types[typeIndex].kind)) return "the methods of " + unit.types[typeIndex].name + " have none";
+  if (heading.nameParts.size() != 1) return "it maps an interface's method to another";
+  if (heading.Has("abstract")) return "it is abstract";
+  if (heading.Has("external")) return "it is external";
+  return "";
+}
+
 bool NeedsBody(const pascal::Unit& unit, std::size_t typeIndex, const pascal::RoutineHeading& heading) {
   if (!HasMethodBodies(unit.types[typeIndex].kind)) return false;
   if (heading.nameParts.size() != 1) return false;  // an interface method's resolution clause

@@ -11,6 +11,9 @@
 namespace classtools {
 
 /// Whether method `heading` of type `typeIndex` takes a body in the unit.
+/// Why a method NeedsBody denies a body takes none: "it is abstract", ...
+std::string NoBodyReason(const pascal::Unit& unit, std::size_t typeIndex, const pascal::RoutineHeading& heading);
+
 bool NeedsBody(const pascal::Unit& unit, std::size_t typeIndex, const pascal::RoutineHeading& heading);
 
 /// The lines of a new body for method `heading` of type `typeIndex`.

@@ -105,9 +105,12 @@ TCommandResult CompleteMethod(const TUnitSource& source, int line) {
   }
   const auto [typeIndex, methodIndex] = *found;
   const pascal::Method& method = unit.types[typeIndex].methods[methodIndex];
-  if (!NeedsBody(unit, typeIndex, method.heading)) return {};
+  const std::string name = QualifiedTypeName(unit, typeIndex) + "." + method.heading.Name();
+  if (!NeedsBody(unit, typeIndex, method.heading))
+    return NotedResult({}, name + " takes no body (" + NoBodyReason(unit, typeIndex, method.heading) + ")");
   const TBodyIndex& bodies = source.Bodies();
-  if (bodies.Find(typeIndex, method.heading)) return {};
+  if (const pascal::Routine* body = bodies.Find(typeIndex, method.heading))
+    return NotedResult({}, name + " has a body already (" + LineName(body->headingRange.begin.line) + ")");
   const TUnitStyle& style = source.Style();
   TInsertions out;
   PlaceBodies(source, style, PlanType(source, style, bodies, typeIndex, &method, nullptr), FirstBodyLine(unit, typeIndex),
@@ -130,6 +133,9 @@ TCommandResult CompleteClass(const TUnitSource& source, int line) {
   std::string note;
   for (const std::string& sentence : left.Sentences) note += (note.empty() ? "" : ". ") + sentence;
   if (!note.empty()) note += ".";
+  if (note.empty() && out.Empty())
+    note = QualifiedTypeName(unit, *typeIndex) + " is complete: every method has a body and every member its " +
+           "properties name is declared";
   return NotedResult(out.Edit(), std::move(note));
 }
 

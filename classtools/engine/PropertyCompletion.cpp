@@ -343,6 +343,8 @@ TCommandResult CompleteProperty(const TUnitSource& source, int line) {
       for (const pascal::Method* m : MethodsInOrder(type)) plan.push_back({source.Bodies().Find(t, m->heading), {}});
       PlaceBodies(source, source.Style(), WithAccessors(type, std::move(plan), std::move(accessors)),
                   FirstBodyLine(unit, t), out);
+      if (out.Empty())
+        return NotedResult({}, "The property " + p.name + " is complete: what it reads, writes and stores is declared");
       return EditResult(out.Edit());
     }
   }

@@ -67,6 +67,7 @@ TCommandResult CompleteUnit(const TUnitSource& source, int) {
   PlaceBodies(source, source.Style(), PlanDeclarations(source, nullptr), 0, out);
   for (const pascal::Routine& r : unit.routines)
     if (r.isForward) CompleteForward(source, r, out);
+  if (out.Empty()) return NotedResult({}, "The unit is complete: every method and routine it declares has a body");
   return EditResult(out.Edit());
 }
 
@@ -74,7 +75,9 @@ std::optional<TCommandResult> CompleteRoutine(const TUnitSource& source, int lin
   const pascal::Unit& unit = source.Model();
   for (const pascal::RoutineHeading& d : unit.declarations) {
     if (!d.range.CoversLine(line)) continue;
-    if (!NeedsRoutineBody(d) || RoutineBody(unit, d)) return TCommandResult{};
+    if (!NeedsRoutineBody(d)) return NotedResult({}, d.Name() + " takes no body (it is external)");
+    if (const pascal::Routine* body = RoutineBody(unit, d))
+      return NotedResult({}, d.Name() + " has a body already (" + LineName(body->headingRange.begin.line) + ")");
     TInsertions out;
     PlaceBodies(source, source.Style(), PlanDeclarations(source, &d), 0, out);
     return EditResult(out.Edit());

@@ -115,6 +115,8 @@ TEST(CaseTable, EveryCaseGivesItsExpectedTextOrRefusal) {
       std::string piece = Read(note);
       while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r')) piece.pop_back();
       EXPECT_NE(r.Note.find(piece), std::string::npos) << "note: " << r.Note;
+    } else if (write && !r.Note.empty()) {
+      std::ofstream(note, std::ios::binary) << r.Note << "\n";
     } else {
       EXPECT_EQ(r.Note, "");
     }

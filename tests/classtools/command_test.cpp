@@ -239,13 +239,16 @@ TEST_F(TClassToolsTest, SyncAndDeclareWriteOneUndoStepAndANoteNeverStopsAnEdit) 
   }
 
   // Complete Class with nothing it may write says why, and writes nothing.
+  // (A note is told, not raised: the click succeeds.)
   const std::string onlyStale = CrLf({"unit Stale;", "{$mode objfpc}{$H+}", "interface", "type", "  TSig = class",
                                       "    function Count(A, B: Integer): Integer;", "  end;", "implementation",
                                       "function TSig.Count(A: Integer): Integer;", "begin", "end;", "end."});
   const std::string path = OpenAt("Stale.pas", onlyStale, 5);
+  notices.clear();
   const TClickResult r = host.Click("CompleteClass");
-  EXPECT_TRUE(r.Raised);
-  EXPECT_NE(r.Message.find("No body was written for TSig.Count (line 6)"), std::string::npos) << r.Message;
+  EXPECT_FALSE(r.Raised) << r.Message;
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("No body was written for TSig.Count (line 6)"), std::string::npos) << notices[0];
   EXPECT_EQ(host.BufferText(path), onlyStale);
   EXPECT_FALSE(host.CanUndo(path));
   host.Close(path);

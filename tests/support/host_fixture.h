@@ -25,6 +25,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host_faults.h"
 #include "ide/IdeHost.h"
@@ -63,7 +64,9 @@ class THostFixture : public testing::Test {
     SetRegistryFile(folder_ + "/registry.ini");
     referenceErrors_ = HostReferenceErrors();
     ASSERT_EQ(LiveHostObjects(), 0) << "left by an earlier test: " << DescribeLiveHostObjects();
-    host.Start(THostOptions{folder_});
+    THostOptions options{folder_};
+    options.OnNotice = [this](const std::string& notice) { notices.push_back(notice); };
+    host.Start(options);
   }
 
   void TearDown() override {
@@ -76,6 +79,9 @@ class THostFixture : public testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
   }
+
+  /// What the packages told the user (ShowNotice), in order.
+  std::vector<std::string> notices;
 
   /// The test's folder (also the host's work directory).
   const std::string& Folder() const { return folder_; }

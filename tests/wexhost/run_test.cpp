@@ -180,6 +180,8 @@ TEST_F(RunTest, UnchangedBufferIsNeverWritten) {
       {"an item without a handler", "Stacks.pas", kMethodLine, "Delete Method", "Delete Method",
        "Delete Method has no handler in Stavik\n"},
       {"a method that is implemented already", "Counters.pas", "10", "CopyMethod", "Copy Method", ""},
+      {"a method that has its body, completed", "Counters.pas", "10", "CompleteMethod", "Complete Method",
+       "TCounter.Reset has a body already (line 16)\n"},
       {"the menu itself", "Stacks.pas", kMethodLine, "Stavik", "Stavik", ""},
   };
   for (const Row& row : rows) {
