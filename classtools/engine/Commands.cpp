@@ -4,12 +4,15 @@
 #include <set>
 #include <stdexcept>
 
+#include "classtools/engine/BodyReorder.h"
 #include "classtools/engine/IncludedDefines.h"
 #include "classtools/engine/InheritedMethods.h"
 #include "classtools/engine/MethodCompletion.h"
 #include "classtools/engine/MethodDeclaration.h"
+#include "classtools/engine/MethodRemoval.h"
 #include "classtools/engine/PropertyCommand.h"
 #include "classtools/engine/PropertyCompletion.h"
+#include "classtools/engine/PropertyRemoval.h"
 #include "classtools/engine/SignatureSync.h"
 #include "classtools/engine/TypeLookup.h"
 #include "classtools/engine/UnitCompletion.h"
@@ -33,10 +36,16 @@ TCommandResult Run(TCommand command, const TUnitSource& source, int line) {
       return SyncSignature(source, line);
     case TCommand::DeclareMethod:
       return DeclareMethod(source, line);
+    case TCommand::RemoveMethod:
+      return RemoveMethod(source, line);
+    case TCommand::RemoveProperty:
+      return RemoveProperty(source, line);
     case TCommand::OverrideMethods:
       return OverrideAbstractMethods(source, line);
     case TCommand::ImplementInterfaces:
       return ImplementInterfaces(source, line);
+    case TCommand::ReorderBodies:
+      return ReorderBodies(source, line);
     case TCommand::PropertyGetSet:
       return AddProperty(source, line, TReadAccess::Getter, TWriteAccess::Setter);
     case TCommand::PropertyFieldSetter:

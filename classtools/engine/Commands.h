@@ -27,8 +27,11 @@ enum class TCommand {
   CompleteUnit,           ///< every missing body of the unit: types, interface routines, forward routines
   SyncSignature,          ///< the heading of the counterpart of the method declaration or body on the line, rewritten from it
   DeclareMethod,          ///< the declaration of the body whose heading is on the line
+  RemoveMethod,           ///< the method declared on the line (or whose body holds it), declaration and body
+  RemoveProperty,         ///< the property on the line, with the accessors and field nothing else uses
   OverrideMethods,        ///< the abstract methods of the class's ancestors that it does not override
   ImplementInterfaces,    ///< the methods of the class's interfaces that it lacks
+  ReorderBodies,          ///< the bodies of the type around the line, into its declaration order
   PropertyGetSet,         ///< property X read GetX write SetX
   PropertyFieldSetter,    ///< property X read FX write SetX
   PropertyGetter,         ///< property X read GetX
@@ -48,6 +51,7 @@ enum class TRefusalKind {
   Layout,          ///< a line the command would insert beside holds other declarations too
   NameClash,       ///< a name the command would add is taken
   Ambiguous,       ///< more than one declaration or body could be the one meant
+  InUse,           ///< the unit still uses what the command would remove
   UnknownCommand,  ///< no such command
 };
 

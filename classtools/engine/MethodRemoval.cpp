@@ -1,0 +1,99 @@
+#include "classtools/engine/MethodRemoval.h"
+
+#include <optional>
+
+#include "classtools/engine/BodyIndex.h"
+#include "classtools/engine/LineBlocks.h"
+#include "classtools/engine/NameUses.h"
+#include "classtools/engine/TypeLookup.h"
+
+namespace classtools {
+
+namespace {
+
+// The method and its body, as far as the unit has them.
+struct TMethodParts {
+  std::optional<std::size_t> Type;        // the declaring type, when the method is declared
+  const pascal::Method* Declaration = nullptr;
+  const pascal::Routine* Body = nullptr;
+};
+
+// The top-level method body whose text covers `line`.
+const pascal::Routine* BodyAtLine(const pascal::Unit& unit, int line) {
+  for (const pascal::Routine& r : unit.routines)
+    if (r.hasBody && r.heading.nameParts.size() >= 2 && r.range.CoversLine(line)) return &r;
+  return nullptr;
+}
+
+// The declaration that `body` is the body of.
+TMethodParts DeclarationOf(const TUnitSource& source, const pascal::Routine& body) {
+  const pascal::Unit& unit = source.Model();
+  TMethodParts parts;
+  parts.Body = &body;
+  for (std::size_t t = 0; t < unit.types.size(); ++t) {
+    if (!pascal::SameName(unit.types[t].name, body.heading.nameParts[body.heading.nameParts.size() - 2].name)) continue;
+    for (const pascal::Method& m : unit.types[t].methods)
+      if (pascal::SameName(m.heading.Name(), body.heading.Name()) && source.Bodies().Find(t, m.heading) == &body) {
+        parts.Type = t;
+        parts.Declaration = &m;
+        return parts;
+      }
+  }
+  return parts;
+}
+
+// The type whose path the body's qualified name gives ("TOuter.TInner.Run").
+std::optional<std::size_t> OwnerOfBody(const pascal::Unit& unit, const pascal::Routine& body) {
+  const std::vector<pascal::NamePart>& parts = body.heading.nameParts;
+  for (std::size_t t : unit.FindTypes(parts[parts.size() - 2].name)) {
+    const std::vector<std::string> path = unit.TypePath(t);
+    if (path.size() != parts.size() - 1) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < path.size() && same; ++i) same = pascal::SameName(path[i], parts[i].name);
+    if (same && unit.types[t].hasBody) return t;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+TCommandResult RemoveMethod(const TUnitSource& source, int line) {
+  const pascal::Unit& unit = source.Model();
+  TMethodParts parts;
+  if (const auto found = MethodAtLine(unit, line)) {
+    parts.Type = found->first;
+    parts.Declaration = &unit.types[found->first].methods[found->second];
+    if (HasMethodBodies(unit.types[found->first].kind))
+      parts.Body = source.Bodies().Find(found->first, parts.Declaration->heading);
+  } else if (const pascal::Routine* body = BodyAtLine(unit, line)) {
+    parts = DeclarationOf(source, *body);
+  } else {
+    return RefusedResult(TRefusalKind::NothingOnLine, "No method is declared on " + LineName(line) +
+                                                          " and no method body covers it (Remove Method needs the "
+                                                          "cursor on a method's declaration or body)");
+  }
+  const pascal::RoutineHeading& heading = parts.Declaration ? parts.Declaration->heading : parts.Body->heading;
+  const std::optional<std::size_t> type = parts.Type ? parts.Type : OwnerOfBody(unit, *parts.Body);
+  const std::string name = type ? QualifiedMemberName(unit, *type, heading.Name()) : heading.QualifiedName();
+
+  std::vector<TLineBlock> blocks;
+  TUseQuery query;
+  query.Name = heading.Name();
+  if (parts.Declaration) {
+    blocks.push_back(DeclarationBlock(source, parts.Declaration->range, "declaration of " + name));
+    query.Excluded.push_back(parts.Declaration->range);
+  }
+  if (parts.Body) {
+    blocks.push_back(WithBlankAfter(source, BodyBlock(source, *parts.Body, "body of " + name)));
+    query.Excluded.push_back(parts.Body->range);
+  }
+  // An override's uses go to the method it overrides once it is gone.
+  if (type && !heading.Has("override")) {
+    query.TypeIndex = *type;
+    if (const std::optional<TNameUse> use = FindUse(source, query))
+      return RefusedResult(TRefusalKind::InUse, name + " is still " + UseText(*use) + ": remove that use first");
+  }
+  return EditResult(RemovalEdit(std::move(blocks)));
+}
+
+}  // namespace classtools

@@ -1,0 +1,153 @@
+#include "classtools/engine/NameUses.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "classtools/engine/TypeLookup.h"
+
+namespace classtools {
+
+namespace {
+
+struct TUseScan {
+  const TUnitSource& Source;
+  const pascal::Unit& Unit;
+  const TUseQuery& Query;
+  std::vector<bool> Descends;                  // by type index: the member's type or a descendant of it
+  std::unordered_set<std::size_t> Declaring;   // offsets of names that declarations and bodies declare
+  std::optional<TNameUse> Found;               // the earliest use met so far
+  std::size_t FoundAt = 0;
+
+  void Take(std::size_t offset, int line, std::string what) {
+    if (Found && FoundAt <= offset) return;
+    Found = TNameUse{std::move(what), line};
+    FoundAt = offset;
+  }
+
+  void Declares(const pascal::RoutineHeading& heading) {
+    if (!heading.nameParts.empty()) Declaring.insert(heading.nameParts.back().range.begin.offset);
+  }
+
+  void DeclaresRoutines(const std::vector<pascal::Routine>& routines) {
+    for (const pascal::Routine& r : routines) {
+      Declares(r.heading);
+      DeclaresRoutines(r.nested);
+    }
+  }
+
+  std::string Qualified(std::size_t typeIndex, const std::string& name) const {
+    return QualifiedMemberName(Unit, typeIndex, name);
+  }
+
+  // The declarations of the unit: their names are no uses, but an override
+  // in a descendant (a property redeclared there) is.
+  void ScanDeclarations() {
+    for (std::size_t t = 0; t < Unit.types.size(); ++t) {
+      const pascal::TypeDecl& type = Unit.types[t];
+      const bool descendant = Descends[t] && t != Query.TypeIndex;
+      for (const pascal::Method& m : type.methods) {
+        const pascal::NamePart& name = m.heading.nameParts.back();
+        if (descendant && Query.IsMethod && m.heading.Has("override") && pascal::SameName(name.name, Query.Name))
+          Take(name.range.begin.offset, name.range.begin.line, "overridden by " + Qualified(t, name.name));
+        else
+          Declaring.insert(name.range.begin.offset);
+      }
+      for (const pascal::Property& p : type.properties) {
+        if (descendant && !Query.IsMethod && pascal::SameName(p.name, Query.Name))
+          Take(p.nameRange.begin.offset, p.nameRange.begin.line, "redeclared in " + Qualified(t, p.name));
+        else
+          Declaring.insert(p.nameRange.begin.offset);
+      }
+      if (t == Query.TypeIndex) continue;
+      for (const pascal::Field& f : type.fields)
+        for (const pascal::Range& r : f.nameRanges) Declaring.insert(r.begin.offset);
+    }
+    for (const pascal::RoutineHeading& h : Unit.declarations) Declares(h);
+    DeclaresRoutines(Unit.routines);
+  }
+
+  // A method of a class implements the interface methods of its name.
+  void ScanInterfaces() {
+    const pascal::TypeDecl& type = Unit.types[Query.TypeIndex];
+    if (!Query.IsMethod || type.kind != pascal::TypeKind::Class) return;
+    std::vector<std::string> names;
+    std::vector<std::size_t> owners{Query.TypeIndex};
+    for (std::size_t a : AncestorsInUnit(Unit, Query.TypeIndex)) owners.push_back(a);
+    for (std::size_t o : owners) names.insert(names.end(), Unit.types[o].ancestors.begin(), Unit.types[o].ancestors.end());
+    std::vector<bool> seen(Unit.types.size(), false);
+    for (std::size_t n = 0; n < names.size(); ++n) {
+      std::string name = names[n].substr(0, names[n].find('<'));
+      if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name = name.substr(dot + 1);
+      for (std::size_t i : Unit.FindTypes(name)) {
+        const pascal::TypeDecl& intf = Unit.types[i];
+        if (seen[i] || (intf.kind != pascal::TypeKind::Interface && intf.kind != pascal::TypeKind::DispInterface))
+          continue;
+        seen[i] = true;
+        names.insert(names.end(), intf.ancestors.begin(), intf.ancestors.end());
+        for (const pascal::Method& m : intf.methods)
+          if (pascal::SameName(m.heading.Name(), Query.Name))
+            Take(m.range.begin.offset, m.range.begin.line, "declared by the interface " + intf.name + " that " + type.name + " implements");
+      }
+    }
+  }
+
+  bool Excluded(std::size_t offset) const {
+    return std::any_of(Query.Excluded.begin(), Query.Excluded.end(),
+                       [&](const pascal::Range& r) { return r.begin.offset <= offset && offset < r.end.offset; });
+  }
+
+  // `TOther.Name` with TOther a type of the unit that is neither the
+  // member's type nor a descendant: another type's member.
+  bool QualifiedByOtherType(const std::vector<pascal::Token>& tokens, std::size_t i) const {
+    if (i < 2 || !tokens[i - 1].Is(".") || tokens[i - 2].kind != pascal::TokenKind::Identifier) return false;
+    const std::vector<std::size_t> types = Unit.FindTypes(tokens[i - 2].Name());
+    return !types.empty() && std::none_of(types.begin(), types.end(), [&](std::size_t t) { return Descends[t]; });
+  }
+
+  std::string Where(const pascal::Position& at) const {
+    for (const pascal::Routine& r : Unit.routines)
+      if (r.range.Contains(at)) return "in " + r.heading.QualifiedName();
+    std::optional<std::size_t> inside;
+    for (std::size_t t = 0; t < Unit.types.size(); ++t)
+      if (Unit.types[t].range.Contains(at)) inside = t;
+    if (!inside) return "in the unit's code";
+    std::string path;
+    for (const std::string& part : Unit.TypePath(*inside)) path += (path.empty() ? "" : ".") + part;
+    return "in the declaration of " + path;
+  }
+
+  void ScanCode() {
+    const std::vector<pascal::Token>& tokens = Source.Tokens();
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      const pascal::Token& t = tokens[i];
+      if (Found && t.range.begin.offset >= FoundAt) break;
+      if (t.kind != pascal::TokenKind::Identifier || !pascal::SameName(t.Name(), Query.Name)) continue;
+      if (Declaring.count(t.range.begin.offset) || Excluded(t.range.begin.offset) || QualifiedByOtherType(tokens, i))
+        continue;
+      Take(t.range.begin.offset, t.range.begin.line, Where(t.range.begin));
+    }
+  }
+};
+
+}  // namespace
+
+std::optional<TNameUse> FindUse(const TUnitSource& source, const TUseQuery& query) {
+  const pascal::Unit& unit = source.Model();
+  TUseScan scan{source, unit, query, std::vector<bool>(unit.types.size(), false), {}, {}, 0};
+  scan.Descends[query.TypeIndex] = true;
+  for (std::size_t d : DescendantsInUnit(unit, query.TypeIndex)) scan.Descends[d] = true;
+  scan.ScanDeclarations();
+  scan.ScanInterfaces();
+  scan.ScanCode();
+  return scan.Found;
+}
+
+std::string QualifiedMemberName(const pascal::Unit& unit, std::size_t typeIndex, const std::string& name) {
+  std::string out;
+  for (const std::string& part : unit.TypePath(typeIndex)) out += part + ".";
+  return out + name;
+}
+
+std::string UseText(const TNameUse& use) { return "used on " + LineName(use.Line) + ", " + use.What; }
+
+}  // namespace classtools

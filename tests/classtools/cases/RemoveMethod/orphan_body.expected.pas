@@ -1,0 +1,20 @@
+unit OrphanBody;
+
+{$mode objfpc}{$H+}
+
+interface
+
+type
+  TSig = class
+  public
+    function Count: Integer;
+  end;
+
+implementation
+
+function TSig.Count: Integer;
+begin
+  Result := 1;
+end;
+
+end.

@@ -1,0 +1,34 @@
+unit OtherTypeQualified;
+
+{$mode objfpc}{$H+}
+
+interface
+
+type
+  TFirst = class
+  public
+    class procedure Reset;{@}
+  end;
+
+  TSecond = class
+  public
+    class procedure Reset;
+    procedure Go;
+  end;
+
+implementation
+
+class procedure TFirst.Reset;
+begin
+end;
+
+class procedure TSecond.Reset;
+begin
+end;
+
+procedure TSecond.Go;
+begin
+  TSecond.Reset;
+end;
+
+end.
