@@ -11,7 +11,7 @@ namespace classtools {
 
 namespace {
 
-// A member a specifier names, to be removed with the property.
+// A member of the property, to be removed with it.
 struct TAccessor {
   std::string Name;
   bool IsMethod = false;
@@ -25,17 +25,35 @@ bool IsIdentifier(const std::string& s) {
          });
 }
 
-// The member of type `typeIndex` that `name` names: a field declared alone,
-// or a method without overloads. A field declared with others on its line
-// stays, as it cannot go without cutting the line.
-std::optional<TAccessor> MemberNamed(const TUnitSource& source, std::size_t typeIndex, const std::string& name) {
+// Whether field `f` can go by its lines alone: declared by itself on lines
+// of its own, not the first of a `var` block (whose keyword would be left
+// heading the members after it).
+bool FieldOwnsLines(const TUnitSource& source, const pascal::Field& f) {
+  if (f.names.size() != 1 || !source.StartsLine(f.range) || !source.EndsLine(f.range)) return false;
+  const std::vector<pascal::Token>& tokens = source.Tokens();
+  auto it = std::lower_bound(tokens.begin(), tokens.end(), f.range.begin.offset,
+                             [](const pascal::Token& t, std::size_t at) { return t.range.begin.offset < at; });
+  while (it != tokens.begin()) {
+    --it;
+    if (it->kind == pascal::TokenKind::Comment || it->kind == pascal::TokenKind::Directive) continue;
+    return !it->Is("var") && !it->Is("threadvar");
+  }
+  return true;
+}
+
+// The member of type `typeIndex` that `name` names: a field that owns its
+// lines, or a method without overloads. Any other stays, as it cannot go
+// without cutting a line or leaving a keyword behind.
+std::optional<TAccessor> MemberNamed(const TUnitSource& source, std::size_t typeIndex, const std::string& name,
+                                    bool fieldOnly) {
   const pascal::TypeDecl& type = source.Model().types[typeIndex];
   for (const pascal::Field& f : type.fields)
     for (const std::string& n : f.names)
       if (pascal::SameName(n, name)) {
-        if (f.names.size() != 1) return std::nullopt;
+        if (!FieldOwnsLines(source, f)) return std::nullopt;
         return TAccessor{name, false, f.range, nullptr};
       }
+  if (fieldOnly) return std::nullopt;
   const pascal::Method* found = nullptr;
   for (const pascal::Method& m : type.methods) {
     if (!pascal::SameName(m.heading.Name(), name)) continue;
@@ -67,13 +85,19 @@ TCommandResult RemoveProperty(const TUnitSource& source, int line) {
   if (const std::optional<TNameUse> use = FindUse(source, query))
     return RefusedResult(TRefusalKind::InUse, name + " is still " + UseText(*use) + ": remove that use first");
 
+  // What the specifiers name, and the field FName that accessor methods
+  // keep the value in.
+  std::vector<std::string> names;
+  for (const char* specifier : {"read", "write", "stored"})
+    if (const std::string* argument = property.Specifier(specifier); argument && IsIdentifier(*argument))
+      names.push_back(*argument);
+  names.push_back("F" + property.name);
   std::vector<TAccessor> accessors;
-  for (const char* specifier : {"read", "write", "stored"}) {
-    const std::string* argument = property.Specifier(specifier);
-    if (!argument || !IsIdentifier(*argument)) continue;
-    if (std::any_of(accessors.begin(), accessors.end(), [&](const TAccessor& a) { return pascal::SameName(a.Name, *argument); }))
+  for (std::size_t n = 0; n < names.size(); ++n) {
+    const std::string& member = names[n];
+    if (std::any_of(accessors.begin(), accessors.end(), [&](const TAccessor& a) { return pascal::SameName(a.Name, member); }))
       continue;
-    if (std::optional<TAccessor> a = MemberNamed(source, typeIndex, *argument)) accessors.push_back(*a);
+    if (std::optional<TAccessor> a = MemberNamed(source, typeIndex, member, n + 1 == names.size())) accessors.push_back(*a);
   }
   // An accessor stays when something outside what goes uses it; what it
   // uses then stays too, so the check runs again until nothing changes.

@@ -1,0 +1,17 @@
+unit FieldGroupStays;
+
+{$mode objfpc}{$H+}
+
+interface
+
+type
+  TPoint3 = class
+  private
+    FX, FY: Integer;
+  public
+    property Y: Integer read FY;
+  end;
+
+implementation
+
+end.
