@@ -1,0 +1,9 @@
+unit NotInType;{@}
+
+{$mode objfpc}{$H+}
+
+interface
+
+implementation
+
+end.
