@@ -69,6 +69,17 @@ object ClassTools: TClassToolsModule
     ShortCut = 0
     OnClick = PropertyGetSetClick
   end
+  object ReorderBodies: TWexMenuItem
+    Break = mbNone
+    Caption = '&Reorder Bodies'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaChild
+    InsertName = 'ClassToolsMenu'
+    RadioItem = False
+    ShortCut = 0
+    OnClick = ReorderBodiesClick
+  end
   object ImplementInterfaces: TWexMenuItem
     Break = mbNone
     Caption = '&Implement Interfaces'
@@ -90,6 +101,28 @@ object ClassTools: TClassToolsModule
     RadioItem = False
     ShortCut = 0
     OnClick = OverrideMethodsClick
+  end
+  object RemoveProperty: TWexMenuItem
+    Break = mbNone
+    Caption = 'Remove P&roperty'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaChild
+    InsertName = 'ClassToolsMenu'
+    RadioItem = False
+    ShortCut = 0
+    OnClick = RemovePropertyClick
+  end
+  object RemoveMethod: TWexMenuItem
+    Break = mbNone
+    Caption = 'Re&move Method'
+    Checked = False
+    GroupIndex = 0
+    InsertAction = iaChild
+    InsertName = 'ClassToolsMenu'
+    RadioItem = False
+    ShortCut = 0
+    OnClick = RemoveMethodClick
   end
   object DeclareMethod: TWexMenuItem
     Break = mbNone

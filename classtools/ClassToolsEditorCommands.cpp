@@ -39,8 +39,11 @@ void RegisterWithEditorCommands() {
   Declare(module->CompleteUnit, TCommand::CompleteUnit, reads);
   Declare(module->SyncSignature, TCommand::SyncSignature, reads);
   Declare(module->DeclareMethod, TCommand::DeclareMethod, reads);
+  Declare(module->RemoveMethod, TCommand::RemoveMethod, reads);
+  Declare(module->RemoveProperty, TCommand::RemoveProperty, reads);
   Declare(module->OverrideMethods, TCommand::OverrideMethods, reads);
   Declare(module->ImplementInterfaces, TCommand::ImplementInterfaces, reads);
+  Declare(module->ReorderBodies, TCommand::ReorderBodies, reads);
   Declare(module->PropertyGetSet, TCommand::PropertyGetSet, reads);
   Declare(module->PropertyFieldSetter, TCommand::PropertyFieldSetter, reads);
   Declare(module->PropertyGetter, TCommand::PropertyGetter, reads);

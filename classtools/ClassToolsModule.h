@@ -9,7 +9,8 @@
 // under it, from top to bottom:
 //
 //   Complete &Method, Complete &Class, Complete &Property, Complete &Unit,
-//   &Sync Signature, &Declare Method, &Override Abstract Methods, &Implement Interfaces,
+//   &Sync Signature, &Declare Method, Re&move Method, Remove P&roperty,
+//   &Override Abstract Methods, &Implement Interfaces, &Reorder Bodies,
 //   Property with &Getter and Setter,
 //   Property with &Setter, Property with Getter, &Read Only,
 //   Property on the &Field, Property on the Field, Read &Only
@@ -39,8 +40,11 @@ class TClassToolsModule : public TWexModule {
   TWexMenuItem* CompleteUnit = nullptr;
   TWexMenuItem* SyncSignature = nullptr;
   TWexMenuItem* DeclareMethod = nullptr;
+  TWexMenuItem* RemoveMethod = nullptr;
+  TWexMenuItem* RemoveProperty = nullptr;
   TWexMenuItem* OverrideMethods = nullptr;
   TWexMenuItem* ImplementInterfaces = nullptr;
+  TWexMenuItem* ReorderBodies = nullptr;
   TWexMenuItem* PropertyGetSet = nullptr;
   TWexMenuItem* PropertyFieldSetter = nullptr;
   TWexMenuItem* PropertyGetter = nullptr;
@@ -54,8 +58,11 @@ class TClassToolsModule : public TWexModule {
   void CompleteUnitClick(TObject* Sender);
   void SyncSignatureClick(TObject* Sender);
   void DeclareMethodClick(TObject* Sender);
+  void RemoveMethodClick(TObject* Sender);
+  void RemovePropertyClick(TObject* Sender);
   void OverrideMethodsClick(TObject* Sender);
   void ImplementInterfacesClick(TObject* Sender);
+  void ReorderBodiesClick(TObject* Sender);
   void PropertyGetSetClick(TObject* Sender);
   void PropertyFieldSetterClick(TObject* Sender);
   void PropertyGetterClick(TObject* Sender);

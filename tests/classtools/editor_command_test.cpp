@@ -35,7 +35,7 @@ TEST_F(TClassToolsTest, DeclaresItsItemsEditorCommandsInMenuOrder) {
   std::vector<std::string> names;
   for (const TEditorCommandInfo& c : host.EditorCommands())
     if (c.Package == "ClassTools") names.push_back(c.ItemName);
-  EXPECT_EQ(names, (std::vector<std::string>{"CompleteMethod", "CompleteClass", "CompleteProperty", "CompleteUnit", "SyncSignature", "DeclareMethod", "OverrideMethods", "ImplementInterfaces", "PropertyGetSet", "PropertyFieldSetter",
+  EXPECT_EQ(names, (std::vector<std::string>{"CompleteMethod", "CompleteClass", "CompleteProperty", "CompleteUnit", "SyncSignature", "DeclareMethod", "RemoveMethod", "RemoveProperty", "OverrideMethods", "ImplementInterfaces", "ReorderBodies", "PropertyGetSet", "PropertyFieldSetter",
                                              "PropertyGetter", "PropertyField", "PropertyFieldReadOnly"}));
 }
 
@@ -55,6 +55,9 @@ TEST_F(TClassToolsTest, ChecksSayWhatAClickWouldDoAndChangeNothing) {
       {"CompleteClass", 4, coChanges, ""},
       {"PropertyGetSet", 5, coChanges, ""},
       {"PropertyField", 7, coFails, "No field is declared on line 8"},
+      {"RemoveMethod", 8, coChanges, ""},  // Done, its declaration and body
+      {"RemoveProperty", 7, coFails, "No property is declared on line 8"},
+      {"ReorderBodies", 4, coNoChange, ""},  // one body is in order
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.Item) + " at " + std::to_string(row.Line));

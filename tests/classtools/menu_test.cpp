@@ -24,8 +24,11 @@ TEST_F(TClassToolsTest, MenuFollowsStavikWithItsCommandsInOrder) {
       {"CompleteUnit", "Complete &Unit"},
       {"SyncSignature", "&Sync Signature"},
       {"DeclareMethod", "&Declare Method"},
+      {"RemoveMethod", "Re&move Method"},
+      {"RemoveProperty", "Remove P&roperty"},
       {"OverrideMethods", "&Override Abstract Methods"},
       {"ImplementInterfaces", "&Implement Interfaces"},
+      {"ReorderBodies", "&Reorder Bodies"},
       {"PropertyGetSet", "Property with &Getter and Setter"},
       {"PropertyFieldSetter", "Property with &Setter"},
       {"PropertyGetter", "Property with Getter, &Read Only"},
@@ -54,7 +57,7 @@ TEST_F(TClassToolsTest, RegistersItsExpertWithoutTouchingTheDefaultAuthor) {
 }
 
 TEST_F(TClassToolsTest, EveryCommandWithoutAnOpenFileDoesNothing) {
-  for (const char* item : {"CompleteMethod", "CompleteClass", "CompleteProperty", "CompleteUnit", "SyncSignature", "DeclareMethod", "OverrideMethods", "ImplementInterfaces", "PropertyGetSet", "PropertyFieldSetter", "PropertyGetter",
+  for (const char* item : {"CompleteMethod", "CompleteClass", "CompleteProperty", "CompleteUnit", "SyncSignature", "DeclareMethod", "RemoveMethod", "RemoveProperty", "OverrideMethods", "ImplementInterfaces", "ReorderBodies", "PropertyGetSet", "PropertyFieldSetter", "PropertyGetter",
                            "PropertyField", "PropertyFieldReadOnly"}) {
     SCOPED_TRACE(item);
     const TClickResult r = host.Click(item);
