@@ -34,7 +34,7 @@ std::vector<pascal::Token>::const_iterator TokenAt(const std::vector<pascal::Tok
                                                 " with other text: remove it by hand");
 }
 
-void CheckBalanced(const TUnitSource& source, const TLineBlock& block, const std::string& what) {
+void CheckConditionals(const TUnitSource& source, const TLineBlock& block, const std::string& what) {
   if (!ConditionalsBalanced(source, block.First, block.Last))
     throw TRefusedError(TRefusalKind::Layout, "The " + what + " on " + LinesName(block) +
                                                   " opens or closes a conditional region ({$ifdef}) it does not hold whole");
@@ -61,7 +61,7 @@ TLineBlock BodyBlock(const TUnitSource& source, const pascal::Routine& routine, 
     block.First = first->range.begin.line;
     at = first;
   }
-  CheckBalanced(source, block, what);
+  CheckConditionals(source, block, what);
   return block;
 }
 
@@ -69,7 +69,7 @@ TLineBlock DeclarationBlock(const TUnitSource& source, const pascal::Range& rang
   if (!source.StartsLine(range)) RefuseShared(what, range.begin.line);
   if (!source.EndsLine(range)) RefuseShared(what, range.end.line);
   const TLineBlock block{range.begin.line, range.end.line};
-  CheckBalanced(source, block, what);
+  CheckConditionals(source, block, what);
   return block;
 }
 

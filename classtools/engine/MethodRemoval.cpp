@@ -83,13 +83,19 @@ TCommandResult RemoveMethod(const TUnitSource& source, int line) {
     blocks.push_back(DeclarationBlock(source, parts.Declaration->range, "declaration of " + name));
     query.Excluded.push_back(parts.Declaration->range);
   }
+  if (type && HasMethodBodies(unit.types[*type].kind))
+    if (const int unread = UnreadBodyHeading(source, *type, heading.Name()); unread >= 0)
+      return RefusedResult(TRefusalKind::Layout, "A body of " + name + " stands on " + LineName(unread) +
+                                                     " in a conditional branch the reader skips: remove it by hand");
   if (parts.Body) {
     blocks.push_back(WithBlankAfter(source, BodyBlock(source, *parts.Body, "body of " + name)));
     query.Excluded.push_back(parts.Body->range);
   }
-  // An override's uses go to the method it overrides once it is gone.
-  if (type && !heading.Has("override")) {
+  // An override's calls go to the method it overrides once it is gone; only
+  // its address (`@Method`, of an abstract one, say) may not be taken then.
+  if (type) {
     query.TypeIndex = *type;
+    query.AddressOnly = heading.Has("override");
     if (const std::optional<TNameUse> use = FindUse(source, query))
       return RefusedResult(TRefusalKind::InUse, name + " is still " + UseText(*use) + ": remove that use first");
   }

@@ -47,7 +47,7 @@ struct TUseScan {
       const bool descendant = Descends[t] && t != Query.TypeIndex;
       for (const pascal::Method& m : type.methods) {
         const pascal::NamePart& name = m.heading.nameParts.back();
-        if (descendant && Query.IsMethod && m.heading.Has("override") && pascal::SameName(name.name, Query.Name))
+        if (descendant && Query.IsMethod && !Query.AddressOnly && m.heading.Has("override") && pascal::SameName(name.name, Query.Name))
           Take(name.range.begin.offset, name.range.begin.line, "overridden by " + Qualified(t, name.name));
         else
           Declaring.insert(name.range.begin.offset);
@@ -69,16 +69,33 @@ struct TUseScan {
   // A method of a class implements the interface methods of its name.
   void ScanInterfaces() {
     const pascal::TypeDecl& type = Unit.types[Query.TypeIndex];
-    if (!Query.IsMethod || type.kind != pascal::TypeKind::Class) return;
+    if (!Query.IsMethod || Query.AddressOnly || type.kind != pascal::TypeKind::Class) return;
+    // The interfaces: every name after a class's first ancestor, and the
+    // ancestors of those interfaces.
     std::vector<std::string> names;
     std::vector<std::size_t> owners{Query.TypeIndex};
     for (std::size_t a : AncestorsInUnit(Unit, Query.TypeIndex)) owners.push_back(a);
-    for (std::size_t o : owners) names.insert(names.end(), Unit.types[o].ancestors.begin(), Unit.types[o].ancestors.end());
+    for (std::size_t o : owners)
+      if (Unit.types[o].ancestors.size() > 1)
+        names.insert(names.end(), Unit.types[o].ancestors.begin() + 1, Unit.types[o].ancestors.end());
+    // An interface the class names but the unit does not declare may have a
+    // method of this name; the ancestors outside the unit of the unit's own
+    // interfaces are the language's base interfaces, whose methods the
+    // class's ancestor implements.
+    const std::size_t named = names.size();
     std::vector<bool> seen(Unit.types.size(), false);
     for (std::size_t n = 0; n < names.size(); ++n) {
-      std::string name = names[n].substr(0, names[n].find('<'));
+      std::string name = names[n];
+      if (name.rfind("specialize ", 0) == 0) name = name.substr(11);
+      name = name.substr(0, name.find('<'));
       if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name = name.substr(dot + 1);
-      for (std::size_t i : Unit.FindTypes(name)) {
+      while (!name.empty() && name.back() == ' ') name.pop_back();
+      const std::vector<std::size_t> found = Unit.FindTypes(name);
+      if (found.empty() && n < named)
+        Take(type.headerRange.begin.offset, type.headerRange.begin.line,
+             "where " + type.name + " names " + names[n] +
+                 ", an interface the unit does not declare, whose methods it may implement");
+      for (std::size_t i : found) {
         const pascal::TypeDecl& intf = Unit.types[i];
         if (seen[i] || (intf.kind != pascal::TypeKind::Interface && intf.kind != pascal::TypeKind::DispInterface))
           continue;
@@ -104,6 +121,12 @@ struct TUseScan {
     return !types.empty() && std::none_of(types.begin(), types.end(), [&](std::size_t t) { return Descends[t]; });
   }
 
+  // `@Name`, `@Self.Name`, `@TFoo.Name`.
+  static bool AddressTaken(const std::vector<pascal::Token>& tokens, std::size_t i) {
+    while (i >= 2 && tokens[i - 1].Is(".") && tokens[i - 2].kind == pascal::TokenKind::Identifier) i -= 2;
+    return i >= 1 && tokens[i - 1].Is("@");
+  }
+
   std::string Where(const pascal::Position& at) const {
     for (const pascal::Routine& r : Unit.routines)
       if (r.range.Contains(at)) return "in " + r.heading.QualifiedName();
@@ -122,6 +145,7 @@ struct TUseScan {
       const pascal::Token& t = tokens[i];
       if (Found && t.range.begin.offset >= FoundAt) break;
       if (t.kind != pascal::TokenKind::Identifier || !pascal::SameName(t.Name(), Query.Name)) continue;
+      if (Query.AddressOnly && !AddressTaken(tokens, i)) continue;
       if (Declaring.count(t.range.begin.offset) || Excluded(t.range.begin.offset) || QualifiedByOtherType(tokens, i))
         continue;
       Take(t.range.begin.offset, t.range.begin.line, Where(t.range.begin));
@@ -140,6 +164,36 @@ std::optional<TNameUse> FindUse(const TUnitSource& source, const TUseQuery& quer
   scan.ScanInterfaces();
   scan.ScanCode();
   return scan.Found;
+}
+
+int UnreadBodyHeading(const TUnitSource& source, std::size_t typeIndex, const std::string& name) {
+  const pascal::Unit& unit = source.Model();
+  std::unordered_set<std::size_t> read;
+  for (const pascal::Routine& r : unit.routines)
+    if (!r.heading.nameParts.empty()) read.insert(r.heading.nameParts.back().range.begin.offset);
+  const std::string& typeName = unit.types[typeIndex].name;
+  const std::vector<pascal::Token>& tokens = source.Tokens();
+  for (std::size_t i = 2; i < tokens.size(); ++i) {
+    const pascal::Token& t = tokens[i];
+    if (t.kind != pascal::TokenKind::Identifier || !pascal::SameName(t.Name(), name) || !tokens[i - 1].Is(".") ||
+        read.count(t.range.begin.offset))
+      continue;
+    // Back over the type's generic arguments and the qualified name to the routine's keyword.
+    std::size_t at = i - 2;
+    if (tokens[at].Is(">")) {
+      while (at > 0 && !tokens[at].Is("<")) --at;
+      if (at == 0) continue;
+      --at;
+    }
+    if (!pascal::SameName(tokens[at].Name(), typeName)) continue;
+    while (at >= 2 && tokens[at - 1].Is(".") && tokens[at - 2].kind == pascal::TokenKind::Identifier) at -= 2;
+    if (at == 0) continue;
+    const pascal::Token& keyword = tokens[at - 1];
+    if (keyword.Is("procedure") || keyword.Is("function") || keyword.Is("constructor") || keyword.Is("destructor") ||
+        keyword.Is("operator"))
+      return keyword.range.begin.line;
+  }
+  return -1;
 }
 
 std::string QualifiedMemberName(const pascal::Unit& unit, std::size_t typeIndex, const std::string& name) {

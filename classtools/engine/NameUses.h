@@ -27,10 +27,20 @@ struct TUseQuery {
   std::size_t TypeIndex = 0;            ///< its type
   bool IsMethod = true;                 ///< a method (else a field or property)
   std::vector<pascal::Range> Excluded;  ///< text being removed: what stands there is no use
+  /// Only `@Name` counts: the method overrides one whose calls and
+  /// overrides stay good, but whose address may not be taken (abstract).
+  bool AddressOnly = false;
 };
 
 /// The first use of the member in the unit, or nullopt when there is none.
+/// A method of a class that names an interface not declared in the unit
+/// may implement one of its methods: that is a use too.
 std::optional<TNameUse> FindUse(const TUnitSource& source, const TUseQuery& query);
+
+/// The line of a body heading of method `name` of type `typeIndex` that the
+/// reader did not read (in a conditional branch it skips, which the
+/// compiler may take with other defines), or -1 when there is none.
+int UnreadBodyHeading(const TUnitSource& source, std::size_t typeIndex, const std::string& name);
 
 /// "TOuter.TInner.Run": member `name` of type `typeIndex` with the type's path.
 std::string QualifiedMemberName(const pascal::Unit& unit, std::size_t typeIndex, const std::string& name);

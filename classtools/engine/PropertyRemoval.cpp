@@ -60,7 +60,7 @@ std::optional<TAccessor> MemberNamed(const TUnitSource& source, std::size_t type
     if (found) return std::nullopt;
     found = &m;
   }
-  if (!found) return std::nullopt;
+  if (!found || UnreadBodyHeading(source, typeIndex, name) >= 0) return std::nullopt;
   return TAccessor{name, true, found->range, source.Bodies().Find(typeIndex, found->heading)};
 }
 
@@ -77,6 +77,11 @@ TCommandResult RemoveProperty(const TUnitSource& source, int line) {
   const std::string name = QualifiedMemberName(unit, typeIndex, property.name);
   std::vector<TLineBlock> blocks{DeclarationBlock(source, property.range, "declaration of " + name)};
 
+  // `Obj[I]` uses a default property without naming it.
+  if (property.isDefaultArray)
+    return RefusedResult(TRefusalKind::InUse, name + " is the default property of " + unit.types[typeIndex].name +
+                                                  " (" + LineName(property.range.begin.line) +
+                                                  "): the unit may use it without its name, remove it by hand");
   TUseQuery query;
   query.Name = property.name;
   query.TypeIndex = typeIndex;
