@@ -139,11 +139,31 @@ struct TUseScan {
     return "in the declaration of " + path;
   }
 
+  // Whether the text of a macro definition `{$define M := ...}` names the
+  // member as a word: its uses stand wherever the macro does.
+  bool InMacro(const pascal::Token& t) const {
+    if (t.kind != pascal::TokenKind::Directive || pascal::DirectiveName(t) != "define" ||
+        t.text.find(":=") == std::string_view::npos)
+      return false;
+    const auto isWord = [](char c) {
+      return c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+    };
+    const std::string text = LowerCase(t.text), name = LowerCase(Query.Name);
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1))
+      if ((at == 0 || !isWord(text[at - 1])) && (at + name.size() == text.size() || !isWord(text[at + name.size()])))
+        return true;
+    return false;
+  }
+
   void ScanCode() {
     const std::vector<pascal::Token>& tokens = Source.Tokens();
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const pascal::Token& t = tokens[i];
       if (Found && t.range.begin.offset >= FoundAt) break;
+      if (InMacro(t)) {
+        Take(t.range.begin.offset, t.range.begin.line, "in a macro defined there");
+        break;
+      }
       if (t.kind != pascal::TokenKind::Identifier || !pascal::SameName(t.Name(), Query.Name)) continue;
       if (Query.AddressOnly && !AddressTaken(tokens, i)) continue;
       if (Declaring.count(t.range.begin.offset) || Excluded(t.range.begin.offset) || QualifiedByOtherType(tokens, i))

@@ -2,7 +2,8 @@
 // Where a unit still uses a member that a command would remove: any plain
 // use of its name in code, a property's specifier or an interface method
 // resolution clause, `@Name`, `inherited Name`, an override of it in a
-// descendant (or a redeclaration of a property there), and for a method of
+// descendant (or a redeclaration of a property there), the text of a macro
+// `{$define M := ...}` naming it, and for a method of
 // a class, a method of that name in an interface the class names. Names
 // qualified by another type of the unit (`TOther.Create`) and the names
 // that other declarations and bodies declare are not uses; every other

@@ -67,6 +67,18 @@ TEST(RefusalKind, EachRefusalSaysWhyAndOnlyARefusalHasAKind) {
       {"a body to add", TCommand::CompleteMethod, UnitWith({"    procedure Run;"}), 5, TRefusalKind::None},
       {"an abstract method", TCommand::CompleteMethod, UnitWith({"    procedure Run; abstract;"}), 5,
        TRefusalKind::None},
+      {"a method a property reads", TCommand::RemoveMethod,
+       UnitWith({"    function Count: Integer; abstract;", "    property Size: Integer read Count;"}), 5,
+       TRefusalKind::InUse},
+      {"a method sharing its line", TCommand::RemoveMethod, UnitWith({"    procedure A; abstract; procedure B; abstract;"}),
+       5, TRefusalKind::Layout},
+      {"a field, no property", TCommand::RemoveProperty, UnitWith({"    FCount: Integer;"}), 5,
+       TRefusalKind::NothingOnLine},
+      {"a routine between the bodies", TCommand::ReorderBodies,
+       CrLf({"unit u;", "interface", "type", "  T = class", "    procedure A;", "    procedure B;", "  end;",
+             "implementation", "procedure T.B;", "begin", "end;", "procedure X;", "begin", "end;", "procedure T.A;",
+             "begin", "end;", "end."}),
+       4, TRefusalKind::Layout},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
