@@ -44,7 +44,7 @@ class TReorder {
     Collect(typeIndex);
     const std::string& typeName = unit_.types[typeIndex].name;
     if (!missing_.empty())
-      if (const int include = IncludeLine(); include >= 0)
+      if (const int include = IncludeInImplementation(source_); include >= 0)
         return Refuse("The body of " + missing_ + " is not in the unit: it may stand in the file included on " +
                       LineName(include) + ", which Reorder Bodies cannot move");
     if (order_.size() < 2) return EditResult({});
@@ -98,19 +98,6 @@ class TReorder {
              LineName(it->range.begin.line);
     }
     return std::nullopt;
-  }
-
-  // The line of an include directive after the start of the implementation part, or -1.
-  int IncludeLine() const {
-    if (!source_.MayIncludeFiles()) return -1;
-    const std::size_t from = unit_.implementationKeyword ? unit_.implementationKeyword->begin.offset : 0;
-    for (const pascal::Token& t : source_.Tokens()) {
-      if (t.range.begin.offset < from || t.kind != pascal::TokenKind::Directive) continue;
-      const std::string name = pascal::DirectiveName(t);
-      const std::string_view argument = pascal::DirectiveArgument(t);
-      if ((name == "i" || name == "include") && argument != "+" && argument != "-") return t.range.begin.line;
-    }
-    return -1;
   }
 
   // Lines [first, last] replaced by `lines`, less the lines that stay as they are.

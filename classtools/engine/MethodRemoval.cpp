@@ -4,6 +4,7 @@
 
 #include "classtools/engine/BodyIndex.h"
 #include "classtools/engine/LineBlocks.h"
+#include "classtools/engine/MethodBody.h"
 #include "classtools/engine/NameUses.h"
 #include "classtools/engine/TypeLookup.h"
 
@@ -87,6 +88,10 @@ TCommandResult RemoveMethod(const TUnitSource& source, int line) {
     if (const int unread = UnreadBodyHeading(source, *type, heading.Name()); unread >= 0)
       return RefusedResult(TRefusalKind::Layout, "A body of " + name + " stands on " + LineName(unread) +
                                                      " in a conditional branch the reader skips: remove it by hand");
+  if (!parts.Body && type && NeedsBody(unit, *type, heading))
+    if (const int include = IncludeInImplementation(source); include >= 0)
+      return RefusedResult(TRefusalKind::Layout, "The body of " + name + " is not in the unit: it may stand in the file "
+                                                 "included on " + LineName(include) + ", remove it by hand");
   if (parts.Body) {
     blocks.push_back(WithBlankAfter(source, BodyBlock(source, *parts.Body, "body of " + name)));
     query.Excluded.push_back(parts.Body->range);

@@ -216,6 +216,19 @@ int UnreadBodyHeading(const TUnitSource& source, std::size_t typeIndex, const st
   return -1;
 }
 
+int IncludeInImplementation(const TUnitSource& source) {
+  if (!source.MayIncludeFiles()) return -1;
+  const pascal::Unit& unit = source.Model();
+  const std::size_t from = unit.implementationKeyword ? unit.implementationKeyword->begin.offset : 0;
+  for (const pascal::Token& t : source.Tokens()) {
+    if (t.range.begin.offset < from || t.kind != pascal::TokenKind::Directive) continue;
+    const std::string name = pascal::DirectiveName(t);
+    const std::string_view argument = pascal::DirectiveArgument(t);
+    if ((name == "i" || name == "include") && argument != "+" && argument != "-") return t.range.begin.line;
+  }
+  return -1;
+}
+
 std::string QualifiedMemberName(const pascal::Unit& unit, std::size_t typeIndex, const std::string& name) {
   std::string out;
   for (const std::string& part : unit.TypePath(typeIndex)) out += part + ".";

@@ -43,6 +43,10 @@ std::optional<TNameUse> FindUse(const TUnitSource& source, const TUseQuery& quer
 /// compiler may take with other defines), or -1 when there is none.
 int UnreadBodyHeading(const TUnitSource& source, std::size_t typeIndex, const std::string& name);
 
+/// The line of the first include directive ({$i file}) from the start of
+/// the implementation part on, where a body may stand unread; -1 when none.
+int IncludeInImplementation(const TUnitSource& source);
+
 /// "TOuter.TInner.Run": member `name` of type `typeIndex` with the type's path.
 std::string QualifiedMemberName(const pascal::Unit& unit, std::size_t typeIndex, const std::string& name);
 

@@ -4,6 +4,7 @@
 
 #include "classtools/engine/BodyIndex.h"
 #include "classtools/engine/LineBlocks.h"
+#include "classtools/engine/MethodBody.h"
 #include "classtools/engine/NameUses.h"
 #include "classtools/engine/TypeLookup.h"
 
@@ -61,7 +62,11 @@ std::optional<TAccessor> MemberNamed(const TUnitSource& source, std::size_t type
     found = &m;
   }
   if (!found || UnreadBodyHeading(source, typeIndex, name) >= 0) return std::nullopt;
-  return TAccessor{name, true, found->range, source.Bodies().Find(typeIndex, found->heading)};
+  const pascal::Routine* body = source.Bodies().Find(typeIndex, found->heading);
+  // A body the unit lacks may stand in an included file.
+  if (!body && NeedsBody(source.Model(), typeIndex, found->heading) && IncludeInImplementation(source) >= 0)
+    return std::nullopt;
+  return TAccessor{name, true, found->range, body};
 }
 
 }  // namespace
