@@ -36,8 +36,9 @@ std::vector<pascal::Token>::const_iterator TokenAt(const std::vector<pascal::Tok
 
 void CheckConditionals(const TUnitSource& source, const TLineBlock& block, const std::string& what) {
   if (!ConditionalsBalanced(source, block.First, block.Last))
-    throw TRefusedError(TRefusalKind::Layout, "The " + what + " on " + LinesName(block) +
-                                                  " opens or closes a conditional region ({$ifdef}) it does not hold whole");
+    throw TRefusedError(TRefusalKind::Layout,
+                        "The " + what + " on " + LinesName(block) +
+                            " opens or closes a conditional region ({$ifdef}) it does not hold whole");
 }
 
 }  // namespace

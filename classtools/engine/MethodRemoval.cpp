@@ -90,8 +90,9 @@ TCommandResult RemoveMethod(const TUnitSource& source, int line) {
                                                      " in a conditional branch the reader skips: remove it by hand");
   if (!parts.Body && type && NeedsBody(unit, *type, heading))
     if (const int include = IncludeInImplementation(source); include >= 0)
-      return RefusedResult(TRefusalKind::Layout, "The body of " + name + " is not in the unit: it may stand in the file "
-                                                 "included on " + LineName(include) + ", remove it by hand");
+      return RefusedResult(TRefusalKind::Layout, "The body of " + name +
+                                                     " is not in the unit: it may stand in the file included on " +
+                                                     LineName(include) + ", remove it by hand");
   if (parts.Body) {
     blocks.push_back(WithBlankAfter(source, BodyBlock(source, *parts.Body, "body of " + name)));
     query.Excluded.push_back(parts.Body->range);

@@ -47,7 +47,8 @@ struct TUseScan {
       const bool descendant = Descends[t] && t != Query.TypeIndex;
       for (const pascal::Method& m : type.methods) {
         const pascal::NamePart& name = m.heading.nameParts.back();
-        if (descendant && Query.IsMethod && !Query.AddressOnly && m.heading.Has("override") && pascal::SameName(name.name, Query.Name))
+        if (descendant && Query.IsMethod && !Query.AddressOnly && m.heading.Has("override") &&
+            pascal::SameName(name.name, Query.Name))
           Take(name.range.begin.offset, name.range.begin.line, "overridden by " + Qualified(t, name.name));
         else
           Declaring.insert(name.range.begin.offset);
@@ -103,7 +104,8 @@ struct TUseScan {
         names.insert(names.end(), intf.ancestors.begin(), intf.ancestors.end());
         for (const pascal::Method& m : intf.methods)
           if (pascal::SameName(m.heading.Name(), Query.Name))
-            Take(m.range.begin.offset, m.range.begin.line, "declared by the interface " + intf.name + " that " + type.name + " implements");
+            Take(m.range.begin.offset, m.range.begin.line,
+                 "declared by the interface " + intf.name + " that " + type.name + " implements");
       }
     }
   }

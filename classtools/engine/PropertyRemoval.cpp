@@ -105,9 +105,11 @@ TCommandResult RemoveProperty(const TUnitSource& source, int line) {
   std::vector<TAccessor> accessors;
   for (std::size_t n = 0; n < names.size(); ++n) {
     const std::string& member = names[n];
-    if (std::any_of(accessors.begin(), accessors.end(), [&](const TAccessor& a) { return pascal::SameName(a.Name, member); }))
+    if (std::any_of(accessors.begin(), accessors.end(),
+                    [&](const TAccessor& a) { return pascal::SameName(a.Name, member); }))
       continue;
-    if (std::optional<TAccessor> a = MemberNamed(source, typeIndex, member, n + 1 == names.size())) accessors.push_back(*a);
+    if (std::optional<TAccessor> a = MemberNamed(source, typeIndex, member, n + 1 == names.size()))
+      accessors.push_back(*a);
   }
   // An accessor stays when something outside what goes uses it; what it
   // uses then stays too, so the check runs again until nothing changes.
