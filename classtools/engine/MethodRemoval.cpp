@@ -56,6 +56,23 @@ std::optional<std::size_t> OwnerOfBody(const pascal::Unit& unit, const pascal::R
   return std::nullopt;
 }
 
+// Whether the calls of override `heading` of type `typeIndex` stay good
+// without it: the method it overrides, where the unit declares it, gives the
+// same result type (an override may narrow it, which its callers may need).
+bool CallsKeepTheirType(const pascal::Unit& unit, std::size_t typeIndex, const pascal::RoutineHeading& heading) {
+  const auto squeezed = [](const std::string& s) {
+    std::string out;
+    for (char c : s)
+      if (c != ' ') out += c;
+    return LowerCase(out);
+  };
+  for (std::size_t a : AncestorsInUnit(unit, typeIndex))
+    for (const pascal::Method& m : unit.types[a].methods)
+      if (pascal::SameName(m.heading.Name(), heading.Name()) && ParameterKey(m.heading) == ParameterKey(heading))
+        return squeezed(m.heading.resultType) == squeezed(heading.resultType);
+  return true;
+}
+
 }  // namespace
 
 TCommandResult RemoveMethod(const TUnitSource& source, int line) {
@@ -98,10 +115,11 @@ TCommandResult RemoveMethod(const TUnitSource& source, int line) {
     query.Excluded.push_back(parts.Body->range);
   }
   // An override's calls go to the method it overrides once it is gone; only
-  // its address (`@Method`, of an abstract one, say) may not be taken then.
+  // its address (`@Method`, of an abstract one, say) may not be taken then,
+  // and a result type it narrows may be what a call needs.
   if (type) {
     query.TypeIndex = *type;
-    query.AddressOnly = heading.Has("override");
+    query.AddressOnly = heading.Has("override") && CallsKeepTheirType(unit, *type, heading);
     if (const std::optional<TNameUse> use = FindUse(source, query))
       return RefusedResult(TRefusalKind::InUse, name + " is still " + UseText(*use) + ": remove that use first");
   }
