@@ -3,9 +3,11 @@
 #include "classtools/ClassToolsModule.h"
 #include "classtools/ClassToolsNavigation.h"
 #include "classtools/EditorCommand.h"
+#include "classtools/ClassToolsUnitInsights.h"
 #include "classtools/UnitReads.h"
 #include "classtools/engine/Commands.h"
-#include "toolkit/WexEditorCommand.h"
+#include "ota/EditorCommandIntf.h"
+#include "toolkit/WexMenuItem.h"
 #include "vcl/Strings.h"
 
 namespace {
@@ -14,16 +16,26 @@ using classtools::TCommand;
 
 // The check reads through the module's reads. The host releases a package's
 // experts, the module with them, and then its editor commands, and calls no
-// check in between: the module outlives every call of the check.
-TWexEditorCheck Changes(TCommand command, TUnitReads& reads) {
-  return [command, &reads](const TStrings& lines, int line) {
-    const auto read = [&]() -> const classtools::TUnitSource& { return reads.ReadLines(lines); };
-    return !EditOrRaise(command, read, line).empty();
-  };
-}
+// check in between: the module outlives every call of the check. A line that
+// holds nothing the command works on is not the command's kind of line.
+class TCommandCheck : public TIEditorCommand {
+ public:
+  TCommandCheck(TCommand command, TUnitReads& reads) : command_(command), reads_(reads) {}
+  TEditorCommandOutlook Check(const TStrings& lines, int line, std::string& message) override {
+    const auto read = [&]() -> const classtools::TUnitSource& { return reads_.ReadLines(lines); };
+    classtools::TCommandResult result = classtools::RunCommand(command_, read, line);
+    if (!result.Refused()) return result.Edit.empty() ? coNoChange : coChanges;
+    message = result.Refusal;
+    return result.Kind == classtools::TRefusalKind::NothingOnLine ? coNotHere : coFails;
+  }
+
+ private:
+  TCommand command_;
+  TUnitReads& reads_;
+};
 
 void Declare(const TWexMenuItem* item, TCommand command, TUnitReads& reads) {
-  if (item) RegisterWexEditorCommand(*item, Changes(command, reads));
+  if (item) RegisterEditorCommand(item->Name(), new TCommandCheck(command, reads));
 }
 
 }  // namespace
@@ -51,4 +63,5 @@ void RegisterWithEditorCommands() {
   Declare(module->PropertyFieldReadOnly, TCommand::PropertyFieldReadOnly, reads);
   // The host releases the provider after the module, as it does the checks.
   RegisterClassToolsNavigation(reads);
+  DeclareClassToolsUnitInsights(reads);
 }

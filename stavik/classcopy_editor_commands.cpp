@@ -30,6 +30,10 @@ bool DeclaresOneFField(std::string_view line) {
 
 bool CopyMethodChanges(const TStrings& lines, int line) { return !GetNewClassMethod(lines, line, "").Text.empty(); }
 
+// An include file is no unit of its own: the implementation a copied method
+// goes to lies in the unit that includes it.
+bool OutsideIncludeFile(const TStrings& lines, int) { return !EditorLinesInIncludeFile(lines); }
+
 // The access kinds are those the item's click handler passes (classcopy_module.cpp).
 TWexEditorCheck AddPropertyChanges(TAddPropertySet kinds) {
   return [kinds](const TStrings& lines, int line) {
@@ -43,8 +47,8 @@ TWexEditorCheck AddPropertyChanges(TAddPropertySet kinds) {
   };
 }
 
-void Declare(const TWexMenuItem* item, TWexEditorCheck check) {
-  if (item) RegisterWexEditorCommand(*item, std::move(check));
+void Declare(const TWexMenuItem* item, TWexEditorCheck check, TWexEditorAbout about = {}) {
+  if (item) RegisterWexEditorCommand(*item, std::move(check), std::move(about));
 }
 
 }  // namespace
@@ -53,7 +57,7 @@ void RegisterWithEditorCommands() {
   Register();
   const TWexAddClass* module = WexAddClass;
   if (!module) return;
-  Declare(module->CopyMethod, CopyMethodChanges);
+  Declare(module->CopyMethod, CopyMethodChanges, OutsideIncludeFile);
   Declare(module->PropertyReadWrite, AddPropertyChanges({proWrite, ProRead}));
   Declare(module->Property_readWrite, AddPropertyChanges({proWrite, proFRead}));
   Declare(module->PropertyRead, AddPropertyChanges({ProRead}));

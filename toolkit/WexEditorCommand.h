@@ -22,20 +22,25 @@
 #include "vcl/Strings.h"
 
 using TWexEditorCheck = std::function<bool(const TStrings& lines, int line)>;
+/// Whether the command is about line `line` of `lines` at all (see coNotHere).
+using TWexEditorAbout = std::function<bool(const TStrings& lines, int line)>;
 
 /// An editor command whose check calls a function: true is coChanges, false
-/// coNoChange, an exception coFails with its message.
+/// coNoChange, an exception coFails with its message; when `about` is given
+/// and answers false, coNotHere without asking `check`.
 class TWexEditorCommand : public TIEditorCommand {
  public:
-  explicit TWexEditorCommand(TWexEditorCheck check) : check_(std::move(check)) {}
+  explicit TWexEditorCommand(TWexEditorCheck check, TWexEditorAbout about = {})
+      : check_(std::move(check)), about_(std::move(about)) {}
   TEditorCommandOutlook Check(const TStrings& lines, int line, std::string& message) override;
 
  private:
   TWexEditorCheck check_;
+  TWexEditorAbout about_;
 };
 
 /// Declares the menu item `itemName` an editor command checked by `check`
 /// (RegisterEditorCommand); false when the host refuses it or none runs.
-bool RegisterWexEditorCommand(const std::string& itemName, TWexEditorCheck check);
+bool RegisterWexEditorCommand(const std::string& itemName, TWexEditorCheck check, TWexEditorAbout about = {});
 /// The same for the IDE item that `item` inserted (by its name).
-bool RegisterWexEditorCommand(const TWexMenuItem& item, TWexEditorCheck check);
+bool RegisterWexEditorCommand(const TWexMenuItem& item, TWexEditorCheck check, TWexEditorAbout about = {});

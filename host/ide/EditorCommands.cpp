@@ -68,8 +68,8 @@ TEditorCommandCheck TEditorCommandRegistry::Check(const std::string& itemName, c
     if (outlook == coChanges || outlook == coNoChange) {
       check.Outlook = outlook;
       check.Message.clear();
-    } else if (outlook == coFails) {
-      check.Outlook = coFails;
+    } else if (outlook == coFails || outlook == coNotHere) {
+      check.Outlook = outlook;
     } else {
       check.Outlook = coFails;
       check.Message = "The check of " + itemName + " answers no outlook";

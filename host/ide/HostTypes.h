@@ -68,7 +68,7 @@ struct TEditorCommandInfo {
 /// What an editor command's check says it would do at a line.
 struct TEditorCommandCheck {
   TEditorCommandOutlook Outlook = coNoChange;
-  std::string Message;   // what the command would show, when coFails
+  std::string Message;   // what the command would show, when coFails (or coNotHere)
 };
 
 /// A loaded package.

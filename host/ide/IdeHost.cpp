@@ -10,6 +10,7 @@
 #include "ide/HostServices.h"
 #include "ide/MenuObjects.h"
 #include "ide/PackageLoader.h"
+#include "ide/UnitInsights.h"
 #include "ide/Workspace.h"
 #include "ota/ToolServices.h"
 
@@ -23,7 +24,7 @@ class TIdeHost::TState {
       : workspace(std::make_shared<TWorkspace>(options.WorkDirectory)),
         experts(workspace->Menu()),
         commands(workspace->Menu()),
-        packages(experts, workspace->Menu(), commands, navigation) {
+        packages(experts, workspace->Menu(), commands, navigation, insights) {
     workspace->SetSaveReadOnly(options.SaveReadOnly);
   }
 
@@ -31,6 +32,7 @@ class TIdeHost::TState {
   TExpertRegistry experts;
   TEditorCommandRegistry commands;
   TNavigationRegistry navigation;
+  TUnitInsightRegistry insights;
   TPackageLoader packages;
   Ref<TIToolServices> services;
 };
@@ -60,6 +62,12 @@ void TIdeHost::Start(const THostOptions& options) {
   SetClickHandlerSink(NoteClickHandler);
   SetNavigationProviderRegistrar(
       [s](TINavigationProvider* provider) { return s->navigation.Register(provider, s->packages.Registering()); });
+  SetUnitCheckRegistrar([s](const std::string& name, TIUnitCheck* check) {
+    return s->insights.RegisterCheck(name, check, s->packages.Registering());
+  });
+  SetUnitOutlineRegistrar([s](const std::string& name, TIUnitOutline* outline) {
+    return s->insights.RegisterOutline(name, outline, s->packages.Registering());
+  });
 }
 
 void TIdeHost::Stop() {
@@ -68,12 +76,15 @@ void TIdeHost::Stop() {
   state_->experts.ReleaseAll();
   state_->commands.ReleaseAll();
   state_->navigation.ReleaseAll();
+  state_->insights.ReleaseAll();
   state_->packages.UnloadAll();
   SetExpertRegistrar(nullptr);
   SetEditorCommandRegistrar(nullptr);
   SetNoticeSink(nullptr);
   SetClickHandlerSink(nullptr);
   SetNavigationProviderRegistrar(nullptr);
+  SetUnitCheckRegistrar(nullptr);
+  SetUnitOutlineRegistrar(nullptr);
   ToolServices = nullptr;
   state_->workspace->Shutdown();
   state_->services.Reset();
@@ -301,5 +312,13 @@ TNavigationAnswer TIdeHost::Locate(TNavigationTarget target, const std::string& 
                                    int column) const {
   return Need().navigation.Locate(target, file, text, line, column);
 }
+
+// --- Unit checks and outlines -------------------------------------------------
+
+std::vector<TUnitFinding> TIdeHost::UnitFindings(const TStrings& lines) const {
+  return Need().insights.Findings(lines);
+}
+
+std::vector<TUnitSymbol> TIdeHost::UnitOutline(const TStrings& lines) const { return Need().insights.Outline(lines); }
 
 std::shared_ptr<TWorkspace> IdeWorkspace(const TIdeHost::TState& state) { return state.workspace; }

@@ -31,6 +31,7 @@
 #include "ide/HostTypes.h"
 #include "ide/NavigationProviders.h"
 #include "ota/Types.h"
+#include "ota/UnitInsightIntf.h"
 #include "vcl/Strings.h"
 
 /// A caption as the menu shows it: each & marker dropped, "&&" read as "&".
@@ -189,6 +190,13 @@ class TIdeHost {
   /// says (ota/NavigationIntf.h); else Message says why there is none.
   TNavigationAnswer Locate(TNavigationTarget target, const std::string& file, std::string_view text, int line,
                            int column) const;
+  // --- Unit checks and outlines (ota/UnitInsightIntf.h) ---------------------
+  /// What every declared check finds in `lines`, checks in declaration order.
+  /// A check that raises gives one error finding that names it instead.
+  std::vector<TUnitFinding> UnitFindings(const TStrings& lines) const;
+  /// The declarations every declared outline gives for `lines`, outlines in
+  /// declaration order; one that raises gives nothing.
+  std::vector<TUnitSymbol> UnitOutline(const TStrings& lines) const;
 
   class TState;   // the running host's state (host/ide internals)
 

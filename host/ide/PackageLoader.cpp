@@ -160,7 +160,7 @@ void TPackageLoader::RequireAll(const TPackageInfo& info, const std::string& dir
   }
 }
 
-// Experts, editor commands and navigation providers first (their release runs the package's code),
+// Experts, editor commands, navigation providers, unit checks and outlines first (their release runs the package's code),
 // then whatever menu items the package left behind, its resources, and last
 // its library.
 void TPackageLoader::Release(TLoaded& package) {
@@ -168,6 +168,7 @@ void TPackageLoader::Release(TLoaded& package) {
   experts_.ReleasePackage(name);
   commands_.ReleasePackage(name);
   navigation_.ReleasePackage(name);
+  insights_.ReleasePackage(name);
   menu_.ForgetPackage(name);
   UnregisterResources(name);
   if (package.Handle) ::dlclose(package.Handle);

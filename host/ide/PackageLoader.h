@@ -13,13 +13,14 @@
 #include "ide/HostTypes.h"
 #include "ide/MainMenu.h"
 #include "ide/NavigationProviders.h"
+#include "ide/UnitInsights.h"
 #include "ota/Package.h"
 
 class TPackageLoader {
  public:
   TPackageLoader(TExpertRegistry& experts, TMainMenu& menu, TEditorCommandRegistry& commands,
-                 TNavigationRegistry& navigation)
-      : experts_(experts), menu_(menu), commands_(commands), navigation_(navigation) {}
+                 TNavigationRegistry& navigation, TUnitInsightRegistry& insights)
+      : experts_(experts), menu_(menu), commands_(commands), navigation_(navigation), insights_(insights) {}
   ~TPackageLoader() { UnloadAll(); }
   TPackageLoader(const TPackageLoader&) = delete;
   TPackageLoader& operator=(const TPackageLoader&) = delete;
@@ -53,6 +54,7 @@ class TPackageLoader {
   TMainMenu& menu_;
   TEditorCommandRegistry& commands_;
   TNavigationRegistry& navigation_;
+  TUnitInsightRegistry& insights_;
   std::vector<TLoaded> loaded_;      // in load order
   std::set<std::string> loading_;    // under way, to refuse circular requirements
   std::string registering_;

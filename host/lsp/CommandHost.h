@@ -48,6 +48,9 @@ class TCommandHost {
   TEditorCommandCheck Check(const std::string& itemName, const TStrings& lines, int line) const {
     return host_.CheckEditorCommand(itemName, lines, line);
   }
+  /// What the packages' unit checks find in `lines`, and their outlines of them.
+  std::vector<TUnitFinding> Findings(const TStrings& lines) const { return host_.UnitFindings(lines); }
+  std::vector<TUnitSymbol> Outline(const TStrings& lines) const { return host_.UnitOutline(lines); }
 
   /// Makes the buffer current, puts the cursor at the start of `line` (from
   /// 0), clicks the menu item `itemName` and answers the buffer's text after

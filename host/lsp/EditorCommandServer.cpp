@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ide/LineEnds.h"
+#include "lsp/SourceDirectives.h"
 #include "vcl/LineBreaks.h"
 
 struct TEditorCommandServer::TOpenDocument {
@@ -18,6 +19,12 @@ struct TEditorCommandServer::TOpenDocument {
   // text, cut again (not copied) for each revision, and named by a stamp.
   TStringList Lines;
   std::uint64_t LinesStamp = 0;
+  // What the checks found, for the revision they were asked at.
+  std::uint64_t DiagnosticsRevision = ~std::uint64_t{0};
+  std::vector<TDocumentDiagnostic> Diagnostics;
+  // The directives, for the revision they were scanned at.
+  std::uint64_t DirectivesRevision = ~std::uint64_t{0};
+  TSourceDirectives Directives;
 };
 
 namespace {
@@ -122,23 +129,166 @@ std::string PastTheEnd(const TStrings& lines, int line) {
 }
 }  // namespace
 
-std::vector<TCodeActionOffer> TEditorCommandServer::CodeActions(const std::string& uri, int line) {
+std::vector<TCodeActionOffer> TEditorCommandServer::CodeActions(const std::string& uri, int line,
+                                                                const TCheckpoint& checkpoint) {
   std::vector<TCodeActionOffer> offers;
   TOpenDocument* document = Find(uri);
   if (!document) return offers;
+  const bool included = IsIncludeFile(uri);
   const TStringList& lines = LinesOf(*document);
   const std::string pastTheEnd = PastTheEnd(lines, line);
   // Every check sees the same lines: a package that keeps what it made of
   // them compares them once, not once per command.
-  const TEditorLinesStampScope stamp(lines, document->LinesStamp);
+  const TEditorLinesStampScope stamp(lines, document->LinesStamp, included);
   for (const TEditorCommandInfo& command : host_.Commands()) {
     if (!command.Enabled || !command.Visible) continue;   // a click would refuse it
+    if (checkpoint) checkpoint();
     const TEditorCommandCheck check =
         pastTheEnd.empty() ? host_.Check(command.ItemName, lines, line) : TEditorCommandCheck{coFails, pastTheEnd};
-    if (check.Outlook == coNoChange) continue;
+    if (check.Outlook == coNoChange || check.Outlook == coNotHere) continue;
     offers.push_back({command.ItemName, CaptionWithoutMarkers(command.Caption), check.Outlook == coChanges, check.Message});
   }
   return offers;
+}
+
+const TSourceDirectives& TEditorCommandServer::DirectivesOf(TOpenDocument& document) {
+  if (document.DirectivesRevision != document.Text.Revision()) {
+    document.Directives = ScanSourceDirectives(document.Text.Text());
+    document.DirectivesRevision = document.Text.Revision();
+  }
+  return document.Directives;
+}
+
+namespace {
+std::string LowerCase(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// "Defs.inc" for `{$I defs}`, `{$I ..\inc\DEFS.INC}` and `{$I 'defs.inc'}`:
+// the last segment, in lower case.
+std::string IncludedName(const std::string& written) {
+  const std::size_t slash = written.find_last_of("/\\");
+  return LowerCase(slash == std::string::npos ? written : written.substr(slash + 1));
+}
+}  // namespace
+
+bool TEditorCommandServer::IsIncludeFile(const std::string& uri) {
+  const std::string name = LowerCase(UriBaseName(uri));
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && name.substr(dot) == ".inc") return true;
+  const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+  for (auto& [other, document] : documents_) {
+    if (other == uri) continue;
+    for (const std::string& written : DirectivesOf(*document).Includes) {
+      const std::string included = IncludedName(written);
+      // FPC and Delphi try the name as written, then with .inc and .pas added.
+      if (included == name || (included == stem && included != name)) return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string> TEditorCommandServer::Uris() const {
+  std::vector<std::string> uris;
+  for (const auto& entry : documents_) uris.push_back(entry.first);
+  return uris;
+}
+
+TLspRange TEditorCommandServer::RangeIn(TOpenDocument& document, const TUnitTextRange& range) {
+  const TLineIndex& index = document.Text.Lines();
+  const auto offset = [&](int line, int column) -> std::size_t {
+    if (line < 0) return 0;
+    if (line >= index.LineCount()) return document.Text.Text().size();
+    const std::size_t start = index.LineStart(line);
+    return std::min(start + static_cast<std::size_t>(std::max(column, 0)), index.LineEnd(line));
+  };
+  TLspRange lsp{document.Text.PositionOf(offset(range.StartLine, range.StartColumn)),
+                document.Text.PositionOf(offset(range.EndLine, range.EndColumn))};
+  if (lsp.End.Line < lsp.Start.Line || (lsp.End.Line == lsp.Start.Line && lsp.End.Character < lsp.Start.Character))
+    lsp.End = lsp.Start;
+  return lsp;
+}
+
+const std::vector<TDocumentDiagnostic>& TEditorCommandServer::Diagnostics(const std::string& uri) {
+  static const std::vector<TDocumentDiagnostic> none;
+  TOpenDocument* document = Find(uri);
+  if (!document) return none;
+  if (document->DiagnosticsRevision == document->Text.Revision()) return document->Diagnostics;
+  const bool included = IsIncludeFile(uri);
+  const TStringList& lines = LinesOf(*document);
+  std::vector<TUnitFinding> findings;
+  {
+    const TEditorLinesStampScope stamp(lines, document->LinesStamp, included);
+    findings = host_.Findings(lines);
+  }
+  std::vector<TEditorCommandInfo> commands = host_.Commands();
+  std::vector<TDocumentDiagnostic> diagnostics;
+  for (TUnitFinding& finding : findings) {
+    TDocumentDiagnostic diagnostic{RangeIn(*document, finding.Range), std::clamp<int>(finding.Severity, 1, 4),
+                                   std::move(finding.Message), {}};
+    for (std::string& fix : finding.Fixes)
+      if (std::any_of(commands.begin(), commands.end(), [&](const TEditorCommandInfo& c) { return c.ItemName == fix; }))
+        diagnostic.Fixes.push_back(std::move(fix));
+    diagnostics.push_back(std::move(diagnostic));
+  }
+  document->Diagnostics = std::move(diagnostics);
+  document->DiagnosticsRevision = document->Text.Revision();
+  return document->Diagnostics;
+}
+
+TDocumentSymbol TEditorCommandServer::SymbolIn(TOpenDocument& document, const TUnitSymbol& symbol) {
+  TDocumentSymbol out{symbol.Name, symbol.Detail, symbol.Kind, RangeIn(document, symbol.Range),
+                      RangeIn(document, symbol.NameRange), {}};
+  const auto before = [](TLspPosition a, TLspPosition b) {
+    return a.Line < b.Line || (a.Line == b.Line && a.Character < b.Character);
+  };
+  // The protocol wants the name inside the declaration.
+  if (before(out.Selection.Start, out.Range.Start) || before(out.Range.End, out.Selection.End))
+    out.Selection = {out.Range.Start, out.Range.Start};
+  for (const TUnitSymbol& child : symbol.Children) out.Children.push_back(SymbolIn(document, child));
+  return out;
+}
+
+std::vector<TDocumentSymbol> TEditorCommandServer::Outline(const std::string& uri) {
+  std::vector<TDocumentSymbol> symbols;
+  TOpenDocument* document = Find(uri);
+  if (!document) return symbols;
+  const TStringList& lines = LinesOf(*document);
+  std::vector<TUnitSymbol> outline;
+  {
+    const TEditorLinesStampScope stamp(lines, document->LinesStamp, IsIncludeFile(uri));
+    outline = host_.Outline(lines);
+  }
+  for (const TUnitSymbol& symbol : outline) symbols.push_back(SymbolIn(*document, symbol));
+  return symbols;
+}
+
+namespace {
+bool Folds(TUnitSymbolKind kind) {
+  return kind == skClass || kind == skRecord || kind == skInterface || kind == skObject || kind == skType ||
+         kind == skFunction || kind == skProcedure || kind == skMethod || kind == skConstructor ||
+         kind == skDestructor;
+}
+
+void CollectFolds(const std::vector<TDocumentSymbol>& symbols, std::vector<TFoldingLines>& out) {
+  for (const TDocumentSymbol& s : symbols) {
+    if (Folds(s.Kind) && s.Range.End.Line > s.Range.Start.Line) out.push_back({s.Range.Start.Line, s.Range.End.Line, false});
+    CollectFolds(s.Children, out);
+  }
+}
+}  // namespace
+
+std::vector<TFoldingLines> TEditorCommandServer::FoldingRanges(const std::string& uri) {
+  std::vector<TFoldingLines> folds;
+  TOpenDocument* document = Find(uri);
+  if (!document) return folds;
+  CollectFolds(Outline(uri), folds);
+  for (const TDirectiveRegion& region : DirectivesOf(*document).Regions)
+    if (region.EndLine > region.StartLine) folds.push_back({region.StartLine, region.EndLine, true});
+  std::stable_sort(folds.begin(), folds.end(),
+                   [](const TFoldingLines& a, const TFoldingLines& b) { return a.StartLine < b.StartLine; });
+  return folds;
 }
 
 bool TEditorCommandServer::IsCommand(const std::string& itemName) const {

@@ -11,6 +11,7 @@
 //   TCommandOutcome outcome = server.Run(uri, 12, "FormatLineItem");
 //   // outcome.Edits turn the document's text into the host's result
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "lsp/CommandHost.h"
 #include "lsp/TextDocument.h"
 #include "lsp/TextEdits.h"
+#include "ota/UnitInsightIntf.h"
 #include "vcl/Strings.h"
 
 /// One command offered at a line.
@@ -29,6 +31,33 @@ struct TCodeActionOffer {
   bool Enabled = true;   ///< false: the command would raise; Reason is its message
   std::string Reason;
 };
+
+/// A finding of the packages' unit checks, in the document's positions.
+struct TDocumentDiagnostic {
+  TLspRange Range;
+  int Severity = fsWarning;          ///< the protocol's: 1 error, 2 warning, 3 information, 4 hint
+  std::string Message;
+  std::vector<std::string> Fixes;    ///< the fixing commands that are loaded, best first
+};
+
+/// A declaration of the document's outline, in the document's positions.
+struct TDocumentSymbol {
+  std::string Name, Detail;
+  TUnitSymbolKind Kind = skType;
+  TLspRange Range, Selection;        ///< Selection lies inside Range
+  std::vector<TDocumentSymbol> Children;
+};
+
+/// A foldable stretch of lines (both from 0); Region for conditional compilation.
+struct TFoldingLines {
+  int StartLine = 0, EndLine = 0;
+  bool Region = false;
+  friend bool operator==(const TFoldingLines&, const TFoldingLines&) = default;
+};
+
+/// Called between the packages' checks of a request; it raises to abandon
+/// the request (the client cancelled it, or the document changed).
+using TCheckpoint = std::function<void()>;
 
 /// What running a command on a document gave.
 struct TCommandOutcome {
@@ -62,7 +91,24 @@ class TEditorCommandServer {
   /// as their packages' checks say; the ones that would raise come as
   /// disabled offers with the message. Commands that would change nothing are
   /// left out. In menu order.
-  std::vector<TCodeActionOffer> CodeActions(const std::string& uri, int line);
+  /// A command that is not about the kind of line `line` is (coNotHere) is left
+  /// out too. `checkpoint` is called before each check.
+  std::vector<TCodeActionOffer> CodeActions(const std::string& uri, int line, const TCheckpoint& checkpoint = {});
+
+  /// What the packages' unit checks find in the document, kept for its text
+  /// until it changes; fixes that are no loaded command are left out. None
+  /// for a document that is not open.
+  const std::vector<TDocumentDiagnostic>& Diagnostics(const std::string& uri);
+  /// The packages' outline of the document.
+  std::vector<TDocumentSymbol> Outline(const std::string& uri);
+  /// The outline's multi-line types and routines, and the regions of
+  /// conditional compilation, in order of their first lines.
+  std::vector<TFoldingLines> FoldingRanges(const std::string& uri);
+  /// Whether the document is an include file: its name ends in .inc, or an
+  /// open document includes a file of its name.
+  bool IsIncludeFile(const std::string& uri);
+  /// The open documents' URIs, in order.
+  std::vector<std::string> Uris() const;
 
   /// True when `itemName` is an editor command that a loaded package declares.
   bool IsCommand(const std::string& itemName) const;
@@ -82,6 +128,9 @@ class TEditorCommandServer {
   struct TOpenDocument;
   TOpenDocument* Find(const std::string& uri);
   const TStringList& LinesOf(TOpenDocument& document);
+  const struct TSourceDirectives& DirectivesOf(TOpenDocument& document);
+  TLspRange RangeIn(TOpenDocument& document, const TUnitTextRange& range);
+  TDocumentSymbol SymbolIn(TOpenDocument& document, const TUnitSymbol& symbol);
 
   TCommandHost host_;
   std::map<std::string, std::unique_ptr<TOpenDocument>, std::less<>> documents_;

@@ -15,6 +15,7 @@ enum TRpcErrorCode : int {
   rpcInvalidParams = -32602,
   rpcInternalError = -32603,
   rpcServerNotInitialized = -32002,
+  rpcRequestCancelled = -32800,
   rpcContentModified = -32801,
   rpcRequestFailed = -32803,
 };

@@ -1,5 +1,7 @@
 #include "lsp/LspSession.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 
 #include "lsp/JsonRpc.h"
@@ -38,6 +40,8 @@ TLspPosition PositionOf(const json& position) {
 }
 
 json PositionJson(TLspPosition pos) { return {{"line", pos.Line}, {"character", pos.Character}}; }
+
+json RangeJson(const TLspRange& range) { return {{"start", PositionJson(range.Start)}, {"end", PositionJson(range.End)}}; }
 
 /// The value at a path of object members, or nullptr when any step is missing.
 const json* Find(const json& root, std::initializer_list<const char*> path) {
@@ -79,6 +83,9 @@ TLspSession::TLspSession(std::istream& in, std::ostream& out, std::ostream& log,
       {"textDocument/codeAction", &TLspSession::CodeAction},
       {"codeAction/resolve", &TLspSession::ResolveCodeAction},
       {"workspace/executeCommand", &TLspSession::ExecuteCommand},
+      {"textDocument/documentSymbol", &TLspSession::DocumentSymbol},
+      {"workspace/symbol", &TLspSession::WorkspaceSymbol},
+      {"textDocument/foldingRange", &TLspSession::FoldingRange},
   };
   notifications_ = {
       {"initialized", &TLspSession::Ignore},
@@ -94,17 +101,136 @@ TLspSession::~TLspSession() = default;
 
 int TLspSession::Serve() {
   while (!exited_) {
-    TReadResult read = reader_.Next();
-    if (read.Status == TReadStatus::End) break;
-    if (read.Status == TReadStatus::BadHeader) {
-      log_ << "wexlsp: dropped a message: " << read.Problem << '\n';
+    TIncoming incoming = NextIncoming();
+    if (incoming.Status == TReadStatus::End) break;
+    if (incoming.Status == TReadStatus::BadHeader) {
+      log_ << "wexlsp: dropped a message: " << incoming.Problem << '\n';
       continue;
     }
-    Handle(read.Body);
+    Handle(std::move(incoming));
+    PublishDueDiagnostics();
   }
   const bool clean = exited_ && state_ == TState::ShutDown;
   server_.reset();
   return clean ? 0 : 1;
+}
+
+// --- Reading, and reading ahead ---------------------------------------------
+
+TLspSession::TIncoming TLspSession::ReadIncoming() {
+  TReadResult read = reader_.Next();
+  TIncoming incoming{read.Status, std::move(read.Problem), 0, nullptr};
+  if (read.Status != TReadStatus::Message) return incoming;
+  incoming.ParseCode = ParseRpcMessage(read.Body, incoming.Message, incoming.Problem);
+  // A body that is not JSON may come from a wrong length: the next header
+  // may be inside it.
+  if (incoming.ParseCode == rpcParseError) reader_.Resync(std::move(read.Body));
+  return incoming;
+}
+
+TLspSession::TIncoming TLspSession::NextIncoming() {
+  if (ahead_.empty()) return ReadIncoming();
+  TIncoming next = std::move(ahead_.front());
+  ahead_.pop_front();
+  return next;
+}
+
+void TLspSession::ReadAhead() {
+  while (reader_.Waiting() && (ahead_.empty() || ahead_.back().Status != TReadStatus::End))
+    ahead_.push_back(ReadIncoming());
+}
+
+namespace {
+// The document a message is about: textDocument.uri of its params, the uri
+// of a code action's data, or the first argument of a command.
+std::string UriOf(const json& params) {
+  const std::initializer_list<std::initializer_list<const char*>> paths = {{"textDocument", "uri"}, {"data", "uri"}};
+  for (const auto& path : paths)
+    if (const json* uri = Find(params, path); uri && uri->is_string()) return uri->get<std::string>();
+  if (const json* arguments = Find(params, {"arguments"});
+      arguments && arguments->is_array() && !arguments->empty() && (*arguments)[0].is_string())
+    return (*arguments)[0].get<std::string>();
+  return "";
+}
+
+std::string UriOfMessage(const json& message) {
+  const json* params = Find(message, {"params"});
+  return params ? UriOf(*params) : "";
+}
+
+std::string MethodOf(const json& message) {
+  return message.is_object() && message.contains("method") && message["method"].is_string()
+             ? message["method"].get<std::string>()
+             : "";
+}
+
+bool ChangesDocument(const std::string& method) {
+  return method == "textDocument/didChange" || method == "textDocument/didOpen" || method == "textDocument/didClose";
+}
+}  // namespace
+
+int TLspSession::Interruption() {
+  if (!current_.Id) return 0;
+  ReadAhead();
+  for (const TIncoming& waiting : ahead_) {
+    if (waiting.Status != TReadStatus::Message || waiting.ParseCode != 0) continue;
+    const std::string method = MethodOf(waiting.Message);
+    if (method == "$/cancelRequest") {
+      const json* id = Find(waiting.Message, {"params", "id"});
+      if (id && *id == *current_.Id) return rpcRequestCancelled;
+    } else if (!current_.Uri.empty() && ChangesDocument(method) && UriOfMessage(waiting.Message) == current_.Uri) {
+      return rpcContentModified;
+    }
+  }
+  return 0;
+}
+
+void TLspSession::Checkpoint() {
+  if (const int code = Interruption(); code == rpcRequestCancelled)
+    throw ERpcError(code, "The request was cancelled");
+  else if (code == rpcContentModified)
+    throw ERpcError(code, "The document changed before the request was answered");
+}
+
+// --- Diagnostics ------------------------------------------------------------
+
+namespace {
+json DiagnosticJson(const TDocumentDiagnostic& d) {
+  return {{"range", RangeJson(d.Range)}, {"severity", d.Severity}, {"source", "wexhost"}, {"message", d.Message}};
+}
+}  // namespace
+
+void TLspSession::PublishDiagnostics(const std::string& uri) {
+  const TTextDocument* document = server_->Document(uri);
+  json diagnostics = json::array();
+  json params = {{"uri", uri}};
+  if (document) {
+    for (const TDocumentDiagnostic& d : server_->Diagnostics(uri)) diagnostics.push_back(DiagnosticJson(d));
+    params["version"] = document->Version();
+  }
+  params["diagnostics"] = std::move(diagnostics);
+  Send(RpcNotification("textDocument/publishDiagnostics", std::move(params)));
+}
+
+void TLspSession::PublishDueDiagnostics() {
+  if (diagnosticsDue_.empty() || state_ != TState::Running || !server_) return;
+  ReadAhead();
+  for (auto it = diagnosticsDue_.begin(); it != diagnosticsDue_.end();) {
+    // A change of the document that waits makes these diagnostics old at once.
+    const bool changing = std::any_of(ahead_.begin(), ahead_.end(), [&](const TIncoming& waiting) {
+      return waiting.ParseCode == 0 && ChangesDocument(MethodOf(waiting.Message)) && UriOfMessage(waiting.Message) == *it;
+    });
+    if (changing) {
+      ++it;
+      continue;
+    }
+    try {
+      PublishDiagnostics(*it);
+    } catch (const std::exception& e) {
+      log_ << "wexlsp: diagnostics of " << *it << ": " << e.what() << '\n';
+    }
+    it = diagnosticsDue_.erase(it);
+  }
 }
 
 void TLspSession::Send(const json& message) { writer_.Write(RpcText(message)); }
@@ -117,15 +243,11 @@ void TLspSession::SendRequest(const std::string& method, json params) {
   Send(RpcRequest(nextRequestId_++, method, std::move(params)));
 }
 
-void TLspSession::Handle(const std::string& body) {
-  json message;
-  std::string problem;
-  if (const int code = ParseRpcMessage(body, message, problem); code != 0) {
-    log_ << "wexlsp: dropped a message: " << problem << '\n';
-    // A body that is not JSON may come from a wrong length: the next header
-    // may be inside it.
-    if (code == rpcParseError) reader_.Resync(body);
-    Send(RpcError(nullptr, code, problem));
+void TLspSession::Handle(TIncoming incoming) {
+  json& message = incoming.Message;
+  if (incoming.ParseCode != 0) {
+    log_ << "wexlsp: dropped a message: " << incoming.Problem << '\n';
+    Send(RpcError(nullptr, incoming.ParseCode, incoming.Problem));
     return;
   }
   if (!message.is_object()) {
@@ -140,7 +262,8 @@ void TLspSession::Handle(const std::string& body) {
   }
   if (message.contains("method")) {
     const json& method = message["method"];
-    const json params = message.contains("params") ? message["params"] : json(nullptr);
+    // Moved, not copied: a document's text can be most of the message.
+    const json params = message.contains("params") ? std::move(message["params"]) : json(nullptr);
     if (!method.is_string()) {
       if (hasId) Send(RpcError(id, rpcInvalidRequest, "The method must be a string"));
       return;
@@ -176,8 +299,13 @@ void TLspSession::HandleRequest(const json& id, const std::string& method, const
     Send(RpcError(id, rpcMethodNotFound, "Unknown method: " + method));
     return;
   }
+  // What the request is about, for the checkpoints while it is handled.
+  current_ = {&id, UriOf(params)};
   try {
-    Send(RpcResult(id, (this->*(it->second))(params)));
+    Checkpoint();
+    json result = (this->*(it->second))(params);
+    Checkpoint();
+    Send(RpcResult(id, std::move(result)));
   } catch (const ERpcError& e) {
     Send(RpcError(id, e.Code(), e.what()));
   } catch (const json::exception& e) {
@@ -187,6 +315,7 @@ void TLspSession::HandleRequest(const json& id, const std::string& method, const
   } catch (const std::exception& e) {
     Send(RpcError(id, rpcInternalError, e.what()));
   }
+  current_ = {};
 }
 
 void TLspSession::HandleNotification(const std::string& method, const json& params) {
@@ -213,6 +342,7 @@ json TLspSession::Initialize(const json& params) {
   client_.Disabled = IsTrue(caps, {"textDocument", "codeAction", "disabledSupport"});
   client_.ApplyEdit = IsTrue(caps, {"workspace", "applyEdit"});
   client_.DocumentChanges = IsTrue(caps, {"workspace", "workspaceEdit", "documentChanges"});
+  client_.HierarchicalSymbols = IsTrue(caps, {"textDocument", "documentSymbol", "hierarchicalDocumentSymbolSupport"});
   if (const json* resolvable = Find(caps, {"textDocument", "codeAction", "resolveSupport", "properties"});
       resolvable && resolvable->is_array())
     for (const json& property : *resolvable) client_.Resolve = client_.Resolve || property == "edit";
@@ -228,8 +358,11 @@ json TLspSession::Initialize(const json& params) {
        {
            {"positionEncoding", "utf-16"},
            {"textDocumentSync", {{"openClose", true}, {"change", 2}}},
-           {"codeActionProvider", {{"codeActionKinds", {kActionKind}}, {"resolveProvider", true}}},
+           {"codeActionProvider", {{"codeActionKinds", {kFixKind, kActionKind}}, {"resolveProvider", true}}},
            {"executeCommandProvider", {{"commands", {kRunCommand}}}},
+           {"documentSymbolProvider", true},
+           {"workspaceSymbolProvider", true},
+           {"foldingRangeProvider", true},
        }},
       {"serverInfo", {{"name", "wexhost"}, {"version", "1.0.0"}}},
   };
@@ -253,6 +386,8 @@ void TLspSession::DidOpen(const json& params) {
   const json* version = Find(document, {"version"});
   if (!server_->Open(uri, StringMember(document, "text"), version && version->is_number_integer() ? version->get<int>() : 0))
     log_ << "wexlsp: not an Object Pascal source, ignored: " << uri << '\n';
+  else
+    diagnosticsDue_.insert(uri);
 }
 
 void TLspSession::DidChange(const json& params) {
@@ -272,10 +407,15 @@ void TLspSession::DidChange(const json& params) {
     parsed.push_back(std::move(item));
   }
   server_->Change(uri, version && version->is_number_integer() ? version->get<int>() : open->Version(), parsed);
+  diagnosticsDue_.insert(uri);
 }
 
 void TLspSession::DidClose(const json& params) {
-  server_->Close(StringMember(Member(params, "textDocument"), "uri"));
+  const std::string uri = StringMember(Member(params, "textDocument"), "uri");
+  if (!server_->Document(uri)) return;
+  server_->Close(uri);
+  diagnosticsDue_.erase(uri);
+  PublishDiagnostics(uri);  // none: the editor clears what it showed
 }
 
 // --- Code actions -----------------------------------------------------------
@@ -305,38 +445,76 @@ std::optional<TCommandOutcome> TLspSession::RunShowingErrors(const std::string& 
   return outcome;
 }
 
+std::optional<json> TLspSession::ActionFor(const std::string& uri, int line, const TCodeActionOffer& offer,
+                                           const char* kind) {
+  const json command = {{"title", offer.Title}, {"command", kRunCommand}, {"arguments", {uri, line, offer.ItemName}}};
+  if (!client_.Literals) {
+    if (offer.Enabled) return command;
+    return std::nullopt;
+  }
+  if (!offer.Enabled && !client_.Disabled) return std::nullopt;
+  json action = {{"title", offer.Title},
+                 {"kind", kind},
+                 {"data", {{"uri", uri}, {"line", line}, {"item", offer.ItemName}, {"version", server_->Document(uri)->Version()}}}};
+  if (!offer.Enabled) {
+    action["disabled"] = {{"reason", offer.Reason}};
+  } else if (client_.Resolve) {
+    // The edit is made when the client resolves the action.
+  } else if (client_.ApplyEdit) {
+    action["command"] = command;
+  } else {
+    const TCommandOutcome outcome = server_->Run(uri, line, offer.ItemName);
+    if (outcome.Raised) return std::nullopt;
+    action["edit"] = WorkspaceEdit(uri, outcome);
+  }
+  return action;
+}
+
 json TLspSession::CodeAction(const json& params) {
   const std::string uri = StringMember(Member(params, "textDocument"), "uri");
-  const int line = PositionOf(Member(Member(params, "range"), "start")).Line;
+  const TLspPosition start = PositionOf(Member(Member(params, "range"), "start"));
+  const TLspPosition end = PositionOf(Member(Member(params, "range"), "end"));
+  const int line = start.Line;
   json actions = json::array();
-  if (!KindWanted(Find(params, {"context", "only"}), kActionKind)) return actions;
-  const TTextDocument* document = server_->Document(uri);
-  if (!document) return actions;
-  const int version = document->Version();
+  const json* only = Find(params, {"context", "only"});
+  if (!server_->Document(uri)) return actions;
+  const TCheckpoint checkpoint = [this] { Checkpoint(); };
 
-  for (const TCodeActionOffer& offer : server_->CodeActions(uri, line)) {
-    const json command = {{"title", offer.Title}, {"command", kRunCommand}, {"arguments", {uri, line, offer.ItemName}}};
-    if (!client_.Literals) {
-      if (offer.Enabled) actions.push_back(command);
-      continue;
+  // The fixes of the diagnostics the range touches, each checked at its
+  // diagnostic's first line as any offer is.
+  std::map<int, std::vector<TCodeActionOffer>> offersAt;
+  const auto offers = [&](int at) -> const std::vector<TCodeActionOffer>& {
+    auto found = offersAt.find(at);
+    if (found == offersAt.end()) found = offersAt.emplace(at, server_->CodeActions(uri, at, checkpoint)).first;
+    return found->second;
+  };
+  std::set<std::string> fixedHere;  // items offered as fixes at the range's line
+  if (KindWanted(only, kFixKind)) {
+    const std::vector<TDocumentDiagnostic> diagnostics = server_->Diagnostics(uri);
+    for (const TDocumentDiagnostic& d : diagnostics) {
+      if (d.Range.Start.Line > std::max(start.Line, end.Line) || d.Range.End.Line < std::min(start.Line, end.Line))
+        continue;
+      for (const std::string& fix : d.Fixes) {
+        const std::vector<TCodeActionOffer>& there = offers(d.Range.Start.Line);
+        const auto offer = std::find_if(there.begin(), there.end(),
+                                        [&](const TCodeActionOffer& o) { return o.ItemName == fix && o.Enabled; });
+        if (offer == there.end()) continue;
+        std::optional<json> action = ActionFor(uri, d.Range.Start.Line, *offer, kFixKind);
+        if (!action) continue;
+        if (action->contains("kind")) {
+          (*action)["diagnostics"] = json::array({DiagnosticJson(d)});
+          if (actions.empty()) (*action)["isPreferred"] = true;
+        }
+        if (d.Range.Start.Line == line) fixedHere.insert(fix);
+        actions.push_back(std::move(*action));
+      }
     }
-    if (!offer.Enabled && !client_.Disabled) continue;
-    json action = {{"title", offer.Title},
-                   {"kind", kActionKind},
-                   {"data", {{"uri", uri}, {"line", line}, {"item", offer.ItemName}, {"version", version}}}};
-    if (!offer.Enabled) {
-      action["disabled"] = {{"reason", offer.Reason}};
-    } else if (client_.Resolve) {
-      // The edit is made when the client resolves the action.
-    } else if (client_.ApplyEdit) {
-      action["command"] = command;
-    } else {
-      const TCommandOutcome outcome = server_->Run(uri, line, offer.ItemName);
-      if (outcome.Raised) continue;
-      action["edit"] = WorkspaceEdit(uri, outcome);
-    }
-    actions.push_back(std::move(action));
   }
+  if (KindWanted(only, kActionKind))
+    for (const TCodeActionOffer& offer : offers(line)) {
+      if (fixedHere.count(offer.ItemName)) continue;
+      if (std::optional<json> action = ActionFor(uri, line, offer, kActionKind)) actions.push_back(std::move(*action));
+    }
   return actions;
 }
 
@@ -357,10 +535,10 @@ json TLspSession::ResolveCodeAction(const json& params) {
 
 json TLspSession::ExecuteCommand(const json& params) {
   const std::string command = StringMember(params, "command");
-  if (command != kRunCommand) throw ERpcError(rpcInvalidParams, "Unknown command: " + command);
+  if (command != kRunCommand && command != kOlderRunCommand) throw ERpcError(rpcInvalidParams, "Unknown command: " + command);
   const json& arguments = Member(params, "arguments");
   if (!arguments.is_array() || arguments.size() < 3 || !arguments[0].is_string() || !arguments[2].is_string())
-    throw ERpcError(rpcInvalidParams, std::string(kRunCommand) + " takes [uri, line, item]");
+    throw ERpcError(rpcInvalidParams, command + " takes [uri, line, item]");
   const std::string uri = arguments[0].get<std::string>();
   const int line = IntegerValue(arguments[1], "line");
   const std::string item = arguments[2].get<std::string>();
@@ -372,4 +550,115 @@ json TLspSession::ExecuteCommand(const json& params) {
   if (!outcome || outcome->Edits.empty()) return nullptr;
   SendRequest("workspace/applyEdit", {{"label", server_->Title(item)}, {"edit", WorkspaceEdit(uri, *outcome)}});
   return nullptr;
+}
+
+// --- Outline ----------------------------------------------------------------
+
+namespace {
+// The protocol's SymbolKind of an outline's kind.
+int SymbolKindOf(TUnitSymbolKind kind) {
+  switch (kind) {
+    case skClass:
+    case skObject:
+      return 5;
+    case skRecord:
+      return 23;   // Struct
+    case skInterface:
+      return 11;
+    case skType:
+      return 26;   // TypeParameter: a type of another kind
+    case skMethod:
+    case skDestructor:
+      return 6;
+    case skConstructor:
+      return 9;
+    case skField:
+      return 8;
+    case skProperty:
+      return 7;
+    case skConstant:
+      return 14;
+    case skFunction:
+    case skProcedure:
+      return 12;
+  }
+  return 26;
+}
+
+json DocumentSymbolJson(const TDocumentSymbol& s) {
+  json symbol = {{"name", s.Name.empty() ? "?" : s.Name},
+                 {"kind", SymbolKindOf(s.Kind)},
+                 {"range", RangeJson(s.Range)},
+                 {"selectionRange", RangeJson(s.Selection)}};
+  if (!s.Detail.empty()) symbol["detail"] = s.Detail;
+  json children = json::array();
+  for (const TDocumentSymbol& child : s.Children) children.push_back(DocumentSymbolJson(child));
+  symbol["children"] = std::move(children);
+  return symbol;
+}
+
+// Flat SymbolInformation, depth first, each with the name it is inside.
+void FlattenSymbols(const std::vector<TDocumentSymbol>& symbols, const std::string& uri, const std::string& container,
+                    const std::function<bool(const TDocumentSymbol&)>& wanted, json& out) {
+  for (const TDocumentSymbol& s : symbols) {
+    if (wanted(s)) {
+      json info = {{"name", s.Name.empty() ? "?" : s.Name},
+                   {"kind", SymbolKindOf(s.Kind)},
+                   {"location", {{"uri", uri}, {"range", RangeJson(s.Range)}}}};
+      if (!container.empty()) info["containerName"] = container;
+      out.push_back(std::move(info));
+    }
+    FlattenSymbols(s.Children, uri, s.Name, wanted, out);
+  }
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Whether the query's characters appear in the name in order, ignoring
+// case ("tsp" finds "TStack.Push"); an empty query finds every name.
+bool MatchesQuery(const std::string& name, const std::string& query) {
+  std::size_t at = 0;
+  for (char c : Lower(name))
+    if (at < query.size() && c == query[at]) ++at;
+  return at == query.size();
+}
+}  // namespace
+
+json TLspSession::DocumentSymbol(const json& params) {
+  const std::string uri = StringMember(Member(params, "textDocument"), "uri");
+  json symbols = json::array();
+  if (!server_->Document(uri)) return symbols;
+  const std::vector<TDocumentSymbol> outline = server_->Outline(uri);
+  if (client_.HierarchicalSymbols) {
+    for (const TDocumentSymbol& s : outline) symbols.push_back(DocumentSymbolJson(s));
+  } else {
+    FlattenSymbols(outline, uri, "", [](const TDocumentSymbol&) { return true; }, symbols);
+  }
+  return symbols;
+}
+
+json TLspSession::WorkspaceSymbol(const json& params) {
+  const std::string query = Lower(StringMember(params, "query"));
+  json symbols = json::array();
+  for (const std::string& uri : server_->Uris()) {
+    Checkpoint();
+    FlattenSymbols(server_->Outline(uri), uri, "",
+                   [&](const TDocumentSymbol& s) { return MatchesQuery(s.Name, query); }, symbols);
+  }
+  return symbols;
+}
+
+json TLspSession::FoldingRange(const json& params) {
+  const std::string uri = StringMember(Member(params, "textDocument"), "uri");
+  json ranges = json::array();
+  if (!server_->Document(uri)) return ranges;
+  for (const TFoldingLines& fold : server_->FoldingRanges(uri)) {
+    json range = {{"startLine", fold.StartLine}, {"endLine", fold.EndLine}};
+    if (fold.Region) range["kind"] = "region";
+    ranges.push_back(std::move(range));
+  }
+  return ranges;
 }

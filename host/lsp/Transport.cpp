@@ -48,6 +48,8 @@ int TMessageReader::Get() {
   return c;
 }
 
+bool TMessageReader::Waiting() const { return againAt_ < again_.size() || in_.rdbuf()->in_avail() > 0; }
+
 void TMessageReader::Resync(std::string body) {
   again_ = std::move(body) + again_.substr(againAt_);
   againAt_ = 0;
@@ -135,6 +137,13 @@ void TMessageWriter::Write(std::string_view body) {
   out_ << "Content-Length: " << body.size() << "\r\n\r\n";
   out_.write(body.data(), static_cast<std::streamsize>(body.size()));
   out_.flush();
+}
+
+std::streamsize TStoppableInput::showmanyc() {
+  if (stopped_) return 0;
+  pollfd fds[2] = {{fd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+  if (::poll(fds, 2, 0) <= 0) return 0;
+  return (fds[0].revents | fds[1].revents) != 0 ? 1 : 0;
 }
 
 TStoppableInput::int_type TStoppableInput::underflow() {

@@ -39,6 +39,9 @@ class TMessageReader {
 
   explicit TMessageReader(std::istream& in) : in_(in) {}
   TReadResult Next();
+  /// Whether bytes of the input are there to read without waiting for the
+  /// sender (the streams' in_avail, and bytes handed back by Resync).
+  bool Waiting() const;
   /// Reads `body` (of the last message, which was no message) again before
   /// the rest of the input, looking for the next header in it.
   void Resync(std::string body);
@@ -74,6 +77,8 @@ class TStoppableInput : public std::streambuf {
 
  protected:
   int_type underflow() override;
+  /// 1 when the descriptor (or the stop descriptor) is readable now, else 0.
+  std::streamsize showmanyc() override;
 
  private:
   int fd_, stopFd_;

@@ -10,6 +10,7 @@ std::function<bool(const std::string&, TIEditorCommand*)>& Registrar() {
 struct TStampedLines {
   const TStrings* Lines = nullptr;
   std::uint64_t Stamp = 0;
+  bool Included = false;
 };
 
 TStampedLines& Stamped() {
@@ -41,8 +42,13 @@ std::uint64_t NewEditorLinesStamp() {
   return ++last;
 }
 
-TEditorLinesStampScope::TEditorLinesStampScope(const TStrings& lines, std::uint64_t stamp) {
-  Stamped() = {&lines, stamp};
+bool EditorLinesInIncludeFile(const TStrings& lines) {
+  const TStampedLines& stamped = Stamped();
+  return stamped.Lines == &lines && stamped.Included;
+}
+
+TEditorLinesStampScope::TEditorLinesStampScope(const TStrings& lines, std::uint64_t stamp, bool included) {
+  Stamped() = {&lines, stamp, included};
 }
 
 TEditorLinesStampScope::~TEditorLinesStampScope() { Stamped() = {}; }

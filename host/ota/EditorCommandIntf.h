@@ -27,6 +27,7 @@ enum TEditorCommandOutlook : int {
   coChanges,    ///< it would change the buffer
   coNoChange,   ///< it would succeed and change nothing
   coFails,      ///< it would raise; the check's message is what the user would be shown
+  coNotHere,    ///< the line is not the kind of line the command is about: it is not offered there
 };
 
 class TIEditorCommand : public TInterface {
@@ -61,11 +62,17 @@ std::uint64_t EditorLinesStamp(const TStrings& lines);
 /// Host side: a stamp no text had before.
 std::uint64_t NewEditorLinesStamp();
 
-/// Host side: while it lives, EditorLinesStamp(lines) answers `stamp`. The
-/// host keeps `lines` unchanged meanwhile; scopes do not nest.
+/// Whether the host knows `lines` to be those of an include file (one whose
+/// name ends in .inc, or that a unit includes), which is no unit of its own.
+/// False when the host says nothing about the lines.
+bool EditorLinesInIncludeFile(const TStrings& lines);
+
+/// Host side: while it lives, EditorLinesStamp(lines) answers `stamp` and
+/// EditorLinesInIncludeFile(lines) answers `included`. The host keeps `lines`
+/// unchanged meanwhile; scopes do not nest.
 class TEditorLinesStampScope {
  public:
-  TEditorLinesStampScope(const TStrings& lines, std::uint64_t stamp);
+  TEditorLinesStampScope(const TStrings& lines, std::uint64_t stamp, bool included = false);
   ~TEditorLinesStampScope();
   TEditorLinesStampScope(const TEditorLinesStampScope&) = delete;
   TEditorLinesStampScope& operator=(const TEditorLinesStampScope&) = delete;

@@ -51,12 +51,12 @@ TEST_F(TClassToolsTest, ChecksSayWhatAClickWouldDoAndChangeNothing) {
   const Row rows[] = {
       {"CompleteMethod", 7, coChanges, ""},   // Reset has no body
       {"CompleteMethod", 8, coNoChange, ""},  // Done has one
-      {"CompleteMethod", 5, coFails, "No method is declared on line 6"},
+      {"CompleteMethod", 5, coNotHere, "No method is declared on line 6"},  // not its kind of line
       {"CompleteClass", 4, coChanges, ""},
       {"PropertyGetSet", 5, coChanges, ""},
-      {"PropertyField", 7, coFails, "No field is declared on line 8"},
+      {"PropertyField", 7, coNotHere, "No field is declared on line 8"},
       {"RemoveMethod", 8, coChanges, ""},  // Done, its declaration and body
-      {"RemoveProperty", 7, coFails, "No property is declared on line 8"},
+      {"RemoveProperty", 7, coNotHere, "No property is declared on line 8"},
       {"ReorderBodies", 4, coNoChange, ""},  // one body is in order
   };
   for (const Row& row : rows) {

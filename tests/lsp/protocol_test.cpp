@@ -87,7 +87,7 @@ TEST_F(LspProtocolTest, FollowsTheLifeCycle) {
   const json& capabilities = script.ResultOf(init)["capabilities"];
   EXPECT_EQ(capabilities["textDocumentSync"]["change"], 2);
   EXPECT_EQ(capabilities["codeActionProvider"]["resolveProvider"], true);
-  EXPECT_EQ(capabilities["executeCommandProvider"]["commands"], json::array({"stavik.run"}));
+  EXPECT_EQ(capabilities["executeCommandProvider"]["commands"], json::array({"wexhost.run"}));
   EXPECT_EQ(script.ErrorCodeOf(again), -32600);
   EXPECT_EQ(script.ErrorCodeOf(unknown), -32601);
   EXPECT_TRUE(script.ResultOf(shutdown).is_null());
@@ -421,7 +421,7 @@ TEST_F(LspProtocolTest, ExecutedCommandsSendTheEditAndIncrementalChangesAreFollo
   int execute = 0;
   script.Then([&](TLspScript& s) {
     const json action = ActionTitled(s.ResultOf(actions), "Copy Method");
-    EXPECT_EQ(action["command"]["command"], "stavik.run");
+    EXPECT_EQ(action["command"]["command"], "wexhost.run");
     return s.RequestText("workspace/executeCommand",
                          {{"command", action["command"]["command"]}, {"arguments", action["command"]["arguments"]}}, &execute);
   });
@@ -467,7 +467,7 @@ TEST_F(LspProtocolTest, ClientsWithoutResolveOrApplyEditGetTheEditOrTheCommand) 
       EXPECT_EQ(ApplyLspEdits(kShapes, EditsFor(actions[0]["edit"], kUri)),
                 HostResult("Shapes.pas", kShapes, line + 1, "CopyMethod"));
     } else {
-      EXPECT_EQ(actions[0], (json{{"title", "Copy Method"}, {"command", "stavik.run"}, {"arguments", {kUri, line, "CopyMethod"}}}));
+      EXPECT_EQ(actions[0], (json{{"title", "Copy Method"}, {"command", "wexhost.run"}, {"arguments", {kUri, line, "CopyMethod"}}}));
     }
   }
 }
