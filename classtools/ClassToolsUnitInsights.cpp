@@ -85,8 +85,11 @@ class TFindings {
       const auto spec = std::find_if(p.specifiers.begin(), p.specifiers.end(),
                                      [&](const pascal::PropertySpecifier& s) { return s.name == specifier; });
       const pascal::Range& where = spec != p.specifiers.end() ? spec->range : p.nameRange;
+      const std::string_view verb = std::string_view(specifier) == "read"    ? "reads"
+                                    : std::string_view(specifier) == "write" ? "writes"
+                                                                              : "is stored by";
       out_.push_back({RangeOf(where), fsWarning,
-                      "The property `" + NameOf(t, p.name) + "` " + specifier + "s `" + *name +
+                      "The property `" + NameOf(t, p.name) + "` " + std::string(verb) + " `" + *name +
                           "`, which is not declared",
                       {"CompleteProperty"}});
     }

@@ -30,9 +30,14 @@ bool DeclaresOneFField(std::string_view line) {
 
 bool CopyMethodChanges(const TStrings& lines, int line) { return !GetNewClassMethod(lines, line, "").Text.empty(); }
 
-// An include file is no unit of its own: the implementation a copied method
-// goes to lies in the unit that includes it.
-bool OutsideIncludeFile(const TStrings& lines, int) { return !EditorLinesInIncludeFile(lines); }
+// Copy Method is about the lines it takes for a method's (the click refuses
+// any other with "Must be over method line"), and not about an include file,
+// which is no unit of its own: the implementation a copied method goes to
+// lies in the unit that includes it.
+bool AboutCopyMethod(const TStrings& lines, int line) {
+  if (EditorLinesInIncludeFile(lines)) return false;
+  return line < 0 || line >= lines.Count() || IsMethod(lines[line]) != 0;
+}
 
 // The access kinds are those the item's click handler passes (classcopy_module.cpp).
 TWexEditorCheck AddPropertyChanges(TAddPropertySet kinds) {
@@ -57,7 +62,7 @@ void RegisterWithEditorCommands() {
   Register();
   const TWexAddClass* module = WexAddClass;
   if (!module) return;
-  Declare(module->CopyMethod, CopyMethodChanges, OutsideIncludeFile);
+  Declare(module->CopyMethod, CopyMethodChanges, AboutCopyMethod);
   Declare(module->PropertyReadWrite, AddPropertyChanges({proWrite, ProRead}));
   Declare(module->Property_readWrite, AddPropertyChanges({proWrite, proFRead}));
   Declare(module->PropertyRead, AddPropertyChanges({ProRead}));

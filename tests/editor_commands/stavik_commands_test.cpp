@@ -87,6 +87,8 @@ TEST_F(TStavikCommandsTest, EachCheckSaysWhatTheClickDoesOnEveryLine) {
       const bool fieldLine = line < lines.Count() && lines.View(line).starts_with("    F");
       if (item != "CopyMethod" && line < lines.Count() && !fieldLine) {
         EXPECT_EQ(check.Outlook, coNoChange) << where << " (not a field line: not offered)";
+      } else if (click.Raised && click.Message == "Must be over method line") {
+        EXPECT_EQ(check.Outlook, coNotHere) << where << " (not a method line: not its kind of line)";
       } else if (click.Raised) {
         EXPECT_EQ(check.Outlook, coFails) << where;
         EXPECT_EQ(check.Message, click.Message) << where;

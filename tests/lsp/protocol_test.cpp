@@ -197,12 +197,12 @@ TEST_F(LspProtocolTest, OffersTheCommandsThatWouldChangeTheCursorLine) {
   std::vector<std::string> all = properties;
   all.insert(all.begin(), "Copy Method");
   const int lineCount = static_cast<int>(std::count(kShapes.begin(), kShapes.end(), '\n'));
-  // The property commands are about field lines: elsewhere they are not listed.
-  const TDisabled outside = disabledAll({"Copy Method"}, "Must be over method line");
+  // The property commands are about field lines and Copy Method about method
+  // lines: elsewhere they are not listed, not even disabled.
   const Row rows[] = {
       {"method line", LineOf(kShapes, "function Area"), {"Copy Method"}, {}},
-      {"field line", LineOf(kShapes, "FName"), properties, disabledAll({"Copy Method"}, "Must be over method line")},
-      {"outside the class", LineOf(kShapes, "implementation"), {}, outside},
+      {"field line", LineOf(kShapes, "FName"), properties, {}},
+      {"outside the class", LineOf(kShapes, "implementation"), {}, {}},
       {"the empty line behind the final line end", lineCount, {},
        disabledAll(all, "line " + std::to_string(lineCount + 1) + " is past the end of the document (" +
                             std::to_string(lineCount) + " lines)")},
