@@ -8,12 +8,16 @@
 //   (the time of 5000 edits less that of 500, over 4500) over the text
 //   baseline of the document: an edit that costs a pass over the document
 //   gives about 1, one that costs only itself nearly 0.
+// - diagnostics after a keystroke on the 5 MB document: a one-character edit
+//   in the middle of the unit, timed to the publishDiagnostics of its version.
+//   The ratio is the time over 50 ms.
 // - the first code action on the 50 MB document after it was opened, which
 //   reads the whole unit; then code actions and resolve after an edit that
 //   makes the server look at the text again. The ratio is the time over 1
 //   second.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,6 +26,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -81,15 +86,37 @@ class TLspProcess {
     }
   }
 
+  /// Reads messages up to the notification `method` whose params have
+  /// `version`, and answers its params.
+  json WaitForNotification(const std::string& method, int version) {
+    for (;;) {
+      json message = json::parse(ReadMessage());
+      if (message.value("method", "") == method && message["params"].value("version", -1) == version)
+        return message["params"];
+    }
+  }
+
  private:
   void Send(const json& message) {
     const std::string body = message.dump();
     const std::string bytes = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    // What the server writes meanwhile (diagnostics) is read on the way: a
+    // server blocked on a full pipe would stop reading too.
     for (std::size_t sent = 0; sent < bytes.size();) {
-      const ssize_t n = ::write(to_, bytes.data() + sent, bytes.size() - sent);
+      pollfd fds[2] = {{to_, POLLOUT, 0}, {from_, POLLIN, 0}};
+      if (::poll(fds, 2, -1) < 0) continue;
+      if (fds[1].revents & POLLIN) ReadSome();
+      if (!(fds[0].revents & POLLOUT)) continue;
+      const ssize_t n = ::write(to_, bytes.data() + sent, std::min<std::size_t>(bytes.size() - sent, 1 << 16));
       if (n <= 0) throw std::runtime_error("the server stopped reading");
       sent += static_cast<std::size_t>(n);
     }
+  }
+  void ReadSome() {
+    char chunk[65536];
+    const ssize_t n = ::read(from_, chunk, sizeof chunk);
+    if (n <= 0) throw std::runtime_error("the server stopped answering");
+    buffer_.append(chunk, static_cast<std::size_t>(n));
   }
   std::string ReadMessage() {
     for (;;) {
@@ -103,10 +130,7 @@ class TLspProcess {
           return body;
         }
       }
-      char chunk[65536];
-      const ssize_t n = ::read(from_, chunk, sizeof chunk);
-      if (n <= 0) throw std::runtime_error("the server stopped answering");
-      buffer_.append(chunk, static_cast<std::size_t>(n));
+      ReadSome();
     }
   }
 
@@ -198,6 +222,28 @@ void BM_LspDidChange(benchmark::State& state) {
   state.counters["ratio"] = (many - few) / n / 4500.0 / baseline;
 }
 
+// A one-character edit in the middle of the 5 MB unit, put back by the next
+// one, as typing does, then the time until its diagnostics arrive.
+void BM_LspDiagnosticsAfterKeystroke_5MB(benchmark::State& state) {
+  TLspBench& b = Bench();
+  const int line = b.Small.MethodLine;
+  double total = 0;
+  for (auto _ : state) {
+    const bool insert = b.Version % 2 == 1;
+    const json range = {{"start", {{"line", line}, {"character", 0}}}, {"end", {{"line", line}, {"character", insert ? 0 : 1}}}};
+    const auto start = BenchClock::now();
+    b.Server->Notify("textDocument/didChange",
+                     {{"textDocument", {{"uri", kSmallUri}, {"version", ++b.Version}}},
+                      {"contentChanges", json::array({{{"range", range}, {"text", insert ? " " : ""}}})}});
+    b.Server->WaitForNotification("textDocument/publishDiagnostics", b.Version);
+    const double ns = ElapsedNs(start);
+    state.SetIterationTime(ns * 1e-9);
+    total += ns;
+  }
+  state.counters["bytes"] = static_cast<double>(b.Small.Text.size());
+  state.counters["ratio"] = total / static_cast<double>(state.iterations()) / 50e6;
+}
+
 // A one-character edit on the large document's last line, put back by the
 // next one, so that what the server and its packages made of the text is stale
 // as after typing (an empty edit would leave the text, and so every cache
@@ -279,6 +325,7 @@ void BM_LspResolve_50MB(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LspDidChange)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LspDiagnosticsAfterKeystroke_5MB)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LspFirstCodeAction_50MB)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LspCodeActions_50MB)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LspResolve_50MB)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
