@@ -490,7 +490,8 @@ json TLspSession::CodeAction(const json& params) {
   };
   std::set<std::string> fixedHere;  // items offered as fixes at the range's line
   if (KindWanted(only, kFixKind)) {
-    const std::vector<TDocumentDiagnostic> diagnostics = server_->Diagnostics(uri);
+    // Kept by the server until the document changes, which no check does.
+    const std::vector<TDocumentDiagnostic>& diagnostics = server_->Diagnostics(uri);
     for (const TDocumentDiagnostic& d : diagnostics) {
       if (d.Range.Start.Line > std::max(start.Line, end.Line) || d.Range.End.Line < std::min(start.Line, end.Line))
         continue;
