@@ -325,7 +325,7 @@ void BM_LspResolve_50MB(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LspDidChange)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LspDiagnosticsAfterKeystroke_5MB)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LspDiagnosticsAfterKeystroke_5MB)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LspFirstCodeAction_50MB)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LspCodeActions_50MB)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LspResolve_50MB)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 #pragma once
 // The language server's work, without the protocol: the open documents, the
 // code actions a line offers (the editor commands that the loaded packages
-// declare), and running a command into minimal edits. The protocol layer
+// declare), what the packages' unit checks find and their outlines say, and
+// running a command into minimal edits. The protocol layer
 // (LspSession) turns requests into these calls and their answers into
 // messages. Nothing here knows any package or command by name.
 //

@@ -1,8 +1,9 @@
 #pragma once
 // The language server of `wexhost lsp`: the editor commands that the loaded
 // packages declare, as code actions on the cursor line of Object Pascal
-// sources (.pas .pp .dpr .lpr .inc), served over the Language Server Protocol
-// on a pair of streams.
+// sources (.pas .pp .dpr .lpr .inc), and what their unit checks and outlines
+// say (diagnostics with quick fixes, document and workspace symbols, folding
+// ranges), served over the Language Server Protocol on a pair of streams.
 //
 //   LanguageServerOptions options;
 //   options.Packages = TIdeHost::FindDefaultPackages(libDir);

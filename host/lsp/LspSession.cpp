@@ -200,16 +200,37 @@ json DiagnosticJson(const TDocumentDiagnostic& d) {
 }
 }  // namespace
 
+namespace {
+// A string as JSON text, bytes that are not UTF-8 replaced as RpcText does.
+void AppendJsonString(std::string& out, const std::string& text) { out += RpcText(json(text)); }
+
+void AppendPosition(std::string& out, TLspPosition pos) {
+  out += "{\"line\":" + std::to_string(pos.Line) + ",\"character\":" + std::to_string(pos.Character) + "}";
+}
+}  // namespace
+
+// Written as text rather than built as a JSON value: a large unit has
+// thousands of diagnostics, and they go out after every keystroke.
 void TLspSession::PublishDiagnostics(const std::string& uri) {
   const TTextDocument* document = server_->Document(uri);
-  json diagnostics = json::array();
-  json params = {{"uri", uri}};
-  if (document) {
-    for (const TDocumentDiagnostic& d : server_->Diagnostics(uri)) diagnostics.push_back(DiagnosticJson(d));
-    params["version"] = document->Version();
-  }
-  params["diagnostics"] = std::move(diagnostics);
-  Send(RpcNotification("textDocument/publishDiagnostics", std::move(params)));
+  std::string body = R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
+  AppendJsonString(body, uri);
+  if (document) body += ",\"version\":" + std::to_string(document->Version());
+  body += ",\"diagnostics\":[";
+  bool first = true;
+  if (document)
+    for (const TDocumentDiagnostic& d : server_->Diagnostics(uri)) {
+      body += first ? "{\"range\":{\"start\":" : ",{\"range\":{\"start\":";
+      first = false;
+      AppendPosition(body, d.Range.Start);
+      body += ",\"end\":";
+      AppendPosition(body, d.Range.End);
+      body += "},\"severity\":" + std::to_string(d.Severity) + ",\"source\":\"wexhost\",\"message\":";
+      AppendJsonString(body, d.Message);
+      body += "}";
+    }
+  body += "]}}";
+  writer_.Write(body);
 }
 
 void TLspSession::PublishDueDiagnostics() {
