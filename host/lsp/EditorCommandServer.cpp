@@ -19,9 +19,16 @@ struct TEditorCommandServer::TOpenDocument {
   // text, cut again (not copied) for each revision, and named by a stamp.
   TStringList Lines;
   std::uint64_t LinesStamp = 0;
-  // What the checks found, for the revision they were asked at.
+  // What the checks found, for the revision they were asked at and whether
+  // the document counted as an include file then (another document opening
+  // can make it one).
   std::uint64_t DiagnosticsRevision = ~std::uint64_t{0};
+  bool DiagnosticsIncluded = false;
   std::vector<TDocumentDiagnostic> Diagnostics;
+  // The outline, for the revision it was asked at.
+  std::uint64_t OutlineRevision = ~std::uint64_t{0};
+  bool OutlineIncluded = false;
+  std::vector<TDocumentSymbol> Outline;
   // The directives, for the revision they were scanned at.
   std::uint64_t DirectivesRevision = ~std::uint64_t{0};
   TSourceDirectives Directives;
@@ -214,8 +221,9 @@ const std::vector<TDocumentDiagnostic>& TEditorCommandServer::Diagnostics(const 
   static const std::vector<TDocumentDiagnostic> none;
   TOpenDocument* document = Find(uri);
   if (!document) return none;
-  if (document->DiagnosticsRevision == document->Text.Revision()) return document->Diagnostics;
   const bool included = IsIncludeFile(uri);
+  if (document->DiagnosticsRevision == document->Text.Revision() && document->DiagnosticsIncluded == included)
+    return document->Diagnostics;
   const TStringList& lines = LinesOf(*document);
   std::vector<TUnitFinding> findings;
   {
@@ -234,6 +242,7 @@ const std::vector<TDocumentDiagnostic>& TEditorCommandServer::Diagnostics(const 
   }
   document->Diagnostics = std::move(diagnostics);
   document->DiagnosticsRevision = document->Text.Revision();
+  document->DiagnosticsIncluded = included;
   return document->Diagnostics;
 }
 
@@ -251,16 +260,22 @@ TDocumentSymbol TEditorCommandServer::SymbolIn(TOpenDocument& document, const TU
 }
 
 std::vector<TDocumentSymbol> TEditorCommandServer::Outline(const std::string& uri) {
-  std::vector<TDocumentSymbol> symbols;
   TOpenDocument* document = Find(uri);
-  if (!document) return symbols;
+  if (!document) return {};
+  const bool included = IsIncludeFile(uri);
+  if (document->OutlineRevision == document->Text.Revision() && document->OutlineIncluded == included)
+    return document->Outline;
   const TStringList& lines = LinesOf(*document);
   std::vector<TUnitSymbol> outline;
   {
-    const TEditorLinesStampScope stamp(lines, document->LinesStamp, IsIncludeFile(uri));
+    const TEditorLinesStampScope stamp(lines, document->LinesStamp, included);
     outline = host_.Outline(lines);
   }
+  std::vector<TDocumentSymbol> symbols;
   for (const TUnitSymbol& symbol : outline) symbols.push_back(SymbolIn(*document, symbol));
+  document->Outline = symbols;
+  document->OutlineRevision = document->Text.Revision();
+  document->OutlineIncluded = included;
   return symbols;
 }
 

@@ -100,7 +100,7 @@ class TEditorCommandServer {
   /// until it changes; fixes that are no loaded command are left out. None
   /// for a document that is not open.
   const std::vector<TDocumentDiagnostic>& Diagnostics(const std::string& uri);
-  /// The packages' outline of the document.
+  /// The packages' outline of the document, kept for its text until it changes.
   std::vector<TDocumentSymbol> Outline(const std::string& uri);
   /// The outline's multi-line types and routines, and the regions of
   /// conditional compilation, in order of their first lines.
