@@ -196,6 +196,14 @@ bool TEditorCommandServer::IsIncludeFile(const std::string& uri) {
   return false;
 }
 
+std::vector<std::string> TEditorCommandServer::DiagnosticsOfOtherIncludeStatus() {
+  std::vector<std::string> uris;
+  for (auto& [uri, document] : documents_)
+    if (document->DiagnosticsRevision == document->Text.Revision() && document->DiagnosticsIncluded != IsIncludeFile(uri))
+      uris.push_back(uri);
+  return uris;
+}
+
 std::vector<std::string> TEditorCommandServer::Uris() const {
   std::vector<std::string> uris;
   for (const auto& entry : documents_) uris.push_back(entry.first);

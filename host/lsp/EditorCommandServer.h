@@ -108,6 +108,10 @@ class TEditorCommandServer {
   /// Whether the document is an include file: its name ends in .inc, or an
   /// open document includes a file of its name.
   bool IsIncludeFile(const std::string& uri);
+  /// The open documents whose diagnostics were found while they counted as
+  /// an include file and no longer do, or the other way round (a document
+  /// that includes them opened or closed).
+  std::vector<std::string> DiagnosticsOfOtherIncludeStatus();
   /// The open documents' URIs, in order.
   std::vector<std::string> Uris() const;
 

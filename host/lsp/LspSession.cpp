@@ -409,6 +409,7 @@ void TLspSession::DidOpen(const json& params) {
     log_ << "wexlsp: not an Object Pascal source, ignored: " << uri << '\n';
   else
     diagnosticsDue_.insert(uri);
+  for (const std::string& included : server_->DiagnosticsOfOtherIncludeStatus()) diagnosticsDue_.insert(included);
 }
 
 void TLspSession::DidChange(const json& params) {
@@ -437,6 +438,7 @@ void TLspSession::DidClose(const json& params) {
   server_->Close(uri);
   diagnosticsDue_.erase(uri);
   PublishDiagnostics(uri);  // none: the editor clears what it showed
+  for (const std::string& included : server_->DiagnosticsOfOtherIncludeStatus()) diagnosticsDue_.insert(included);
 }
 
 // --- Code actions -----------------------------------------------------------

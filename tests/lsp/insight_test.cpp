@@ -364,4 +364,23 @@ TEST_F(LspInsightTest, CopyMethodIsNotOfferedInAnIncludeFile) {
   }
 }
 
+TEST_F(LspInsightTest, AFileThatAnOpenDocumentIncludesHasNoDiagnosticsOfItsOwn) {
+  // A part of a unit does not read as a unit; once the unit that includes
+  // it opens, the reader's error on the part goes, and comes back when the
+  // unit closes.
+  const std::string partUri = "file:///work/src/Parts.pas";
+  const std::string hostUri = "file:///work/src/Host.pas";
+  TLspScript script;
+  script.Initialize(TLspScript::NeovimCapabilities());
+  script.Open(partUri, "type\n  TPart = class\n  end;\n");
+  script.Open(hostUri, "unit Host;\ninterface\n{$I parts}\nimplementation\nend.\n");
+  script.Notify("textDocument/didClose", {{"textDocument", {{"uri", hostUri}}}});
+  script.ShutdownAndExit();
+  ASSERT_EQ(script.Run(WithClassTools()), 0);
+  std::vector<std::string> parts;
+  for (const json& p : script.Messages("textDocument/publishDiagnostics"))
+    if (p["params"]["uri"] == partUri) parts.push_back(p["params"]["diagnostics"].empty() ? "none" : "error");
+  EXPECT_EQ(parts, (std::vector<std::string>{"error", "none", "error"}));
+}
+
 }  // namespace
