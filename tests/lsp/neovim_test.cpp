@@ -2,7 +2,8 @@
 // built-in LSP client started on `wexhost lsp` (or, where wexhost has no lsp
 // command, the test program wexlsp_stdio) opens an example unit, applies
 // "Copy Method" from the code actions of a method line and writes the file,
-// which must then hold what the host itself makes of it.
+// which must then hold what the host itself makes of it; and shows the
+// diagnostics of a unit, which follow an edit of the buffer.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -94,6 +95,29 @@ TEST_F(LspNeovimTest, CopyMethodFromTheCodeActionsOfAMethodLine) {
   const std::string expected = HostResult("Stacks.pas", original, line, "CopyMethod");
   ASSERT_NE(expected, original);
   EXPECT_EQ(ReadFileBytes(file), expected);
+}
+
+TEST_F(LspNeovimTest, DiagnosticsAppearAndFollowAnEdit) {
+  const std::string nvim = FindOnPath("nvim");
+  if (nvim.empty()) GTEST_SKIP() << "nvim is not installed (Debian package neovim): the real-client test is skipped";
+  const std::string file = Folder() + "/Counters.pas";
+  WriteFileBytes(file,
+                 "unit Counters;\n{$mode objfpc}{$H+}\ninterface\ntype\n  TCounter = class\n    procedure Reset;\n"
+                 "    procedure Step;\n  end;\nimplementation\nprocedure TCounter.Step;\nbegin\nend;\nend.\n");
+  const std::string registry = Folder() + "/registry.ini";
+  const std::string script = (std::filesystem::path(TestSourceDir()) / "tests" / "lsp" / "neovim_diagnostics.lua").string();
+  const std::string errors = Folder() + "/nvim.err";
+  const std::string report = Folder() + "/report.txt";
+  const std::string command =
+      "HOME=" + ShellQuote(Folder()) + " XDG_STATE_HOME=" + ShellQuote(Folder()) +
+      " XDG_DATA_HOME=" + ShellQuote(Folder()) + " XDG_CONFIG_HOME=" + ShellQuote(Folder()) +
+      " WEX_REGISTRY=" + ShellQuote(registry) + " WEX_LSP_CMD=" + ShellQuote(json(ServerCommand(registry)).dump()) +
+      " WEX_LSP_FILE=" + ShellQuote(file) + " WEX_LSP_REPORT=" + ShellQuote(report) +
+      " WEX_LSP_BODY=" + ShellQuote("procedure TCounter.Reset;\nbegin\nend;") + " " + ShellQuote(nvim) +
+      " --headless --clean -n -i NONE -c " + ShellQuote("luafile " + script) + " </dev/null >/dev/null 2>" +
+      ShellQuote(errors);
+  ASSERT_EQ(Shell(command), 0) << ReadFileBytes(errors);
+  EXPECT_EQ(ReadFileBytes(report), "6: `TCounter.Reset` is declared but has no body\n--\n");
 }
 
 }  // namespace
