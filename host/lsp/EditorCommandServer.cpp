@@ -211,7 +211,7 @@ std::vector<std::string> TEditorCommandServer::Uris() const {
 }
 
 TLspRange TEditorCommandServer::RangeIn(TOpenDocument& document, const TUnitTextRange& range) {
-  const TLineIndex& index = document.Text.Lines();
+  const text::LineIndex& index = document.Text.Lines();
   const auto offset = [&](int line, int column) -> std::size_t {
     if (line < 0) return 0;
     if (line >= index.LineCount()) return document.Text.Text().size();

@@ -172,7 +172,8 @@ TEST_F(LspInsightTest, FixesComeAsQuickFixesWithTheirDiagnosticTheFirstPreferred
 
     const json& actions = script.ResultOf(all);
     EXPECT_EQ(Titles(actions), (std::vector<std::string>{"Complete Method (quickfix)", "Complete Class (quickfix)",
-                                                         "Copy Method (refactor.rewrite)", "Complete Unit (refactor.rewrite)"}))
+                                                         "Copy Method (refactor.rewrite)", "Complete Unit (refactor.rewrite)",
+                                      "Remove Method (refactor.rewrite)"}))
         << "a command offered as a fix is not offered twice";
     EXPECT_EQ(actions[0]["isPreferred"], true);
     EXPECT_FALSE(actions[1].contains("isPreferred"));
@@ -185,7 +186,8 @@ TEST_F(LspInsightTest, FixesComeAsQuickFixesWithTheirDiagnosticTheFirstPreferred
               (std::vector<std::string>{"Complete Method (quickfix)", "Complete Class (quickfix)"}));
     EXPECT_EQ(Titles(script.ResultOf(refactorOnly)),
               (std::vector<std::string>{"Copy Method (refactor.rewrite)", "Complete Method (refactor.rewrite)",
-                                        "Complete Class (refactor.rewrite)", "Complete Unit (refactor.rewrite)"}))
+                                        "Complete Class (refactor.rewrite)", "Complete Unit (refactor.rewrite)",
+                                      "Remove Method (refactor.rewrite)"}))
         << "without the fixes, their commands are refactorings as anywhere";
     EXPECT_EQ(Titles(script.ResultOf(property)), (std::vector<std::string>{"Complete Property (quickfix)"}));
 
