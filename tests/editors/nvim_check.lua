@@ -1,7 +1,7 @@
 -- Run after editors/nvim/wexhost.lua was loaded as the init file and the unit
 -- opened: waits for the wexhost client to attach to the buffer, asks it for
 -- the code actions of a line and writes what it found to WEX_RESULT, one
--- "key: value" a line (filetype, client, title), for the test to compare.
+-- "key: value" a line (filetype, client, cmd, title), for the test to compare.
 --
 -- Environment: WEX_LSP_LINE (from 1), WEX_RESULT.
 
@@ -21,6 +21,7 @@ local ok, err = pcall(function()
   end
   if not vim.wait(30000, function() return attached() ~= nil end, 20) then return end
   put('client', attached().name)
+  put('cmd', table.concat(attached().config.cmd, ' '))
 
   local position = { line = line - 1, character = 4 }
   local answers = vim.lsp.buf_request_sync(bufnr, 'textDocument/codeAction', {

@@ -1,8 +1,9 @@
 // editors/nvim/wexhost.lua as a user loads it: Neovim (Debian's `neovim`),
 // headless, started with the file as its init and the built wexhost first on
-// the PATH, opens a copy of an example unit under a lower-case and an
-// upper-case name. The buffer must be Pascal, the wexhost client attached,
-// and the method line's code actions must offer Copy Method.
+// the PATH (or named by vim.g.wexhost_cmd, with no wexhost on the PATH),
+// opens a copy of an example unit under a lower-case and an upper-case name.
+// The buffer must be Pascal, the wexhost client attached, and the method
+// line's code actions must offer Copy Method.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -59,7 +60,13 @@ std::vector<std::string> Values(const std::string& result, const std::string& ke
   return values;
 }
 
-class NvimSetupTest : public ::testing::TestWithParam<const char*> {};
+struct TSetupCase {
+  const char* Name;      // the test's name
+  const char* File;      // the unit's file name
+  bool CommandSetting;   // wexhost named by vim.g.wexhost_cmd rather than found on the PATH
+};
+
+class NvimSetupTest : public ::testing::TestWithParam<TSetupCase> {};
 
 TEST_P(NvimSetupTest, AttachesAndOffersCopyMethodOnAMethodLine) {
   const std::string nvim = FindOnPath("nvim");
@@ -75,21 +82,25 @@ TEST_P(NvimSetupTest, AttachesAndOffersCopyMethodOnAMethodLine) {
   const long line = 1 + std::count(unit.begin(), unit.begin() + static_cast<long>(at), '\n');
 
   const fs::path folder = fs::temp_directory_path() /
-                          ("wex-nvim-setup-" + std::to_string(::getpid()) + "-" + GetParam());
+                          ("wex-nvim-setup-" + std::to_string(::getpid()) + "-" + GetParam().Name);
   fs::remove_all(folder);
   fs::create_directories(folder);
-  const fs::path file = folder / GetParam();
+  const fs::path file = folder / GetParam().File;
   std::ofstream(file, std::ios::binary) << unit;
 
   const fs::path result = folder / "result.txt";
   const fs::path errors = folder / "nvim.err";
   const std::string q = ShellQuote(folder.string());
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  const std::string setting =
+      "lua vim.g.wexhost_cmd = { [[" + (bin / "wexhost").string() + "]], 'lsp' }";
   const std::string command =
       "cd " + q + " && HOME=" + q + " XDG_STATE_HOME=" + q + " XDG_DATA_HOME=" + q + " XDG_CONFIG_HOME=" + q +
       " WEX_REGISTRY=" + ShellQuote((folder / "registry.ini").string()) +
-      " PATH=" + ShellQuote(bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin")) +
+      " PATH=" + ShellQuote(GetParam().CommandSetting ? path : bin.string() + ":" + path) +
       " WEX_LSP_LINE=" + std::to_string(line) + " WEX_RESULT=" + ShellQuote(result.string()) + " " +
-      ShellQuote(nvim) + " --headless -n -i NONE -u " +
+      ShellQuote(nvim) + " --headless -n -i NONE" +
+      (GetParam().CommandSetting ? " --cmd " + ShellQuote(setting) : std::string()) + " -u " +
       ShellQuote((source / "editors" / "nvim" / "wexhost.lua").string()) + " -c " +
       ShellQuote("luafile " + (source / "tests" / "editors" / "nvim_check.lua").string()) + " " +
       ShellQuote(file.string()) + " </dev/null >/dev/null 2>" + ShellQuote(errors.string());
@@ -100,12 +111,17 @@ TEST_P(NvimSetupTest, AttachesAndOffersCopyMethodOnAMethodLine) {
   EXPECT_EQ(Values(found, "error"), std::vector<std::string>{}) << found;
   EXPECT_EQ(Values(found, "filetype"), std::vector<std::string>{"pascal"}) << found;
   EXPECT_EQ(Values(found, "client"), std::vector<std::string>{"wexhost"}) << found << ReadFile(errors);
+  const std::string server = GetParam().CommandSetting ? (bin / "wexhost").string() : "wexhost";
+  EXPECT_EQ(Values(found, "cmd"), std::vector<std::string>{server + " lsp"}) << found;
   const std::vector<std::string> titles = Values(found, "title");
   EXPECT_NE(std::find(titles.begin(), titles.end(), "Copy Method"), titles.end()) << found;
   fs::remove_all(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Suffixes, NvimSetupTest, ::testing::Values("Stacks.pas", "STACKS.PAS"),
-                         [](const auto& info) { return std::string(info.param) == "Stacks.pas" ? "Lower" : "Upper"; });
+INSTANTIATE_TEST_SUITE_P(Cases, NvimSetupTest,
+                         ::testing::Values(TSetupCase{"Lower", "Stacks.pas", false},
+                                           TSetupCase{"Upper", "STACKS.PAS", false},
+                                           TSetupCase{"CommandSetting", "Stacks.pas", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
