@@ -51,6 +51,12 @@ class TCommandHost {
   /// What the packages' unit checks find in `lines`, and their outlines of them.
   std::vector<TUnitFinding> Findings(const TStrings& lines) const { return host_.UnitFindings(lines); }
   std::vector<TUnitSymbol> Outline(const TStrings& lines) const { return host_.UnitOutline(lines); }
+  /// What the packages' navigation providers answer for a position (line and
+  /// byte column from 0) of `text`, the whole text of a file named `file`.
+  TNavigationAnswer Locate(TNavigationTarget target, const std::string& file, std::string_view text, int line,
+                           int column) const {
+    return host_.Locate(target, file, text, line, column);
+  }
 
   /// Makes the buffer current, puts the cursor at the start of `line` (from
   /// 0), clicks the menu item `itemName` and answers the buffer's text after

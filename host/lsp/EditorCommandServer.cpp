@@ -210,6 +210,32 @@ std::vector<std::string> TEditorCommandServer::Uris() const {
   return uris;
 }
 
+std::optional<TLspRange> TEditorCommandServer::Locate(const std::string& uri, TNavigationTarget target,
+                                                     TLspPosition at) {
+  TOpenDocument* document = Find(uri);
+  if (!document) return std::nullopt;
+  const std::string& text = document->Text.Text();
+  const text::LineIndex& index = document->Text.Lines();
+  if (at.Line < 0 || at.Line >= index.LineCount()) return std::nullopt;
+  const int column = static_cast<int>(document->Text.OffsetOf(at) - index.LineStart(at.Line));
+  // The providers know a file by its name; the document's own name is enough
+  // to tell its language, and marks an answer inside the document.
+  const std::string name = UriBaseName(uri);
+  const TNavigationAnswer answer = host_.Locate(target, name, text, at.Line, column);
+  if (!answer.Found || answer.Location.File != name) return std::nullopt;
+  const int line = answer.Location.Line;
+  if (line < 0 || line >= index.LineCount()) return std::nullopt;
+  // The range covers the name that starts at the place found.
+  std::size_t end = std::min(index.LineStart(line) + static_cast<std::size_t>(std::max(answer.Location.Column, 0)),
+                             index.LineEnd(line));
+  int length = 0;
+  while (end < index.LineEnd(line) && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) {
+    ++end;
+    ++length;
+  }
+  return RangeIn(*document, {line, answer.Location.Column, line, answer.Location.Column + length});
+}
+
 TLspRange TEditorCommandServer::RangeIn(TOpenDocument& document, const TUnitTextRange& range) {
   const text::LineIndex& index = document.Text.Lines();
   const auto offset = [&](int line, int column) -> std::size_t {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "lsp/CommandHost.h"
 #include "lsp/TextDocument.h"
 #include "lsp/TextEdits.h"
+#include "ota/NavigationIntf.h"
 #include "ota/UnitInsightIntf.h"
 #include "vcl/Strings.h"
 
@@ -114,6 +116,13 @@ class TEditorCommandServer {
   std::vector<std::string> DiagnosticsOfOtherIncludeStatus();
   /// The open documents' URIs, in order.
   std::vector<std::string> Uris() const;
+
+  /// Where `target` of position `at` of the document is, as the packages'
+  /// navigation providers say: the range of the name found there (empty when
+  /// no name starts there). nullopt when there is none, the document is not
+  /// open, `at` lies past its end, or the provider answers another file,
+  /// whose text the server does not hold.
+  std::optional<TLspRange> Locate(const std::string& uri, TNavigationTarget target, TLspPosition at);
 
   /// True when `itemName` is an editor command that a loaded package declares.
   bool IsCommand(const std::string& itemName) const;

@@ -86,6 +86,9 @@ TLspSession::TLspSession(std::istream& in, std::ostream& out, std::ostream& log,
       {"textDocument/documentSymbol", &TLspSession::DocumentSymbol},
       {"workspace/symbol", &TLspSession::WorkspaceSymbol},
       {"textDocument/foldingRange", &TLspSession::FoldingRange},
+      {"textDocument/definition", &TLspSession::Definition},
+      {"textDocument/declaration", &TLspSession::Declaration},
+      {"textDocument/implementation", &TLspSession::Implementation},
   };
   notifications_ = {
       {"initialized", &TLspSession::Ignore},
@@ -384,6 +387,9 @@ json TLspSession::Initialize(const json& params) {
            {"documentSymbolProvider", true},
            {"workspaceSymbolProvider", true},
            {"foldingRangeProvider", true},
+           {"definitionProvider", true},
+           {"declarationProvider", true},
+           {"implementationProvider", true},
        }},
       {"serverInfo", {{"name", "wexhost"}, {"version", "1.0.0"}}},
   };
@@ -686,3 +692,16 @@ json TLspSession::FoldingRange(const json& params) {
   }
   return ranges;
 }
+
+// --- Navigation -------------------------------------------------------------
+
+json TLspSession::Navigate(const json& params, TNavigationTarget target) {
+  const std::string uri = StringMember(Member(params, "textDocument"), "uri");
+  const std::optional<TLspRange> found = server_->Locate(uri, target, PositionOf(Member(params, "position")));
+  if (!found) return nullptr;
+  return {{"uri", uri}, {"range", RangeJson(*found)}};
+}
+
+json TLspSession::Definition(const json& params) { return Navigate(params, ntCounterpart); }
+json TLspSession::Declaration(const json& params) { return Navigate(params, ntDeclaration); }
+json TLspSession::Implementation(const json& params) { return Navigate(params, ntImplementation); }

@@ -25,6 +25,11 @@
 // only to clients that declare disabledSupport. A command that raises when
 // run becomes window/showMessage of type Error, and no edit.
 //
+// Navigation asks the packages' navigation providers: implementation goes
+// from a declaration to its body, declaration from a body's heading to its
+// declaration, and definition to the other half of either, as `wexhost jump`
+// does. Each answers a Location in the document, or null.
+//
 // A request is answered with RequestCancelled when its $/cancelRequest
 // arrives before the answer is sent, and with ContentModified when a change
 // of its document does: the input that is there is read ahead before a
@@ -118,6 +123,11 @@ class TLspSession {
   nlohmann::json DocumentSymbol(const nlohmann::json& params);
   nlohmann::json WorkspaceSymbol(const nlohmann::json& params);
   nlohmann::json FoldingRange(const nlohmann::json& params);
+  nlohmann::json Definition(const nlohmann::json& params);
+  nlohmann::json Declaration(const nlohmann::json& params);
+  nlohmann::json Implementation(const nlohmann::json& params);
+  /// A Location of `target` for the request's position, or null.
+  nlohmann::json Navigate(const nlohmann::json& params, TNavigationTarget target);
   // Notifications.
   void Ignore(const nlohmann::json& params);
   void Exit(const nlohmann::json& params);

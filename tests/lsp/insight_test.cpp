@@ -39,12 +39,6 @@ const std::string kStacks =
 
 const int kPushLine = 8;
 
-std::string WithCrLf(const std::string& text) {
-  std::string out;
-  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return out;
-}
-
 struct TLineEnds {
   const char* Name;
   std::string (*Convert)(const std::string&);
@@ -70,13 +64,6 @@ json Change(int version, json range, const std::string& text) {
           {"params",
            {{"textDocument", {{"uri", kUri}, {"version", version}}},
             {"contentChanges", json::array({{{"range", range}, {"text", text}}})}}}};
-}
-
-// The text of `document` that a protocol range covers, found as a client finds it.
-std::string Covered(const std::string& document, const json& range) {
-  const std::u16string text = ToUtf16(document);
-  const std::size_t start = Utf16Offset(text, range["start"]), end = Utf16Offset(text, range["end"]);
-  return ToUtf8(text.substr(start, end - start));
 }
 
 std::vector<std::string> DiagnosticMessages(const json& published) {

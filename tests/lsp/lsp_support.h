@@ -275,6 +275,20 @@ inline std::size_t Utf16Offset(const std::u16string& text, const json& position)
   return i + position.at("character").get<std::size_t>();
 }
 
+/// The text of `document` that a protocol range covers, found as a client finds it.
+inline std::string Covered(const std::string& document, const json& range) {
+  const std::u16string text = ToUtf16(document);
+  const std::size_t start = Utf16Offset(text, range["start"]), end = Utf16Offset(text, range["end"]);
+  return ToUtf8(text.substr(start, end - start));
+}
+
+/// `text` with every LF turned into CR LF.
+inline std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
 /// The document after the TextEdits, applied as a client applies them.
 inline std::string ApplyLspEdits(const std::string& text, const json& edits) {
   std::u16string u = ToUtf16(text);
