@@ -1,7 +1,7 @@
 // Navigation through the language server with ClassTools loaded: from a
 // declaration to its body, from a body's heading to its declaration, each
-// overload to its own counterpart, null where there is nothing, on LF and
-// CR LF documents whose lines hold multi-byte characters before the names.
+// overload to its own counterpart, null where there is nothing, on LF,
+// CR LF and CR documents whose lines hold multi-byte characters before the names.
 
 #include <gtest/gtest.h>
 
@@ -92,9 +92,10 @@ class LspNavigationTest : public TLspTest {
 };
 
 TEST_F(LspNavigationTest, NavigationRequestsAnswerTheCounterpartsNameOrNull) {
-  for (const bool crLf : {false, true}) {
-    SCOPED_TRACE(crLf ? "CR LF" : "LF");
-    const std::string text = crLf ? WithCrLf(kShapes) : kShapes;
+  for (const char* eol : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(eol)));
+    std::string text;
+    for (char c : kShapes) text += c == '\n' ? std::string(eol) : std::string(1, c);
     TLspScript script;
     const int init = script.Initialize(TLspScript::NeovimCapabilities());
     script.Open(kUri, text);
