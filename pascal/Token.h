@@ -43,6 +43,13 @@ std::string_view DirectiveArgument(const Token& token);
 inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+/// A plain identifier: a letter or '_', then letters, digits and '_'.
+inline bool IsIdentifier(std::string_view s) {
+  if (s.empty() || !IsLetter(s[0])) return false;
+  for (char c : s)
+    if (!IsLetter(c) && !IsDigit(c)) return false;
+  return true;
+}
 inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace pascal

@@ -10,18 +10,13 @@
 #include "classtools/engine/TypeLayout.h"
 #include "classtools/engine/TypeLookup.h"
 #include "classtools/engine/UnitStyle.h"
+#include "pascal/Token.h"
 
 namespace classtools {
 
 namespace {
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsIdentifier(std::string_view s) {
-  if (s.empty() || !IsLetter(s[0])) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return IsLetter(c) || IsDigit(c); });
-}
+using pascal::IsIdentifier;
 
 // FCount, fCount: the name of a field; GetCount, Fetch: a method's.
 bool IsFieldName(std::string_view s) { return s.size() >= 2 && (s[0] == 'F' || s[0] == 'f') && s[1] >= 'A' && s[1] <= 'Z'; }

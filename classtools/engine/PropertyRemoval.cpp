@@ -7,6 +7,7 @@
 #include "classtools/engine/MethodBody.h"
 #include "classtools/engine/NameUses.h"
 #include "classtools/engine/TypeLookup.h"
+#include "pascal/Token.h"
 
 namespace classtools {
 
@@ -20,11 +21,7 @@ struct TAccessor {
   const pascal::Routine* Body = nullptr;
 };
 
-bool IsIdentifier(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
-           return c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-         });
-}
+using pascal::IsIdentifier;
 
 // Whether field `f` can go by its lines alone: declared by itself on lines
 // of its own, not the first of a `var` block (whose keyword would be left
