@@ -9,6 +9,9 @@
 
 namespace {
 
+// A plain item (a submenu's opens its submenu) whose package said a click runs nothing.
+bool RunsNothing(const TMenuNode& node) { return node.NoHandler && node.Children.empty(); }
+
 TMenuNodeInfo Describe(const TMenuNode& node) {
   TMenuNodeInfo info;
   info.Name = node.Name;
@@ -18,7 +21,7 @@ TMenuNodeInfo Describe(const TMenuNode& node) {
   info.ShortCut = node.ShortCut;
   info.GroupIndex = node.GroupIndex;
   info.FromPackage = node.FromPackage;
-  info.NoHandler = node.NoHandler && node.Children.empty();
+  info.NoHandler = RunsNothing(node);
   for (const auto& child : node.Children) info.Children.push_back(Describe(*child));
   return info;
 }
@@ -75,6 +78,6 @@ TClickResult TIdeHost::Click(const std::string& spec) {
   }
   // The package told the host during the click whether a handler ran; the
   // handler may have released the node, which the held interface keeps.
-  result.Unhandled = node->NoHandler && node->Children.empty();
+  result.Unhandled = RunsNothing(*node);
   return result;
 }
