@@ -103,6 +103,12 @@ struct Routine {
   std::optional<Range> beginKeyword;  // the body's `begin` or `asm`
   std::optional<Range> endKeyword;    // the body's final `end`
   std::vector<Routine> nested;        // local routines, in order
+  /// The include file the heading stands in (index into Unit::includes),
+  /// -1 for the read text. Every range above is then the outermost {$i}
+  /// directive's in the read text; `inInclude` is where the routine stands
+  /// in the include file itself (empty when it ends in another file).
+  int include = -1;
+  Range inInclude;
 
   friend bool operator==(const Routine&, const Routine&) = default;
 };
@@ -249,6 +255,10 @@ struct TypeDecl {
   int enclosing = -1;    // index into Unit::types of the type it is nested in, else -1
   int section = 0;       // the enclosing type's section it is declared in
   UnitPart part = UnitPart::Interface;
+  /// The include file the declaration stands in (index into
+  /// Unit::includes), -1 for the read text; every range of an included
+  /// declaration is the outermost {$i} directive's in the read text.
+  int include = -1;
 
   std::vector<Section> sections;
   std::vector<Member> members;  // declaration order
@@ -278,6 +288,16 @@ struct ModeSwitch {
   Range range;
 
   friend bool operator==(const ModeSwitch&, const ModeSwitch&) = default;
+};
+
+/// An include file a read followed: {$i NAME} in a branch it read.
+struct IncludedFile {
+  std::string name;  // as written in the directive, without quotes
+  std::string path;  // as the finder gave it; empty when it found none
+  Range directive;   // in the read text (of a nested include: the outermost directive)
+  int parent = -1;   // the include file whose directive it is (index into Unit::includes), -1 for the read text
+
+  friend bool operator==(const IncludedFile&, const IncludedFile&) = default;
 };
 
 struct UsedUnit {
@@ -312,6 +332,10 @@ struct Unit {
   std::optional<Range> beginKeyword;  // the unit's/program's main `begin`
   std::optional<Range> endKeyword;    // the final `end` (of `end.`)
   std::vector<UsesClause> uses;
+
+  /// The include files the read followed, in the order it met them (see
+  /// ReadOptions::findInclude); empty when it followed none.
+  std::vector<IncludedFile> includes;
 
   std::vector<TypeDecl> types;       // every type of the unit's type sections, nested ones included, in order
   std::vector<Routine> routines;     // top-level routines of the implementation part / program, in order

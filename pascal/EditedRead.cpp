@@ -264,6 +264,9 @@ std::vector<ReadCheckpoint> JoinCheckpoints(const std::vector<ReadCheckpoint>& m
 bool ReadEditedSteps(Unit& unit, ReadTrail& trail, std::string_view before, std::string_view after,
                      const ReadOptions& options) {
   if (before == after) return true;
+  // A read that follows include files is taken whole: the directives before
+  // a place do not say what the files they bring in defined.
+  if (options.findInclude) return false;
   const TEdit edit = FindEdit(before, after);
   const auto from = ResumeAt(trail.checkpoints, edit.start);
   if (!from) return false;

@@ -326,10 +326,41 @@ ActiveToken ActiveToken::From(const Token& t) {
   return a;
 }
 
+namespace {
+
+// An include file being read: its lexer, and where its tokens stand in the
+// text read (the outermost directive).
+struct OpenInclude {
+  OpenInclude(std::string_view t, std::int32_t f, const Range& d) : text(t), file(f), directive(d), lexer(t) {}
+  std::string_view text;
+  std::int32_t file;
+  Range directive;
+  Lexer lexer;
+};
+
+constexpr std::size_t kIncludeDepth = 16;
+
+// The file name of an include directive's argument: 'a b.inc' or a.inc;
+// empty for what names no file ({$i %DATE%} inserts a text).
+std::string_view IncludeName(std::string_view argument) {
+  if (argument.starts_with("'")) {
+    const std::size_t close = argument.find('\'', 1);
+    return argument.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+  }
+  std::size_t end = 0;
+  while (end < argument.size() && static_cast<unsigned char>(argument[end]) > ' ') ++end;
+  const std::string_view name = argument.substr(0, end);
+  return name.starts_with("%") ? std::string_view{} : name;
+}
+
+}  // namespace
+
 struct ActiveTokens::State {
   State(std::string_view t, const ReadOptions& o) : text(t), options(o), defines(o.defines), macros(t.size()), lexer(t) {
     switches['i' - 'a'] = true;
   }
+
+  Lexer& Current() { return open.empty() ? lexer : open.back()->lexer; }
 
   std::string_view text;
   const ReadOptions& options;
@@ -341,6 +372,13 @@ struct ActiveTokens::State {
   bool done = false;
   std::vector<Token> expanded;  // a macro's tokens waiting to be handed out
   std::size_t nextExpanded = 0;
+  // The include files open, innermost last, and the line index of each file
+  // followed (by ActiveToken::file).
+  std::vector<std::unique_ptr<OpenInclude>> open;
+  std::vector<LineIndex> includeLines;
+  // Where the tokens in `expanded` come from: a use in an include file.
+  std::int32_t expandedFile = -1;
+  std::uint32_t expandedBegin = 0, expandedEnd = 0;
   // Local switches ({$R+}, {$I-}, ...) for {$ifopt}: the compiler's defaults,
   // all off but I/O checking; {$H+} comes with the Delphi modes.
   bool switches[26] = {};
@@ -418,14 +456,56 @@ bool ActiveTokens::Next(ActiveToken& out) {
       const Token& t = s.expanded[s.nextExpanded++];
       if (t.kind == TokenKind::Directive) {
         Directive(t);
-        s.lexer.SetSkipping(!s.active);
+        s.Current().SetSkipping(!s.active);
         continue;
       }
       if (!s.active) continue;
       out = ActiveToken::From(t);
+      out.file = s.expandedFile;
+      out.fileBegin = s.expandedBegin;
+      out.fileEnd = s.expandedEnd;
       return true;
     }
     if (s.done) return false;
+    if (!s.open.empty()) {
+      // A token of an include file: it stands at the directive in the text read.
+      OpenInclude& in = *s.open.back();
+      bool more = false;
+      try {
+        more = in.lexer.Next(token);
+      } catch (const ReadError& e) {
+        throw ReadError(in.directive.begin, "in " + includes[static_cast<std::size_t>(in.file)].name + ", " + e.what());
+      }
+      if (!more) {
+        s.open.pop_back();
+        s.Current().SetSkipping(!s.active);
+        continue;
+      }
+      if (token.kind == TokenKind::Comment) continue;
+      const std::uint32_t begin = static_cast<std::uint32_t>(token.range.begin.offset);
+      const std::uint32_t end = static_cast<std::uint32_t>(token.range.end.offset);
+      token.range = in.directive;
+      if (token.kind == TokenKind::Directive) {
+        Directive(token);
+        s.Current().SetSkipping(!s.active);
+        continue;
+      }
+      if (!s.active) continue;
+      if (!s.macros.Empty()) {
+        s.expanded.clear();
+        s.nextExpanded = 0;
+        s.expandedFile = in.file;
+        s.expandedBegin = begin;
+        s.expandedEnd = end;
+        s.macros.Emit(token, s.expanded);
+        continue;
+      }
+      out = ActiveToken::From(token);
+      out.file = in.file;
+      out.fileBegin = begin;
+      out.fileEnd = end;
+      return true;
+    }
     try {
       if (!s.lexer.Next(token)) {
         s.done = true;
@@ -452,17 +532,43 @@ bool ActiveTokens::Next(ActiveToken& out) {
         out.end = static_cast<std::uint32_t>(end);
         out.kind = token.kind;
         out.escaped = token.escaped;
+        out.file = -1;
         return true;
       }
       s.expanded.clear();
       s.nextExpanded = 0;
+      s.expandedFile = -1;
       s.macros.Emit(token, s.expanded);
       continue;
     }
     directives.push_back(token.range);
     Directive(token);
-    s.lexer.SetSkipping(!s.active);
+    s.Current().SetSkipping(!s.active);
   }
+}
+
+Position ActiveTokens::IncludePosition(std::int32_t file, std::uint32_t offset) const {
+  return PositionAt(state_->includeLines.at(static_cast<std::size_t>(file)), offset);
+}
+
+void ActiveTokens::Include(const Token& token, std::string_view argument) {
+  State& s = *state_;
+  const std::string_view name = IncludeName(argument);
+  if (!s.options.findInclude || name.empty()) return;
+  metIncludes = true;
+  if (s.open.size() >= kIncludeDepth) throw ReadError(token.range.begin, "include files nested too deep");
+  const std::int32_t parent = s.open.empty() ? -1 : s.open.back()->file;
+  const std::string includer = parent < 0 ? std::string() : includes[static_cast<std::size_t>(parent)].path;
+  IncludedFile file{std::string(name), {}, token.range, parent};
+  const std::optional<IncludeText> found = s.options.findInclude(name, includer);
+  if (found) file.path = found->path;
+  includes.push_back(std::move(file));
+  s.includeLines.emplace_back(found ? found->text : std::string_view{});
+  if (!found) return;
+  if (found->text.size() >= 0xFFFFFFFFu) throw ReadError(token.range.begin, "include file too large");
+  auto in = std::make_unique<OpenInclude>(found->text, static_cast<std::int32_t>(includes.size() - 1), token.range);
+  in->lexer.SetNestedComments(modeName.empty() || ModeNestsComments(modeName));
+  s.open.push_back(std::move(in));
 }
 
 void ActiveTokens::Directive(const Token& token) {
@@ -533,6 +639,8 @@ void ActiveTokens::Setting(const Token& token, const std::string& name, std::str
     if (mode == Mode::ObjFpc) s.defines.insert("FPC_OBJFPC");
     if (mode == Mode::Delphi || mode == Mode::DelphiUnicode) s.defines.insert("FPC_DELPHI");
     s.switches['h' - 'a'] = mode == Mode::Delphi || mode == Mode::DelphiUnicode;
+  } else if ((name == "i" || name == "include") && !argument.empty() && argument[0] != '+' && argument[0] != '-') {
+    Include(token, argument);
   } else if (name.size() == 1) {
     // {$R+}: DirectiveName gives "r"; the body starts with the letter.
     const std::string_view text = token.text;

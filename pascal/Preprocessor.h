@@ -32,6 +32,12 @@ struct ActiveToken {
   TokenKind kind = TokenKind::Symbol;
   bool escaped = false;
   bool reserved = false;  // a reserved word (set by the parser as it takes the token)
+  /// A token of an include file (index into `includes`) carries the range of
+  /// the outermost {$i} directive in `begin`/`end`, and its own offsets in
+  /// that file here; -1 for a token of the text read.
+  std::int32_t file = -1;
+  std::uint32_t fileBegin = 0;
+  std::uint32_t fileEnd = 0;
 
   static ActiveToken From(const Token& t);
   /// As Token::Is; inline, as the reader asks it for many words per token.
@@ -69,13 +75,17 @@ class ActiveTokens {
   const ReadError& ErrorFor(const ReadError& e) const {
     return pending && e.where.offset >= pending->where.offset ? *pending : e;
   }
-  /// The unit's mode as its directives set it, into `unit`.
+  /// The unit's mode as its directives set it, and the include files they
+  /// brought in, into `unit`.
   void GiveModeTo(Unit& unit) const {
     unit.mode = mode;
     unit.modeName = modeName;
     unit.modeDirective = modeDirective;
     unit.modeSwitches = modeSwitches;
+    unit.includes = includes;
   }
+  /// The position of `offset` in include file `file` (see ActiveToken::file).
+  Position IncludePosition(std::int32_t file, std::uint32_t offset) const;
 
   Mode mode = Mode::Default;
   std::string modeName;
@@ -91,12 +101,19 @@ class ActiveTokens {
   /// Whether a macro was defined ({$define NAME := text}): its uses stand
   /// anywhere, so no place after it reads as the text alone says.
   bool definedMacros = false;
+  /// The include files followed (ReadOptions::findInclude), in the order met.
+  std::vector<IncludedFile> includes;
+  /// Whether an include directive was met with a finder set: a read from a
+  /// place after it cannot take the directives before it again alone.
+  bool metIncludes = false;
 
  private:
   struct State;
   void Directive(const Token& token);
   /// An {$if}, {$elseif}, {$else} or {$endif} form, followed; false for any other directive.
   bool Conditional(const Token& token, const std::string& name, std::string_view argument);
+  /// {$i NAME} / {$include NAME}: the file's tokens come next.
+  void Include(const Token& token, std::string_view argument);
   /// What any other directive of a branch read sets: defines, macros, the mode, switches.
   void Setting(const Token& token, const std::string& name, std::string_view argument);
   std::unique_ptr<State> state_;

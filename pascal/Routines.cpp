@@ -256,7 +256,17 @@ Routine Parser::ReadRoutine() {
   DepthGuard guard(*this);
   // The body's tokens are released as it is skipped: keep where it starts.
   const Position start = Pos(Peek().begin);
+  const std::int32_t file = Peek().file;
+  const std::uint32_t fileBegin = Peek().fileBegin;
   Routine r;
+  // Where an included routine stands in its own file, once it is read.
+  const auto placeInInclude = [&] {
+    if (file < 0) return;
+    r.include = file;
+    const ActiveToken& last = TokenAt(i_ - 1);
+    if (last.file == file)
+      r.inInclude = {source_.IncludePosition(file, fileBegin), source_.IncludePosition(file, last.fileEnd)};
+  };
   r.heading = ReadRoutineHeading(HeadingContext::UnitLevel);
   r.headingRange = r.heading.range;
   r.isForward = r.heading.Has("forward");
@@ -276,6 +286,7 @@ Routine Parser::ReadRoutine() {
   if (r.isForward || r.isExternal) {
     r.hasBody = false;
     r.range = r.heading.range;
+    placeInInclude();
     return r;
   }
   for (;;) {
@@ -294,6 +305,7 @@ Routine Parser::ReadRoutine() {
       r.endKeyword = SkipBlock(isAsm, r.beginKeyword->begin);
       Expect(";");
       r.range = {start, EndOfPrevious()};
+      placeInInclude();
       return r;
     } else {
       FailExpected("'begin'");

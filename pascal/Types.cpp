@@ -168,6 +168,7 @@ void Parser::ReadTypeDecl(UnitPart part, int enclosing, int section) {
   {
     TypeDecl& t = unit_.types[index];
     t.part = part;
+    t.include = Peek().file;
     t.enclosing = enclosing;
     t.section = section;
     t.isGeneric = Accept("generic");

@@ -37,7 +37,7 @@ Unit ReadWhole(std::string_view text, const ReadOptions& options, LineIndex line
     trail->checkpoints = std::move(checkpoints);
     trail->directives = std::move(source.directives);
     trail->lines = std::move(lines);
-    trail->usable = !source.definedMacros;
+    trail->usable = !source.definedMacros && !source.metIncludes;
   }
   return unit;
 }
