@@ -18,3 +18,5 @@ void TEditorBuffer::Write(const classtools::TLineEdit& edit) {
   for (classtools::TTextSplice& s : splices) writes.push_back({s.Offset, s.End, std::move(s.Text)});
   snapshot_.Write(writes);
 }
+
+std::string TEditorBuffer::FileName() const { return snapshot_.Chain.Module->FileName(); }

@@ -22,6 +22,8 @@ class TEditorBuffer {
   static std::optional<TEditorBuffer> OfActiveEditor();
 
   const std::string& Text() const { return snapshot_.Text; }
+  /// The file the buffer holds (its module's file name).
+  std::string FileName() const;
   /// The cursor's line, from 0; -1 when the view reports none.
   int CursorLine() const { return snapshot_.Cursor.LineIndex(); }
 

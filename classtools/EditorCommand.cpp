@@ -11,7 +11,7 @@ void RunEditorCommand(classtools::TCommand command, TUnitReads& reads) {
   std::optional<TEditorBuffer> buffer = TEditorBuffer::OfActiveEditor();
   if (!buffer) return;
   const std::string& text = buffer->Text();
-  const auto read = [&]() -> const classtools::TUnitSource& { return reads.Read(text); };
+  const auto read = [&]() -> const classtools::TUnitSource& { return reads.Read(text, buffer->FileName()); };
   classtools::TCommandResult result = classtools::RunCommand(command, read, buffer->CursorLine());
   if (result.Refused()) throw Exception(result.Refusal);
   buffer->Write(result.Edit);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "classtools/engine/ParsedUnitCache.h"
@@ -15,9 +16,9 @@
 
 class TUnitReads {
  public:
-  /// The unit of a buffer's whole text; raises pascal::ReadError when the
-  /// reader cannot follow it.
-  const classtools::TUnitSource& Read(std::string_view text) { return cache_.Read(text); }
+  /// The unit of a buffer's whole text, the file `fileName` (a path; "" for
+  /// none) holds; raises pascal::ReadError when the reader cannot follow it.
+  const classtools::TUnitSource& Read(std::string_view text, const std::string& fileName = {});
   /// The same for `lines`, the buffer's without their line ends, read as the
   /// buffer holds them: every line followed by CR LF.
   const classtools::TUnitSource& ReadLines(const TStrings& lines);

@@ -1,5 +1,6 @@
 #include "classtools/engine/Commands.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -60,6 +61,24 @@ TCommandResult Run(TCommand command, const TUnitSource& source, int line) {
   return RefusedResult(TRefusalKind::UnknownCommand, "Unknown command");
 }
 
+// A refusal when `result`'s edit would remove or replace a line of an
+// include directive whose file the read followed: what stands there is the
+// file's, not the unit's, text.
+TCommandResult KeepingIncludeDirectives(const TUnitSource& source, TCommandResult result) {
+  if (result.Refused()) return result;
+  for (const pascal::IncludedFile& file : source.Model().includes) {
+    if (file.parent >= 0 || file.path.empty()) continue;
+    for (const TLineReplacement& r : result.Edit) {
+      if (r.Removed == 0 || file.directive.end.line < r.First || file.directive.begin.line >= r.First + r.Removed)
+        continue;
+      return RefusedResult(TRefusalKind::Layout, "The change would rewrite " + LineName(file.directive.begin.line) +
+                                                     ", where the include file " + file.name +
+                                                     " stands: change that file itself");
+    }
+  }
+  return result;
+}
+
 // `run`'s result; a unit the reader cannot follow or cannot complete gives a Refusal.
 TCommandResult Guarded(const std::function<TCommandResult()>& run) {
   try {
@@ -87,7 +106,7 @@ TCommandResult RunCommand(TCommand command, const std::function<const TUnitSourc
     if (cursorLine < 0 || cursorLine >= source->LineCount())
       return RefusedResult(TRefusalKind::CursorOutside,
                            "The cursor is outside the unit (line " + std::to_string(cursorLine + 1) + ")");
-    return Run(command, *source, cursorLine);
+    return KeepingIncludeDirectives(*source, Run(command, *source, cursorLine));
   });
   if (!source) return result;
   // The line may stand in a branch that a define of an include file opens:
@@ -100,6 +119,11 @@ TCommandResult RunCommand(TCommand command, const std::function<const TUnitSourc
   std::set<std::string> assumed;
   const auto definesAround = [&](int first, int last) -> std::set<std::string> {
     if (!source->MayIncludeFiles()) return {};
+    // The include files were read: their defines are known, not assumed.
+    const std::vector<pascal::IncludedFile>& followed = source->Model().includes;
+    if (!followed.empty() && std::all_of(followed.begin(), followed.end(),
+                                         [](const pascal::IncludedFile& f) { return !f.path.empty(); }))
+      return {};
     try {
       return IncludedDefinesAround(source->Tokens(), first, last);
     } catch (const pascal::ReadError&) {

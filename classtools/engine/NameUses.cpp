@@ -177,6 +177,26 @@ struct TUseScan {
 
 }  // namespace
 
+// A use of `name` in the include files the unit brings in: any identifier of
+// that name, as their declarations are not told apart here; a file that does
+// not tokenize may hold one too.
+std::optional<TNameUse> UseInIncludedFiles(const TUnitSource& source, const std::string& name) {
+  for (const pascal::IncludedFile& file : source.Model().includes) {
+    if (file.path.empty()) continue;
+    const std::optional<std::string_view> text = SharedSourceFiles().TextOf(file.path);
+    if (!text) continue;
+    const std::string where = "in the include file " + file.name;
+    try {
+      for (const pascal::Token& t : pascal::Tokenize(*text))
+        if (t.kind == pascal::TokenKind::Identifier && pascal::SameName(t.Name(), name))
+          return TNameUse{where + " (its " + LineName(t.range.begin.line) + ")", file.directive.begin.line};
+    } catch (const pascal::ReadError&) {
+      return TNameUse{where + ", which may use it", file.directive.begin.line};
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<TNameUse> FindUse(const TUnitSource& source, const TUseQuery& query) {
   const pascal::Unit& unit = source.Model();
   TUseScan scan{source, unit, query, std::vector<bool>(unit.types.size(), false), {}, {}, 0};
@@ -185,6 +205,7 @@ std::optional<TNameUse> FindUse(const TUnitSource& source, const TUseQuery& quer
   scan.ScanDeclarations();
   scan.ScanInterfaces();
   scan.ScanCode();
+  if (!scan.Found) scan.Found = UseInIncludedFiles(source, query.Name);
   return scan.Found;
 }
 

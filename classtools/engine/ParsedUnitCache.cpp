@@ -2,8 +2,18 @@
 
 namespace classtools {
 
+void TParsedUnitCache::SetPlace(std::shared_ptr<const TSourcePlace> place) {
+  if (place == place_ || (place && place_ && *place == *place_)) return;
+  place_ = std::move(place);
+}
+
+bool TParsedUnitCache::KeptFits() const {
+  const bool samePlace = last_->place == place_ || (last_->place && place_ && *last_->place == *place_);
+  return samePlace && (!last_->source || last_->source->IncludesUnchanged());
+}
+
 const TUnitSource& TParsedUnitCache::Read(std::string_view text) {
-  if (last_ && *last_->text == text) return Answer();
+  if (last_ && *last_->text == text && KeptFits()) return Answer();
   return Keep(std::string(text));
 }
 
@@ -11,6 +21,7 @@ const TUnitSource& TParsedUnitCache::Keep(std::string text) {
   auto kept = std::make_unique<std::string>(std::move(text));
   ++reads_;
   std::optional<pascal::ReadError> refused;  // the edited text's, as a whole read gives it
+  if (last_ && !KeptFits()) last_.reset();
   if (last_ && last_->source) {
     try {
       if (last_->source->ReadEdited(*kept)) {
@@ -27,11 +38,12 @@ const TUnitSource& TParsedUnitCache::Keep(std::string text) {
   last_.reset();  // a failed read below leaves nothing cached
   auto entry = std::make_unique<TEntry>();
   entry->text = std::move(kept);
+  entry->place = place_;
   if (refused) {
     entry->error = std::move(refused);
   } else {
     try {
-      entry->source.emplace(*entry->text);
+      entry->source.emplace(*entry->text, pascal::ReadOptions{}, place_);
     } catch (const pascal::ReadError& e) {
       entry->error.emplace(e);
     }

@@ -35,7 +35,7 @@ class TParsedUnitCache {
   /// once per line when the text is the one kept, twice when it is not.
   template <class LineAt>
   const TUnitSource& ReadLines(std::size_t count, const LineAt& lineAt) {
-    if (Holds(count, lineAt)) return Answer();
+    if (Holds(count, lineAt) && KeptFits()) return Answer();
     std::size_t size = 0;
     for (std::size_t i = 0; i < count; ++i) size += std::string_view(lineAt(i)).size() + 2;
     // Reserved, then appended to: resizing would zero the whole text first.
@@ -44,6 +44,10 @@ class TParsedUnitCache {
     for (std::size_t i = 0; i < count; ++i) text.append(std::string_view(lineAt(i))).append("\r\n", 2);
     return Keep(std::move(text));
   }
+
+  /// Where the texts read from now on come from (null: no place): a text
+  /// kept from another place, or whose include files changed, is read again.
+  void SetPlace(std::shared_ptr<const TSourcePlace> place);
 
   /// How often a text was read (not found in the cache).
   std::size_t Reads() const { return reads_; }
@@ -55,6 +59,7 @@ class TParsedUnitCache {
  private:
   struct TEntry {
     std::unique_ptr<std::string> text;       // the source views it: never moved
+    std::shared_ptr<const TSourcePlace> place;
     std::optional<TUnitSource> source;
     std::optional<pascal::ReadError> error;
   };
@@ -76,10 +81,12 @@ class TParsedUnitCache {
     }
     return at == size;
   }
+  bool KeptFits() const;
   const TUnitSource& Keep(std::string text);
   const TUnitSource& Answer() const;
 
   std::unique_ptr<TEntry> last_;
+  std::shared_ptr<const TSourcePlace> place_;
   std::size_t reads_ = 0;
 };
 

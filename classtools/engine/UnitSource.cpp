@@ -19,6 +19,15 @@ int CountLines(std::string_view text, const pascal::LineIndex& lines) {
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 
+// The options of a read at `place`: include files followed when the text
+// may name one.
+pascal::ReadOptions OptionsAt(std::string_view text, const pascal::ReadOptions& options, const TSourcePlace* place) {
+  pascal::ReadOptions out = options;
+  if (place && !out.findInclude && MayIncludeFiles(text))
+    out.findInclude = SharedSourceFiles().FinderFor(place->file, place->paths);
+  return out;
+}
+
 }  // namespace
 
 std::string LowerCase(std::string_view s) {
@@ -28,13 +37,17 @@ std::string LowerCase(std::string_view s) {
   return out;
 }
 
-TUnitSource::TUnitSource(std::string_view text, const pascal::ReadOptions& options)
+TUnitSource::TUnitSource(std::string_view text, const pascal::ReadOptions& options,
+                         std::shared_ptr<const TSourcePlace> place)
     : text_(text),
-      options_(options),
+      place_(std::move(place)),
+      options_(OptionsAt(text, options, place_.get())),
       unit_(pascal::ReadUnit(text, options_, trail_)),
       lineCount_(CountLines(text, trail_.lines)) {}
 
 bool TUnitSource::ReadEdited(std::string_view text) {
+  // An edit that names an include file where none was: read it whole.
+  if (place_ && !options_.findInclude && classtools::MayIncludeFiles(text)) return false;
   if (!pascal::ReadEdited(unit_, trail_, text_, text, options_)) return false;
   text_ = text;
   lineCount_ = CountLines(text, trail_.lines);
@@ -109,6 +122,21 @@ const TBodyIndex& TUnitSource::Bodies() const {
 }
 
 TUnitSource::~TUnitSource() = default;
+
+const pascal::Unit* TUnitSource::UsedUnit(std::string_view name) const {
+  if (!place_) return nullptr;
+  for (const pascal::UsesClause& clause : unit_.uses)
+    for (const pascal::UsedUnit& used : clause.units)
+      if (pascal::SameName(used.name, name))
+        return SharedSourceFiles().FindUnit(used.name, used.inFile, place_->file, place_->paths);
+  return nullptr;
+}
+
+bool TUnitSource::IncludesUnchanged() const {
+  std::vector<std::string> paths;
+  for (const pascal::IncludedFile& f : unit_.includes) paths.push_back(f.path);
+  return paths.empty() || SharedSourceFiles().Unchanged(paths);
+}
 
 const TUnitStyle& TUnitSource::Style() const {
   if (!style_) style_ = std::make_unique<TUnitStyle>(TUnitStyle::Of(*this));

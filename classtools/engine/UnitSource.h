@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "classtools/engine/BodyIndex.h"
+#include "classtools/engine/SourceFiles.h"
 #include "pascal/Declarations.h"
 #include "pascal/EditedRead.h"
 #include "pascal/Reader.h"
@@ -17,10 +18,22 @@ namespace classtools {
 
 struct TUnitStyle;
 
+/// Where a unit's text comes from: its file (a path; empty when it has
+/// none) and where the files it names are looked for.
+struct TSourcePlace {
+  std::string file;
+  TSearchPaths paths;
+
+  friend bool operator==(const TSourcePlace&, const TSourcePlace&) = default;
+};
+
 class TUnitSource {
  public:
   /// Reads `text`; raises pascal::ReadError when the reader cannot follow it.
-  explicit TUnitSource(std::string_view text, const pascal::ReadOptions& options = {});
+  /// With a `place`, the include files the text names are followed (found
+  /// through SharedSourceFiles) and UsedUnit finds the units it uses.
+  explicit TUnitSource(std::string_view text, const pascal::ReadOptions& options = {},
+                       std::shared_ptr<const TSourcePlace> place = nullptr);
   /// Becomes the source of `text`, an edit of the text it was read from,
   /// reading again only the declarations the edit touches; `text` must
   /// outlive the source as the first one had to. Raises pascal::ReadError,
@@ -32,6 +45,14 @@ class TUnitSource {
   TUnitSource& operator=(const TUnitSource&) = delete;
 
   const pascal::Unit& Model() const { return unit_; }
+  /// Where the text comes from; null when the caller named no place.
+  const TSourcePlace* Place() const { return place_.get(); }
+  /// The model of the unit named `name` that this unit uses (found through
+  /// SharedSourceFiles, read once), or null when there is no place, no such
+  /// file or the reader cannot follow it. Valid while this source lives.
+  const pascal::Unit* UsedUnit(std::string_view name) const;
+  /// Whether every include file the read followed is as it was then.
+  bool IncludesUnchanged() const;
   std::string_view Text() const { return text_; }
   /// The lines of the text; a line end at the text's end starts no line.
   int LineCount() const { return lineCount_; }
@@ -74,6 +95,7 @@ class TUnitSource {
 
  private:
   std::string_view text_;
+  std::shared_ptr<const TSourcePlace> place_;
   pascal::ReadOptions options_;
   pascal::ReadTrail trail_;  // what the read of text_ keeps for reading an edit of it
   pascal::Unit unit_;

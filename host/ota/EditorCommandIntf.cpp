@@ -11,6 +11,7 @@ struct TStampedLines {
   const TStrings* Lines = nullptr;
   std::uint64_t Stamp = 0;
   bool Included = false;
+  std::string FileName;
 };
 
 TStampedLines& Stamped() {
@@ -47,8 +48,14 @@ bool EditorLinesInIncludeFile(const TStrings& lines) {
   return stamped.Lines == &lines && stamped.Included;
 }
 
-TEditorLinesStampScope::TEditorLinesStampScope(const TStrings& lines, std::uint64_t stamp, bool included) {
-  Stamped() = {&lines, stamp, included};
+std::string EditorLinesFileName(const TStrings& lines) {
+  const TStampedLines& stamped = Stamped();
+  return stamped.Lines == &lines ? stamped.FileName : std::string();
+}
+
+TEditorLinesStampScope::TEditorLinesStampScope(const TStrings& lines, std::uint64_t stamp, bool included,
+                                               std::string fileName) {
+  Stamped() = {&lines, stamp, included, std::move(fileName)};
 }
 
 TEditorLinesStampScope::~TEditorLinesStampScope() { Stamped() = {}; }

@@ -67,12 +67,18 @@ std::uint64_t NewEditorLinesStamp();
 /// False when the host says nothing about the lines.
 bool EditorLinesInIncludeFile(const TStrings& lines);
 
-/// Host side: while it lives, EditorLinesStamp(lines) answers `stamp` and
-/// EditorLinesInIncludeFile(lines) answers `included`. The host keeps `lines`
-/// unchanged meanwhile; scopes do not nest.
+/// The path of the file the host knows `lines` to be, so that a check can
+/// find the files it names beside it; "" when the host says nothing.
+std::string EditorLinesFileName(const TStrings& lines);
+
+/// Host side: while it lives, EditorLinesStamp(lines) answers `stamp`,
+/// EditorLinesInIncludeFile(lines) answers `included` and
+/// EditorLinesFileName(lines) `fileName`. The host keeps `lines` unchanged
+/// meanwhile; scopes do not nest.
 class TEditorLinesStampScope {
  public:
-  TEditorLinesStampScope(const TStrings& lines, std::uint64_t stamp, bool included = false);
+  TEditorLinesStampScope(const TStrings& lines, std::uint64_t stamp, bool included = false,
+                         std::string fileName = {});
   ~TEditorLinesStampScope();
   TEditorLinesStampScope(const TEditorLinesStampScope&) = delete;
   TEditorLinesStampScope& operator=(const TEditorLinesStampScope&) = delete;
