@@ -255,6 +255,8 @@ class Macros {
   explicit Macros(std::size_t textSize) : budget_(4 * textSize + 4096) {}
 
   bool Empty() const { return macros_.empty(); }
+  /// More text to read (an include file): its uses may expand as much.
+  void Grow(std::size_t textSize) { budget_ += 4 * textSize; }
   void Define(const std::string& upperName, std::string_view body) {
     std::vector<Token> tokens;
     try {
@@ -566,6 +568,7 @@ void ActiveTokens::Include(const Token& token, std::string_view argument) {
   s.includeLines.emplace_back(found ? found->text : std::string_view{});
   if (!found) return;
   if (found->text.size() >= 0xFFFFFFFFu) throw ReadError(token.range.begin, "include file too large");
+  s.macros.Grow(found->text.size());
   auto in = std::make_unique<OpenInclude>(found->text, static_cast<std::int32_t>(includes.size() - 1), token.range);
   in->lexer.SetNestedComments(modeName.empty() || ModeNestsComments(modeName));
   s.open.push_back(std::move(in));

@@ -2,6 +2,7 @@
 
 #include "classtools/engine/BodyHeading.h"
 #include "classtools/engine/BodyIndex.h"
+#include "classtools/engine/OtherUnits.h"
 #include "classtools/engine/TypeLookup.h"
 
 namespace classtools {
@@ -60,15 +61,15 @@ bool CallsInherited(const TUnitSource& source, std::size_t typeIndex, const pasc
   return heading.kind == pascal::RoutineKind::Destructor || UnitCallsSameInheritedConstructor(source, typeIndex, heading);
 }
 
-// The method of an ancestor declared in the unit that `heading` overrides:
-// the nearest one of that name with the same parameter types, else with as
-// many parameters; nullptr when the chain leaves the unit first.
-const pascal::Method* OverriddenInUnit(const pascal::Unit& unit, std::size_t typeIndex,
+// The method of an ancestor that `heading` overrides, in the unit or in the
+// units it uses: the nearest one of that name with the same parameter types,
+// else with as many parameters; nullptr when no ancestor at hand declares one.
+const pascal::Method* OverriddenMethod(const TUnitSource& source, std::size_t typeIndex,
                                        const pascal::RoutineHeading& heading) {
   const std::string key = ParameterKey(heading);
-  for (std::size_t ancestor : AncestorsInUnit(unit, typeIndex)) {
+  for (const TTypeAt& ancestor : AncestorsAcrossUnits(source, typeIndex, nullptr)) {
     const pascal::Method* sameCount = nullptr;
-    for (const pascal::Method& m : unit.types[ancestor].methods) {
+    for (const pascal::Method& m : ancestor.Type().methods) {
       if (!pascal::SameName(m.heading.Name(), heading.Name())) continue;
       if (ParameterKey(m.heading) == key) return &m;
       if (!sameCount && m.heading.params.size() == heading.params.size()) sameCount = &m;
@@ -80,12 +81,12 @@ const pascal::Method* OverriddenInUnit(const pascal::Unit& unit, std::size_t typ
 
 // The call of the overridden method that a new overriding body starts with:
 // `inherited Run(N);`, `Result := inherited Calc(A);`. Only where the unit
-// shows the ancestor's method and it has a body: an abstract one cannot be
-// called, and one declared elsewhere may be abstract.
+// or a unit it uses shows the ancestor's method and it has a body: an
+// abstract one cannot be called, and one not seen may be abstract.
 std::vector<std::string> InheritedCall(const TUnitSource& source, std::size_t typeIndex,
                                        const pascal::RoutineHeading& heading) {
   if (!heading.Has("override") || heading.nameParts.size() != 1) return {};
-  const pascal::Method* overridden = OverriddenInUnit(source.Model(), typeIndex, heading);
+  const pascal::Method* overridden = OverriddenMethod(source, typeIndex, heading);
   if (!overridden || overridden->heading.Has("abstract")) return {};
   std::string arguments;
   for (const pascal::ParameterGroup& g : heading.params)

@@ -127,7 +127,7 @@ struct TSourceFiles::TFile {
   TStamp stamp;
   std::string text;
   bool triedModel = false;
-  std::optional<pascal::Unit> model;
+  std::unique_ptr<pascal::Unit> model;
 };
 
 struct TSourceFiles::TIndex {
@@ -142,6 +142,8 @@ const TSourceFiles::TFile* TSourceFiles::Load(const std::string& path) {
   if (!stamp) return nullptr;
   auto& kept = files_[path];
   if (kept && kept->stamp == *stamp) return kept.get();
+  // What was handed out of the old file stays valid: a command may hold it.
+  if (kept) retired_.push_back(std::move(kept));
   auto file = std::make_unique<TFile>();
   file->stamp = *stamp;
   file->text = ReadFile(path);
@@ -239,8 +241,8 @@ pascal::IncludeFinder TSourceFiles::FinderFor(std::string unitFile, TSearchPaths
   };
 }
 
-const pascal::Unit* TSourceFiles::FindUnit(std::string_view name, std::string_view inFile, std::string_view fromFile,
-                                           const TSearchPaths& paths) {
+std::optional<TSourceFiles::TFoundUnit> TSourceFiles::FindUnit(std::string_view name, std::string_view inFile,
+                                                               std::string_view fromFile, const TSearchPaths& paths) {
   std::optional<std::string> path;
   if (!inFile.empty()) {
     std::string file(inFile);
@@ -251,9 +253,13 @@ const pascal::Unit* TSourceFiles::FindUnit(std::string_view name, std::string_vi
     folders.insert(folders.end(), paths.unitPath.begin(), paths.unitPath.end());
     path = Locate(Lower(name), folders, {".pp", ".pas", ".p"}, fromFile, paths);
   }
-  if (!path || reading_.count(*path)) return nullptr;
+  if (!path || reading_.count(*path)) return std::nullopt;
   const TFile* loaded = Load(*path);
-  if (!loaded) return nullptr;
+  if (!loaded) return std::nullopt;
+  const auto found = [&](const TFile& f) -> std::optional<TFoundUnit> {
+    if (!f.model) return std::nullopt;
+    return TFoundUnit{*path, f.model.get()};
+  };
   TFile& file = *files_[*path];
   if (file.triedModel) {
     // Kept only while every include file it read is as it was.
@@ -263,21 +269,21 @@ const pascal::Unit* TSourceFiles::FindUnit(std::string_view name, std::string_vi
       for (const pascal::IncludedFile& f : file.model->includes) included.push_back(f.path);
       current = Unchanged(included);
     }
-    if (current) return file.model ? &*file.model : nullptr;
+    if (current) return found(file);
   }
   file.triedModel = true;
-  file.model.reset();
+  if (file.model) retiredModels_.push_back(std::move(file.model));
   reading_.insert(*path);
   try {
     pascal::ReadOptions options;
     options.parallel = false;
     if (MayIncludeFiles(file.text)) options.findInclude = FinderFor(*path, paths);
-    file.model = pascal::ReadUnit(file.text, options);
+    file.model = std::make_unique<pascal::Unit>(pascal::ReadUnit(file.text, options));
   } catch (const pascal::ReadError&) {
   } catch (const pascal::ReadMemoryError&) {
   }
   reading_.erase(*path);
-  return file.model ? &*file.model : nullptr;
+  return found(file);
 }
 
 TSourceFiles& SharedSourceFiles() {

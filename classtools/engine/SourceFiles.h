@@ -50,11 +50,16 @@ class TSourceFiles {
   /// bound); the files found are named in the model's `includes`.
   pascal::IncludeFinder FinderFor(std::string unitFile, TSearchPaths paths);
 
-  /// The model of the unit `name` (`inFile`: the path of a `uses X in
-  /// 'file'` clause, as written, else empty) used by `fromFile`; nullptr when
-  /// no file is found or the reader cannot follow it.
-  const pascal::Unit* FindUnit(std::string_view name, std::string_view inFile, std::string_view fromFile,
-                               const TSearchPaths& paths);
+  /// A used unit as found: its file and the reader's model of it.
+  struct TFoundUnit {
+    std::string path;
+    const pascal::Unit* model = nullptr;
+  };
+  /// The unit `name` (`inFile`: the path of a `uses X in 'file'` clause, as
+  /// written, else empty) used by `fromFile`; nullopt when no file is found
+  /// or the reader cannot follow it. The model stays valid while this lives.
+  std::optional<TFoundUnit> FindUnit(std::string_view name, std::string_view inFile, std::string_view fromFile,
+                                     const TSearchPaths& paths);
 
   /// The text of the file at `path` as read here (read now when it was not,
   /// or changed since); nullopt when it cannot be read.
@@ -76,6 +81,10 @@ class TSourceFiles {
   std::map<std::string, std::unique_ptr<TFile>> files_;
   std::map<std::string, std::unique_ptr<TIndex>> indexes_;
   std::set<std::string> reading_;  // units being read now: a uses cycle ends there
+  // Files and models read again after a change: kept, as a command may still
+  // hold what they gave it.
+  std::vector<std::unique_ptr<TFile>> retired_;
+  std::vector<std::unique_ptr<pascal::Unit>> retiredModels_;
 };
 
 /// The files one process shares: every command of a package asks the same.

@@ -123,13 +123,11 @@ const TBodyIndex& TUnitSource::Bodies() const {
 
 TUnitSource::~TUnitSource() = default;
 
-const pascal::Unit* TUnitSource::UsedUnit(std::string_view name) const {
-  if (!place_) return nullptr;
-  for (const pascal::UsesClause& clause : unit_.uses)
-    for (const pascal::UsedUnit& used : clause.units)
-      if (pascal::SameName(used.name, name))
-        return SharedSourceFiles().FindUnit(used.name, used.inFile, place_->file, place_->paths);
-  return nullptr;
+std::optional<TSourceFiles::TFoundUnit> TUnitSource::UsedUnit(const pascal::UsedUnit& used,
+                                                               const std::string& fromFile) const {
+  if (!place_) return std::nullopt;
+  return SharedSourceFiles().FindUnit(used.name, used.inFile, fromFile.empty() ? place_->file : fromFile,
+                                      place_->paths);
 }
 
 bool TUnitSource::IncludesUnchanged() const {

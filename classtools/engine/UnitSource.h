@@ -47,10 +47,12 @@ class TUnitSource {
   const pascal::Unit& Model() const { return unit_; }
   /// Where the text comes from; null when the caller named no place.
   const TSourcePlace* Place() const { return place_.get(); }
-  /// The model of the unit named `name` that this unit uses (found through
-  /// SharedSourceFiles, read once), or null when there is no place, no such
-  /// file or the reader cannot follow it. Valid while this source lives.
-  const pascal::Unit* UsedUnit(std::string_view name) const;
+  /// The unit named `name` that the unit in file `fromFile` (this one's
+  /// when empty) uses, found through SharedSourceFiles and read once;
+  /// nullopt when there is no place, no such file or the reader cannot
+  /// follow it.
+  std::optional<TSourceFiles::TFoundUnit> UsedUnit(const pascal::UsedUnit& used,
+                                                   const std::string& fromFile = {}) const;
   /// Whether every include file the read followed is as it was then.
   bool IncludesUnchanged() const;
   std::string_view Text() const { return text_; }

@@ -2,7 +2,10 @@
 // cursor line holds the marker {@}; beside it <name>.expected.pas is the unit
 // after the command (the marker removed), or <name>.refusal holds a piece of
 // the refusal's message; <name>.note, when there, a piece of the note beside
-// the answer (without it the answer has no note). Every case also checks that the edit is minimal:
+// the answer (without it the answer has no note). A folder <name>.files
+// beside them holds the files the unit names (include files, used units):
+// the unit is read as if it stood there, with the installed Free Pascal
+// sources (when present) for the units it does not find there. Every case also checks that the edit is minimal:
 // only inserted or replaced lines, in ascending order, none unchanged.
 
 #include <gtest/gtest.h>
@@ -12,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "classtools/engine/Commands.h"
@@ -80,10 +85,32 @@ std::vector<fs::path> CaseFiles() {
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(CLASSTOOLS_CASES_DIR)) {
     const std::string name = entry.path().filename().string();
+    if (entry.path().parent_path().extension() == ".files") continue;  // a case's own files
     if (entry.path().extension() == ".pas" && name.find(".expected.") == std::string::npos) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+const char* const kFpcSources = "/usr/share/fpcsrc/3.2.2";
+
+fs::path FilesOf(const fs::path& file) {
+  fs::path files = file;
+  files.replace_extension(".files");
+  return files;
+}
+
+// The command on the case, read in its place when it has one.
+classtools::TCommandResult RunCase(const fs::path& file, TCommand command, const TCase& c) {
+  const fs::path files = FilesOf(file);
+  if (!fs::is_directory(files)) return classtools::RunCommand(command, c.Text, c.Line);
+  auto place = std::make_shared<classtools::TSourcePlace>();
+  place->file = (files / file.filename()).string();
+  if (fs::is_directory(kFpcSources)) place->paths.fpcSource = kFpcSources;
+  std::optional<classtools::TUnitSource> read;
+  return classtools::RunCommand(
+      command, [&]() -> const classtools::TUnitSource& { return read.emplace(c.Text, pascal::ReadOptions{}, place); },
+      c.Line);
 }
 
 }  // namespace
@@ -98,7 +125,7 @@ TEST(CaseTable, EveryCaseGivesItsExpectedTextOrRefusal) {
     ASSERT_TRUE(kCommands.count(command)) << "no such command folder";
     const TCase c = LoadCase(file);
     ASSERT_GE(c.Line, 0) << "no cursor marker " << kMarker;
-    const classtools::TCommandResult r = classtools::RunCommand(kCommands.at(command), c.Text, c.Line);
+    const classtools::TCommandResult r = RunCase(file, kCommands.at(command), c);
 
     fs::path expected = file;
     expected.replace_extension(".expected.pas");
@@ -158,14 +185,22 @@ TEST(CaseTable, EveryExpectedTextCompiles) {
     const std::string text = Read(expected);
     if (text.find("{ not for fpc }") != std::string::npos) continue;
     SCOPED_TRACE(expected.string());
-    // The file is named after its unit, as fpc wants.
+    // The file is named after its unit, as fpc wants; a case with files of
+    // its own compiles among them, in a folder of its own.
     const std::size_t at = text.find("unit ");
     ASSERT_NE(at, std::string::npos);
     const std::string unit = text.substr(at + 5, text.find(';', at) - at - 5);
-    std::ofstream(folder / (unit + ".pas"), std::ios::binary) << text;
-    const std::string command = "cd '" + folder.string() + "' && fpc -vw-n-h-i- '" + unit + ".pas' > fpc.log 2>&1";
+    fs::path into = folder;
+    if (fs::is_directory(FilesOf(file))) {
+      into = folder / file.stem();
+      fs::create_directories(into);
+      for (const auto& entry : fs::directory_iterator(FilesOf(file)))
+        if (entry.path().extension() != ".expected") fs::copy_file(entry.path(), into / entry.path().filename());
+    }
+    std::ofstream(into / (unit + ".pas"), std::ios::binary) << text;
+    const std::string command = "cd '" + into.string() + "' && fpc -vw-n-h-i- '" + unit + ".pas' > fpc.log 2>&1";
     const int status = std::system(command.c_str());
-    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(folder / "fpc.log");
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(into / "fpc.log");
   }
   std::error_code ec;
   fs::remove_all(folder, ec);

@@ -1,0 +1,111 @@
+#include "classtools/engine/OtherUnits.h"
+
+#include <algorithm>
+
+#include "pascal/Tokens.h"
+
+namespace classtools {
+
+namespace {
+
+// "specialize A.TList<T>" -> {"A", "TList"}.
+std::pair<std::string, std::string> QualifiedName(std::string text) {
+  if (text.rfind("specialize ", 0) == 0) text = text.substr(11);
+  text = text.substr(0, text.find('<'));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  const std::size_t dot = text.rfind('.');
+  if (dot == std::string::npos) return {"", text};
+  return {text.substr(0, dot), text.substr(dot + 1)};
+}
+
+// A declaration that an ancestor or an interface can be: one with a body
+// (not a forward one), outside any other type.
+std::optional<std::size_t> DeclaredIn(const pascal::Unit& unit, const std::string& name, bool interfaceOnly,
+                                      std::optional<pascal::TypeKind> kind, std::optional<std::size_t> besides) {
+  std::optional<std::size_t> found;
+  for (std::size_t i : unit.FindTypes(name)) {
+    const pascal::TypeDecl& t = unit.types[i];
+    if (t.enclosing >= 0 || t.isForward || !t.hasBody || (besides && i == *besides)) continue;
+    if (interfaceOnly && t.part != pascal::UnitPart::Interface) continue;
+    if (kind && t.kind != *kind) continue;
+    found = i;  // the last one, as the nearest declaration before its use
+  }
+  return found;
+}
+
+// The used units that `unit` shows: every clause of the unit being edited,
+// the interface's of another one.
+std::vector<const pascal::UsedUnit*> VisibleUses(const pascal::Unit& unit, bool own) {
+  std::vector<const pascal::UsedUnit*> out;
+  for (const pascal::UsesClause& clause : unit.uses) {
+    if (!own && clause.part == pascal::UnitPart::Implementation) continue;
+    for (const pascal::UsedUnit& used : clause.units) out.push_back(&used);
+  }
+  return out;
+}
+
+std::string LastPart(const std::string& dotted) {
+  const std::size_t dot = dotted.rfind('.');
+  return dot == std::string::npos ? dotted : dotted.substr(dot + 1);
+}
+
+}  // namespace
+
+std::optional<TTypeAt> FindTypeFrom(const TUnitSource& source, const TTypeAt& from, const std::string& name,
+                                    const std::string& qualifier, std::optional<pascal::TypeKind> kind) {
+  const pascal::Unit& unit = *from.Unit;
+  const bool own = from.InSource();
+  const bool qualifiedHere =
+      !qualifier.empty() && (pascal::SameName(qualifier, unit.name) || pascal::SameName(qualifier, LastPart(unit.name)));
+  if (qualifier.empty() || qualifiedHere)
+    if (const auto here = DeclaredIn(unit, name, !own, kind, std::nullopt))
+      return TTypeAt{&unit, *here, from.File};
+  std::vector<const pascal::UsedUnit*> uses = VisibleUses(unit, own);
+  for (auto it = uses.rbegin(); it != uses.rend(); ++it) {
+    const pascal::UsedUnit& used = **it;
+    if (!qualifier.empty() && !pascal::SameName(qualifier, used.name) && !pascal::SameName(qualifier, LastPart(used.name)))
+      continue;
+    const auto found = source.UsedUnit(used, from.File);
+    if (!found) continue;
+    if (const auto there = DeclaredIn(*found->model, name, true, kind, std::nullopt))
+      return TTypeAt{found->model, *there, found->path};
+  }
+  return std::nullopt;
+}
+
+std::vector<TTypeAt> AncestorsAcrossUnits(const TUnitSource& source, const TTypeAt& start, std::string* unseen) {
+  std::vector<TTypeAt> chain;
+  if (unseen) unseen->clear();
+  TTypeAt at = start;
+  // A chain is short; the bound ends a cycle that spans units.
+  for (int step = 0; step < 64; ++step) {
+    const pascal::TypeDecl& type = at.Type();
+    if (type.ancestors.empty()) break;
+    const auto [qualifier, name] = QualifiedName(type.ancestors.front());
+    // The type itself may be named alike in its own unit (`TFoo = class(Other.TFoo)`).
+    const pascal::Unit& unit = *at.Unit;
+    TTypeAt found;
+    if (qualifier.empty() || pascal::SameName(qualifier, unit.name))
+      if (const auto here = DeclaredIn(unit, name, !at.InSource(), type.kind, at.Index)) found = {&unit, *here, at.File};
+    if (!found.Unit)
+      if (const auto there = FindTypeFrom(source, at, name, qualifier, type.kind))
+        if (there->Unit != at.Unit || there->Index != at.Index) found = *there;
+    if (!found.Unit) {
+      if (unseen) *unseen = type.ancestors.front();
+      break;
+    }
+    const bool seen = std::any_of(chain.begin(), chain.end(), [&](const TTypeAt& t) {
+      return t.Unit == found.Unit && t.Index == found.Index;
+    });
+    if (seen || (found.Unit == start.Unit && found.Index == start.Index)) break;
+    chain.push_back(found);
+    at = found;
+  }
+  return chain;
+}
+
+std::vector<TTypeAt> AncestorsAcrossUnits(const TUnitSource& source, std::size_t typeIndex, std::string* unseen) {
+  return AncestorsAcrossUnits(source, TTypeAt{&source.Model(), typeIndex, {}}, unseen);
+}
+
+}  // namespace classtools
