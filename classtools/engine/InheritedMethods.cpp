@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "classtools/engine/BodyHeading.h"
 #include "classtools/engine/BodyIndex.h"
 #include "classtools/engine/BodyPlacement.h"
 #include "classtools/engine/MethodBody.h"
 #include "classtools/engine/NameClash.h"
+#include "classtools/engine/OtherUnits.h"
 #include "classtools/engine/TypeLayout.h"
 #include "classtools/engine/TypeLookup.h"
 #include "classtools/engine/UnitStyle.h"
@@ -104,29 +106,32 @@ TGenericArgs ArgsOf(const pascal::TypeDecl& type, const TTypeRef& ref, const TGe
   return args;
 }
 
-// One type of a chain, with what its generic parameters stand for.
+// One type of a chain (in the unit or a unit it uses), with what its
+// generic parameters stand for.
 struct TLink {
-  std::size_t Type = 0;
+  TTypeAt At;
   TGenericArgs Args;
+
+  const pascal::TypeDecl& Type() const { return At.Type(); }
 };
 
-// The ancestors of `start` that the unit declares, nearest first, and the
-// first one it names but does not declare (empty when the chain ends here).
+// The ancestors of `start` that the unit or the units it uses declare,
+// nearest first, and the first one that none of them declares (empty when
+// the chain ends in a type without ancestor).
 struct TChain {
   std::vector<TLink> Links;
   std::string Unseen;  // the ancestor's text as written
 };
 
-TChain ChainOf(const pascal::Unit& unit, const TLink& start) {
+TChain ChainOf(const TUnitSource& source, const TLink& start) {
   TChain chain;
-  const TLink* at = &start;
-  for (std::size_t next : AncestorsInUnit(unit, start.Type)) {
-    const TTypeRef ref = ParseTypeRef(unit.types[at->Type].ancestors.front());
-    chain.Links.push_back({next, ArgsOf(unit.types[next], ref, at->Args)});
-    at = &chain.Links.back();
+  for (const TTypeAt& next : AncestorsAcrossUnits(source, start.At, &chain.Unseen)) {
+    // The arguments the type before it gives it, in that type's terms.
+    const TLink& from = chain.Links.empty() ? start : chain.Links.back();
+    const TTypeRef ref = ParseTypeRef(from.Type().ancestors.front());
+    TLink link{next, ArgsOf(next.Type(), ref, from.Args)};
+    chain.Links.push_back(std::move(link));
   }
-  const pascal::TypeDecl& last = unit.types[at->Type];
-  if (!last.ancestors.empty()) chain.Unseen = last.ancestors.front();
   return chain;
 }
 
@@ -190,6 +195,24 @@ TGenericArgs RenamedParameters(const TUnitSource& source, std::size_t classIndex
   return args;
 }
 
+// "class function Run(const A: Integer = 0): Boolean;": a heading as a
+// declaration writes it, without directives.
+std::string DeclarationText(const pascal::RoutineHeading& heading) {
+  std::string out = std::string(heading.isClass ? "class " : "") + RoutineKindWord(heading.kind) + " " +
+                    EscapedName(heading.Name());
+  std::string params;
+  for (const pascal::ParameterGroup& g : heading.params) {
+    if (!params.empty()) params += "; ";
+    params += ParamModifierWord(g.modifier);
+    for (std::size_t i = 0; i < g.names.size(); ++i) params += (i ? ", " : "") + EscapedName(g.names[i]);
+    if (!g.type.empty()) params += ": " + g.type;
+    if (!g.defaultValue.empty()) params += " = " + g.defaultValue;
+  }
+  if (!params.empty() || heading.hasParamList) out += "(" + params + ")";
+  if (!heading.resultType.empty()) out += ": " + heading.resultType;
+  return out + ";";
+}
+
 TNewMethod Inherit(const TUnitSource& source, std::size_t classIndex, const pascal::TypeDecl& owner,
                    const pascal::Method& method, TGenericArgs args, const std::string& overriding,
                    pascal::Visibility visibility) {
@@ -199,12 +222,18 @@ TNewMethod Inherit(const TUnitSource& source, std::size_t classIndex, const pasc
   for (pascal::ParameterGroup& g : out.Heading.params) g.type = Substituted(g.type, args);
   out.Heading.resultType = Substituted(out.Heading.resultType, args);
   out.Heading.directives.clear();
-  // The heading's text up to its directives, its types replaced.
-  pascal::Range head = method.heading.range;
-  if (!method.heading.directives.empty()) head.end = method.heading.directives.front().range.begin;
-  std::vector<const pascal::Token*> tokens = source.CodeTokensIn(head);
-  while (!tokens.empty() && tokens.back()->Is(";")) tokens.pop_back();
-  out.Declaration = Joined(tokens, args) + ";";
+  const std::vector<pascal::TypeDecl>& own = source.Model().types;
+  if (&owner >= own.data() && &owner < own.data() + own.size()) {
+    // The heading's text up to its directives, its types replaced.
+    pascal::Range head = method.heading.range;
+    if (!method.heading.directives.empty()) head.end = method.heading.directives.front().range.begin;
+    std::vector<const pascal::Token*> tokens = source.CodeTokensIn(head);
+    while (!tokens.empty() && tokens.back()->Is(";")) tokens.pop_back();
+    out.Declaration = Joined(tokens, args) + ";";
+  } else {
+    // Declared in another unit, whose text is not at hand: written from the model.
+    out.Declaration = DeclarationText(out.Heading);
+  }
   for (const pascal::RoutineDirective& d : method.heading.directives) {
     if (!KeptDirective(d.name)) continue;
     out.Heading.directives.push_back({d.name, "", {}});
@@ -444,7 +473,7 @@ TCommandResult OverrideAbstractMethods(const TUnitSource& source, int line) {
   if (type.kind != pascal::TypeKind::Class && type.kind != pascal::TypeKind::Object)
     return RefusedResult(TRefusalKind::Unsupported, type.name + " (" + LineName(type.range.begin.line) +
                                                         ") is not a class or object: it has no ancestors to override");
-  const TChain chain = ChainOf(unit, {*typeIndex, {}});
+  const TChain chain = ChainOf(source, {{&unit, *typeIndex, {}}, {}});
   // An object redeclares a virtual method `virtual`; a class says `override`.
   const std::string overriding = type.kind == pascal::TypeKind::Object ? "virtual" : "override";
   // Nearest ancestor first: a method that a nearer type declares (the class
@@ -452,7 +481,7 @@ TCommandResult OverrideAbstractMethods(const TUnitSource& source, int line) {
   std::vector<const pascal::TypeDecl*> nearer{&type};
   std::vector<std::vector<TNewMethod>> byAncestor;
   for (const TLink& link : chain.Links) {
-    const pascal::TypeDecl& ancestor = unit.types[link.Type];
+    const pascal::TypeDecl& ancestor = link.Type();
     std::vector<TNewMethod>& found = byAncestor.emplace_back();
     for (const pascal::Method* m : MethodsInOrder(ancestor)) {
       if (!m->heading.Has("abstract") || m->heading.nameParts.size() != 1) continue;
@@ -487,7 +516,7 @@ TCommandResult ImplementInterfaces(const TUnitSource& source, int line) {
                                                         ") is not a class: it implements no interfaces");
   // The class and its ancestor classes here: what they declare is implemented.
   std::vector<const pascal::TypeDecl*> classes{&type};
-  for (std::size_t a : AncestorsInUnit(unit, *typeIndex)) classes.push_back(&unit.types[a]);
+  for (const TTypeAt& a : AncestorsAcrossUnits(source, *typeIndex, nullptr)) classes.push_back(&a.Type());
   const std::vector<std::pair<std::string, std::string>> resolved = ResolvedMethods(source, type);
   const auto isResolved = [&](const std::string& iface, const std::string& method) {
     return std::any_of(resolved.begin(), resolved.end(), [&](const auto& r) {
@@ -499,25 +528,29 @@ TCommandResult ImplementInterfaces(const TUnitSource& source, int line) {
   std::vector<std::string> notes;
   for (std::size_t i = 0; i < type.ancestors.size(); ++i) {
     const TTypeRef ref = ParseTypeRef(type.ancestors[i]);
-    std::optional<std::size_t> iface;
+    std::optional<TTypeAt> iface;
     for (std::size_t candidate : unit.FindTypes(ref.Name)) {
       const pascal::TypeDecl& t = unit.types[candidate];
-      if (t.kind == pascal::TypeKind::Interface && t.hasBody && !t.isForward) iface = candidate;
+      if (t.kind == pascal::TypeKind::Interface && t.hasBody && !t.isForward) iface = TTypeAt{&unit, candidate, {}};
     }
+    const bool classHere = !unit.FindTypes(ref.Name).empty();
+    if (!iface && !classHere)
+      iface = FindTypeFrom(source, TTypeAt{&unit, *typeIndex, {}}, ref.Name, ref.Unit, pascal::TypeKind::Interface);
     if (!iface) {
       // The first name may be the ancestor class; a name of the I... form is taken for an interface.
       const bool looksInterface = LooksLikeInterface(ref.Name);
-      const bool classHere = !unit.FindTypes(ref.Name).empty();
-      if ((i > 0 || looksInterface) && !classHere && !(IsInterfaceBase(ref.Name) && hasAncestorClass))
+      const bool classSeen =
+          classHere || FindTypeFrom(source, TTypeAt{&unit, *typeIndex, {}}, ref.Name, ref.Unit, std::nullopt);
+      if ((i > 0 || looksInterface) && !classSeen && !(IsInterfaceBase(ref.Name) && hasAncestorClass))
         notes.push_back(UnseenNote(unit, type.ancestors[i], "its methods"));
       continue;
     }
-    const TLink start{*iface, ArgsOf(unit.types[*iface], ref, {})};
-    TChain chain = ChainOf(unit, start);
+    const TLink start{*iface, ArgsOf(iface->Type(), ref, {})};
+    TChain chain = ChainOf(source, start);
     chain.Links.insert(chain.Links.begin(), start);
     // The interface's own methods after its ancestors'.
     for (auto link = chain.Links.rbegin(); link != chain.Links.rend(); ++link) {
-      const pascal::TypeDecl& owner = unit.types[link->Type];
+      const pascal::TypeDecl& owner = link->Type();
       for (const pascal::Method* m : MethodsInOrder(owner)) {
         TNewMethod method = Inherit(source, *typeIndex, owner, *m, link->Args, "", pascal::Visibility::Public);
         const bool done = isResolved(ref.Name, m->heading.Name()) ||
