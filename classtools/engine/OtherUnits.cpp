@@ -104,6 +104,29 @@ std::vector<TTypeAt> AncestorsAcrossUnits(const TUnitSource& source, const TType
   return chain;
 }
 
+bool InheritedFromElsewhere(const TUnitSource& source, std::size_t typeIndex, const std::string& name) {
+  if (!source.Place()) return false;
+  const auto named = [&](const std::string& n) { return pascal::SameName(n, name); };
+  for (const TTypeAt& at : AncestorsAcrossUnits(source, typeIndex, nullptr)) {
+    if (at.InSource()) continue;
+    const pascal::TypeDecl& t = at.Type();
+    // Another unit's private members are not seen from this one.
+    const auto seen = [&](int section) {
+      const pascal::Visibility v = t.sections[static_cast<std::size_t>(section)].visibility;
+      return v != pascal::Visibility::Private && v != pascal::Visibility::StrictPrivate;
+    };
+    for (const pascal::Field& f : t.fields)
+      if (seen(f.section) && std::any_of(f.names.begin(), f.names.end(), named)) return true;
+    for (const pascal::Method& m : t.methods)
+      if (seen(m.section) && named(m.heading.Name())) return true;
+    for (const pascal::Property& p : t.properties)
+      if (seen(p.section) && named(p.name)) return true;
+    for (const pascal::Constant& c : t.constants)
+      if (seen(c.section) && named(c.name)) return true;
+  }
+  return false;
+}
+
 std::vector<TTypeAt> AncestorsAcrossUnits(const TUnitSource& source, std::size_t typeIndex, std::string* unseen) {
   return AncestorsAcrossUnits(source, TTypeAt{&source.Model(), typeIndex, {}}, unseen);
 }

@@ -36,6 +36,10 @@ std::optional<TTypeAt> FindTypeFrom(const TUnitSource& source, const TTypeAt& fr
 /// declares (empty when the chain ends in a type with no ancestor).
 std::vector<TTypeAt> AncestorsAcrossUnits(const TUnitSource& source, std::size_t typeIndex, std::string* unseen);
 
+/// Whether an ancestor of type `typeIndex` that another unit declares has a
+/// member (field, method, property, constant) named `name`.
+bool InheritedFromElsewhere(const TUnitSource& source, std::size_t typeIndex, const std::string& name);
+
 /// The same from any type of the chain.
 std::vector<TTypeAt> AncestorsAcrossUnits(const TUnitSource& source, const TTypeAt& start, std::string* unseen);
 

@@ -7,6 +7,7 @@
 #include "classtools/engine/AccessorConvention.h"
 #include "classtools/engine/BodyHeading.h"
 #include "classtools/engine/NameClash.h"
+#include "classtools/engine/OtherUnits.h"
 #include "classtools/engine/TypeLayout.h"
 #include "classtools/engine/TypeLookup.h"
 #include "classtools/engine/UnitStyle.h"
@@ -111,6 +112,7 @@ class TMemberCompletion {
 
   bool Declared(std::string_view name) const {
     if (FindMember(unit_, typeIndex_, std::string(name))) return true;
+    if (InheritedFromElsewhere(source_, typeIndex_, std::string(name))) return true;
     return std::any_of(taken_.begin(), taken_.end(), [&](const std::string& t) { return pascal::SameName(t, name); });
   }
 
@@ -221,7 +223,8 @@ class TMemberCompletion {
     std::vector<pascal::ParameterGroup> params = IndexParams(p);
     std::string value = Convention().Param(p.name);
     for (const std::string& candidate : {value, std::string("AValue"), std::string("NewValue"), std::string("Value")}) {
-      if (!FindMember(unit_, typeIndex_, candidate) && !pascal::SameName(candidate, p.name) &&
+      if (!FindMember(unit_, typeIndex_, candidate) && !InheritedFromElsewhere(source_, typeIndex_, candidate) &&
+          !pascal::SameName(candidate, p.name) &&
           !IsIndexName(params, candidate)) {
         value = candidate;
         break;
@@ -275,6 +278,17 @@ class TMemberCompletion {
     const std::vector<std::size_t> chain = AncestorsInUnit(unit_, typeIndex_);
     const pascal::TypeDecl& last = chain.empty() ? type_ : unit_.types[chain.back()];
     if (last.ancestors.empty() || pascal::SameName(last.ancestors.front(), "TObject")) return "public";
+    // Where the used units show the chain, published only below TPersistent.
+    if (source_.Place()) {
+      std::string unseen;
+      const std::vector<TTypeAt> across = AncestorsAcrossUnits(source_, typeIndex_, &unseen);
+      if (unseen.empty() && !across.empty()) {
+        const bool persistent = std::any_of(across.begin(), across.end(), [](const TTypeAt& t) {
+          return pascal::SameName(t.Type().name, "TPersistent");
+        });
+        return persistent ? "published" : "public";
+      }
+    }
     return "published";
   }
 

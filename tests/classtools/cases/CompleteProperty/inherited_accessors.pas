@@ -1,0 +1,19 @@
+unit inherited_accessors;
+
+{$mode objfpc}{$H+}
+
+interface
+
+uses
+  Widgets;
+
+type
+  TPanel = class(TWidget)
+  public
+    property Width: Integer read FWidth write SetWidth;{@}
+    property Height: Integer read GetHeight write SetHeight;
+  end;
+
+implementation
+
+end.
