@@ -7,6 +7,7 @@
 #include "classtools/engine/BodyPlacement.h"
 #include "classtools/engine/MethodBody.h"
 #include "classtools/engine/MethodPairs.h"
+#include "classtools/engine/OtherUnits.h"
 #include "classtools/engine/PropertyCompletion.h"
 #include "classtools/engine/UnitCompletion.h"
 #include "classtools/engine/TypeLookup.h"
@@ -22,6 +23,24 @@ struct TLeftAlone {
   std::vector<std::string> Sentences;
   std::vector<const pascal::Routine*> Named;  // bodies a sentence names
 };
+
+// Whether a new body of `heading` would call the method it overrides if the
+// ancestor declaring it were seen.
+bool WouldCallInherited(const pascal::RoutineHeading& heading) {
+  return heading.Has("override") && heading.nameParts.size() == 1 && heading.kind != pascal::RoutineKind::Constructor &&
+         heading.kind != pascal::RoutineKind::Destructor;
+}
+
+// The sentence on an override's new body without its inherited call because
+// the ancestor is not seen; empty when it is.
+std::string UnseenOverrideNote(const TUnitSource& source, std::size_t typeIndex, const std::string& method) {
+  const std::string unseen = UnseenAncestor(source, typeIndex);
+  if (unseen.empty()) return {};
+  return unseen + ": the new " + (method.find(' ') == std::string::npos && method.find(',') == std::string::npos
+                                      ? "body of " + method + " calls"
+                                      : "bodies of " + method + " call") +
+         " no inherited method";
+}
 
 // Whether method `m` of type `typeIndex` is left without a new body: a body
 // of its name that no declaration takes is there, most likely its own with
@@ -62,13 +81,23 @@ std::vector<TPlannedBody> PlanType(const TUnitSource& source, const TUnitStyle& 
                                    std::size_t typeIndex, const pascal::Method* wanted, TLeftAlone* left) {
   const pascal::Unit& unit = source.Model();
   std::vector<TPlannedBody> plan;
+  std::vector<std::string> overrides;  // new bodies of overrides
   for (const pascal::Method* m : MethodsInOrder(unit.types[typeIndex])) {
     TPlannedBody entry;
     entry.Existing = bodies.Find(typeIndex, m->heading);
     if (!entry.Existing && (!wanted || wanted == m) && NeedsBody(unit, typeIndex, m->heading) &&
-        !(left && StalePairing(source, typeIndex, *m, *left)))
+        !(left && StalePairing(source, typeIndex, *m, *left))) {
       entry.NewLines = NewMethodBody(source, style, typeIndex, m->heading);
+      if (WouldCallInherited(m->heading)) overrides.push_back(m->heading.Name());
+    }
     plan.push_back(std::move(entry));
+  }
+  if (left && !overrides.empty()) {
+    std::string names;
+    for (std::size_t i = 0; i < overrides.size(); ++i)
+      names += (i == 0 ? "" : i + 1 == overrides.size() ? " and " : ", ") + overrides[i];
+    const std::string note = UnseenOverrideNote(source, typeIndex, names);
+    if (!note.empty()) left->Sentences.push_back(note);
   }
   return plan;
 }
@@ -115,6 +144,9 @@ TCommandResult CompleteMethod(const TUnitSource& source, int line) {
   TInsertions out;
   PlaceBodies(source, style, PlanType(source, style, bodies, typeIndex, &method, nullptr), FirstBodyLine(unit, typeIndex),
               out);
+  if (WouldCallInherited(method.heading))
+    if (std::string note = UnseenOverrideNote(source, typeIndex, method.heading.Name()); !note.empty())
+      return NotedResult(out.Edit(), note + ".");
   return EditResult(out.Edit());
 }
 

@@ -127,6 +127,24 @@ bool InheritedFromElsewhere(const TUnitSource& source, std::size_t typeIndex, co
   return false;
 }
 
+std::string UnseenAncestor(const TUnitSource& source, std::size_t typeIndex) {
+  if (!source.Place()) return {};
+  std::string unseen;
+  const std::vector<TTypeAt> chain = AncestorsAcrossUnits(source, typeIndex, &unseen);
+  if (unseen.empty()) return {};
+  const auto [qualifier, name] = QualifiedName(unseen);
+  if (pascal::SameName(name, "TObject") || pascal::SameName(name, "IInterface") || pascal::SameName(name, "IUnknown"))
+    return {};
+  const TTypeAt& last = chain.empty() ? TTypeAt{&source.Model(), typeIndex, {}} : chain.back();
+  std::string seen, missing;
+  for (const pascal::UsedUnit* used : VisibleUses(*last.Unit, last.InSource()))
+    (source.UsedUnit(*used, last.File) ? seen : missing) += std::string(", ") + used->name;
+  std::string out = name + ", an ancestor of " + source.Model().types[typeIndex].name + ", is declared in none of " +
+                    (seen.empty() ? std::string("the units at hand") : "the units read (" + seen.substr(2) + ")");
+  if (!missing.empty()) out += "; not found: " + missing.substr(2);
+  return out;
+}
+
 std::vector<TTypeAt> AncestorsAcrossUnits(const TUnitSource& source, std::size_t typeIndex, std::string* unseen) {
   return AncestorsAcrossUnits(source, TTypeAt{&source.Model(), typeIndex, {}}, unseen);
 }

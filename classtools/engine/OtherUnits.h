@@ -40,6 +40,13 @@ std::vector<TTypeAt> AncestorsAcrossUnits(const TUnitSource& source, std::size_t
 /// member (field, method, property, constant) named `name`.
 bool InheritedFromElsewhere(const TUnitSource& source, std::size_t typeIndex, const std::string& name);
 
+/// Where the chain of type `typeIndex` leaves what the unit and the units
+/// it reaches declare (TObject aside, which every class reaches): "TBase,
+/// an ancestor of TFoo, is declared in none of the units read (Classes);
+/// not found: Mine"; empty when the chain is seen to its end or the source
+/// has no place to look from.
+std::string UnseenAncestor(const TUnitSource& source, std::size_t typeIndex);
+
 /// The same from any type of the chain.
 std::vector<TTypeAt> AncestorsAcrossUnits(const TUnitSource& source, const TTypeAt& start, std::string* unseen);
 

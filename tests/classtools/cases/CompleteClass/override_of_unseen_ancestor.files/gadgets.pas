@@ -1,0 +1,11 @@
+unit Gadgets;
+
+interface
+
+type
+  TKnob = class
+  end;
+
+implementation
+
+end.
