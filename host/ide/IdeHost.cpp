@@ -292,7 +292,11 @@ void TIdeHost::SaveFiles(const std::vector<std::string>& paths, std::vector<std:
   written.clear();
   std::vector<TModulePtr> held;
   std::vector<TModuleData*> modules;
-  for (const std::string& path : paths) modules.push_back(held.emplace_back(OpenModule(ws, path)).get());
+  for (const std::string& path : paths) {
+    TModulePtr module = OpenModule(ws, path);
+    // A file named twice is saved once.
+    if (std::find(held.begin(), held.end(), module) == held.end()) modules.push_back(held.emplace_back(module).get());
+  }
   std::vector<TModuleData*> saved;
   auto names = [&] {
     for (const TModuleData* m : saved) written.push_back(m->FileName);
