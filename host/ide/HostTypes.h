@@ -47,6 +47,9 @@ struct TClickResult {
   /// order their modules were opened: files open before it, and those it
   /// opened from disk (TIToolServices::OpenModule); not a module it created.
   std::vector<std::string> ChangedFiles;
+  /// Full names of the files the click read from disk into new modules
+  /// (TIToolServices::OpenModule, OpenFile), changed or not, in that order.
+  std::vector<std::string> OpenedFiles;
 };
 
 /// A registered expert as the host learned it at registration.

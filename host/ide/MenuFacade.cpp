@@ -23,17 +23,17 @@ std::vector<TBufferVersion> BufferVersions(const TWorkspace& ws) {
   return versions;
 }
 
-// The files of `before`'s buffers whose text changed since, and of buffers
-// read from disk since.
-std::vector<std::string> ChangedFiles(const TWorkspace& ws, const std::vector<TBufferVersion>& before) {
-  std::vector<std::string> changed;
+// The files of `before`'s buffers whose text changed since, and those read
+// from disk since (changed or not).
+void FindChangedFiles(const TWorkspace& ws, const std::vector<TBufferVersion>& before, TClickResult& result) {
   for (const auto& m : ws.Modules()) {
     if (!m->Buffer) continue;
     const auto was = std::find_if(before.begin(), before.end(), [&](const TBufferVersion& v) { return v.Module == m; });
-    if (was != before.end() ? was->Version != m->Buffer->Version() : m->Disk.Known && m->Buffer->Version() != 0)
-      changed.push_back(m->FileName);
+    const bool opened = was == before.end() && m->Disk.Known;
+    if (opened) result.OpenedFiles.push_back(m->FileName);
+    if (was != before.end() ? was->Version != m->Buffer->Version() : opened && m->Buffer->Version() != 0)
+      result.ChangedFiles.push_back(m->FileName);
   }
-  return changed;
 }
 
 // A command's edits in every buffer are one undo step (TWorkspace's edit
@@ -121,6 +121,6 @@ TClickResult TIdeHost::Click(const std::string& spec) {
   // The package told the host during the click whether a handler ran; the
   // handler may have released the node, which the held interface keeps.
   result.Unhandled = RunsNothing(*node);
-  result.ChangedFiles = ChangedFiles(*ws, before);
+  FindChangedFiles(*ws, before, result);
   return result;
 }
