@@ -211,7 +211,7 @@ void TEditBuffer::Apply(int start, int end, std::string_view with) {
   ++version_;
 }
 
-void TEditBuffer::Replace(int start, int end, std::string&& with, bool undoable) {
+void TEditBuffer::Replace(int start, int end, std::string&& with, bool undoable, std::uint64_t group) {
   assert(0 <= start && start <= end && end <= Size());
   const std::string_view old = std::string_view(text_).substr(start, end - start);
   // Only the changed middle is replaced and kept for undo: a command that
@@ -233,15 +233,15 @@ void TEditBuffer::Replace(int start, int end, std::string&& with, bool undoable)
       with = with.substr(prefix, middle);
     }
   }
-  TStep step{{}, stateId_, nextStateId_++};
+  TStep step{{}, stateId_, nextStateId_++, group};
   step.Changes.push_back(
       {from, text_.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)), std::move(with)});
   Apply(from, to, step.Changes.front().Inserted);
   Record(std::move(step), undoable);
 }
 
-void TEditBuffer::Replace(std::vector<THunk>&& hunks, bool undoable) {
-  TStep step{{}, stateId_, 0};
+void TEditBuffer::Replace(std::vector<THunk>&& hunks, bool undoable, std::uint64_t group) {
+  TStep step{{}, stateId_, 0, group};
   step.Changes.reserve(hunks.size());
   for (THunk& hunk : hunks) {
     assert(0 <= hunk.Start && hunk.Start <= hunk.End && hunk.End <= Size());
@@ -298,4 +298,21 @@ bool TEditBuffer::Redo() {
   stateId_ = step.StateAfter;
   undo_.push_back(std::move(step));
   return true;
+}
+
+namespace {
+template <class Steps>
+bool Holds(const Steps& steps, std::uint64_t group) {
+  return group != 0 && std::any_of(steps.begin(), steps.end(), [group](const auto& s) { return s.Group == group; });
+}
+}  // namespace
+
+bool TEditBuffer::UndoHolds(std::uint64_t group) const { return Holds(undo_, group); }
+bool TEditBuffer::RedoHolds(std::uint64_t group) const { return Holds(redo_, group); }
+
+void TEditBuffer::Ungroup(std::uint64_t group) {
+  if (group == 0) return;
+  for (auto* steps : {&undo_, &redo_})
+    for (TStep& step : *steps)
+      if (step.Group == group) step.Group = 0;
 }

@@ -61,9 +61,10 @@ class TEditBuffer {
   /// history. Nothing happens when the text would not change. The part of the
   /// range that `with` leaves as it is (a common prefix and suffix) is not
   /// touched, so the undo step holds only the changed middle; undo and redo
-  /// restore the whole text exactly.
+  /// restore the whole text exactly. An undoable step carries `group` (0:
+  /// none), which ties it to the steps of other buffers that one command made.
   /// Precondition: 0 <= start <= end <= Size().
-  void Replace(int start, int end, std::string&& with, bool undoable);
+  void Replace(int start, int end, std::string&& with, bool undoable, std::uint64_t group = 0);
 
   /// [Start, End) of the text becomes With.
   struct THunk {
@@ -75,13 +76,23 @@ class TEditBuffer {
   /// The ranges are offsets in the text before the step, ascending and apart
   /// (one may end where the next starts). Hunks that change nothing are
   /// dropped; nothing happens when none is left.
-  void Replace(std::vector<THunk>&& hunks, bool undoable);
+  void Replace(std::vector<THunk>&& hunks, bool undoable, std::uint64_t group = 0);
 
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
   /// Restores the text exactly as it was before / after the step.
   bool Undo();
   bool Redo();
+
+  /// The group of the step that Undo / Redo would undo or redo; 0 for none
+  /// or a step of no group.
+  std::uint64_t UndoGroup() const { return undo_.empty() ? 0 : undo_.back().Group; }
+  std::uint64_t RedoGroup() const { return redo_.empty() ? 0 : redo_.back().Group; }
+  /// Whether a step of `group` is in the undo / redo history.
+  bool UndoHolds(std::uint64_t group) const;
+  bool RedoHolds(std::uint64_t group) const;
+  /// The steps of `group` become steps of no group.
+  void Ungroup(std::uint64_t group);
 
   /// Changes with every change of the text (edits, undo, redo).
   std::uint64_t Version() const { return version_; }
@@ -106,6 +117,7 @@ class TEditBuffer {
   struct TStep {
     std::vector<TChange> Changes;
     std::uint64_t StateBefore, StateAfter;
+    std::uint64_t Group = 0;
   };
   void Record(TStep&& step, bool undoable);
   static constexpr std::uint64_t kNoState = ~std::uint64_t{0};

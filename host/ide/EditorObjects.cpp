@@ -140,11 +140,11 @@ class TIdeEditWriter : public TIEditWriter, private TModuleLink {
     if (failed_ || firstChange_ < 0 || !b || b->Version() != version_) return;
     const int start = firstChange_ + static_cast<int>(sharedStart_), end = pos_ - static_cast<int>(sharedEnd_);
     if (pieces_.empty()) {
-      b->Replace(start, end, std::move(out_), undoable_);
+      b->Replace(start, end, std::move(out_), undoable_, Workspace()->EditGroup());
       return;
     }
     pieces_.push_back({start, end, std::move(out_)});
-    b->Replace(std::move(pieces_), undoable_);
+    b->Replace(std::move(pieces_), undoable_, Workspace()->EditGroup());
   }
 
   bool undoable_;

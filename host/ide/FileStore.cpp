@@ -300,50 +300,106 @@ bool StillAsRead(const TFileText& now, const TFileStamp& was) {
 
 namespace {
 
-}  // namespace
+// One target of a save, written beside it and not yet renamed over it.
+struct TPreparedSave {
+  const TSaveTarget* Target = nullptr;
+  std::string Path;                      // symbolic links followed
+  const TFileStamp* Expected = nullptr;  // none: not compared
+  TTempNaming Naming;
+  std::optional<TAtomicSave> Save;
+  std::string_view Bytes;
+  bool Locks = false;                    // takes its folder's lock (the first target in that folder)
+};
 
-TFileStamp SaveTextFile(const TSaveTarget& target, std::string_view bytes) {
+// Every check that needs no lock, then the new file written.
+void Prepare(TPreparedSave& prepared, const TSaveTarget& target, std::string_view bytes) {
   const std::string& shown = target.Shown;
-  const std::string path = ResolvedTarget(target);
+  prepared.Target = &target;
+  prepared.Bytes = bytes;
+  prepared.Path = ResolvedTarget(target);
+  const std::string& path = prepared.Path;
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) FailSave(shown, std::strerror(errno));
   if (exists && S_ISDIR(old.st_mode)) FailSave(shown, "is a directory");
   if (exists && !S_ISREG(old.st_mode)) FailSave(shown, "not a regular file");
   if (exists && !target.EvenReadOnly && !Writable(path, old)) throw EFileError(shown + " is read-only");
-  const TFileStamp* expected = target.Expected && target.Expected->Known ? target.Expected : nullptr;
-  if (exists && expected && ChangedSince(path, *expected, false))
+  prepared.Expected = target.Expected && target.Expected->Known ? target.Expected : nullptr;
+  if (exists && prepared.Expected && ChangedSince(path, *prepared.Expected, false))
     throw EFileError(shown + " changed on disk since it was read");
 
   const std::size_t slash = path.rfind('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const TTempNaming naming = TemporaryNaming(name);
-  const bool evenLosing = target.EvenLosingAttributes;
-  std::optional<TAtomicSave> save;
+  prepared.Naming = TemporaryNaming(slash == std::string::npos ? path : path.substr(slash + 1));
   try {
-    save.emplace(path, naming);
-    save->Write(bytes, exists ? TReplaced::Of(old, evenLosing) : TReplaced::New(DefaultFileMode()));
-    // Every saving wexhost holds the folder's lock from its check to its rename.
-    if (!LockWithin(save->Folder())) throw EFileError(shown + " is locked by another process");
-    RemoveLeftovers(save->Folder(), naming);
-    if (expected && ChangedSince(path, *expected, true))
-      throw EFileError(shown + " changed on disk since it was read");   // closing the folder unlocks it
-    save->Replace();
+    prepared.Save.emplace(path, prepared.Naming);
+    prepared.Save->Write(bytes, exists ? TReplaced::Of(old, target.EvenLosingAttributes)
+                                       : TReplaced::New(DefaultFileMode()));
   } catch (const ESaveError& e) {
     FailSave(shown, e.what());
   }
-  ::flock(save->Folder(), LOCK_UN);
+}
 
-  // The file is saved from here on: what follows only describes it. Its
-  // times are just now, so its bytes' hash goes with them.
+// Whether two open folders are one.
+bool SameFolder(int a, int b) {
+  struct stat sa {}, sb {};
+  return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The stamp of a saved file. Its times are just now, so its bytes' hash goes with them.
+TFileStamp StampOfSaved(const TPreparedSave& prepared) {
   struct stat now {};
   TFileStamp stamp;
-  if (::fstat(save->File(), &now) == 0) {
+  if (::fstat(prepared.Save->File(), &now) == 0) {
     stamp = StampOf(now);
     TByteHash hash;
-    hash.Add(bytes);
+    hash.Add(prepared.Bytes);
     stamp.Hashed = true;
     stamp.Hash = hash.Value();
   }
   return stamp;
+}
+
+}  // namespace
+
+TFileStamp SaveTextFile(const TSaveTarget& target, std::string_view bytes) {
+  std::vector<TFileStamp> saved;
+  SaveTextFiles({&target, 1}, {&bytes, 1}, saved);
+  return saved.front();
+}
+
+void SaveTextFiles(std::span<const TSaveTarget> targets, std::span<const std::string_view> bytes,
+                   std::vector<TFileStamp>& saved) {
+  saved.clear();
+  std::vector<TPreparedSave> saves(targets.size());
+  for (std::size_t i = 0; i < targets.size(); ++i) Prepare(saves[i], targets[i], bytes[i]);
+  const TPreparedSave* current = nullptr;
+  try {
+    // Every saving wexhost holds the folder's lock from its check to its
+    // rename; one lock per folder, as a second one of this process would wait
+    // for the first. Closing the folders unlocks them on any failure.
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+      current = &saves[i];
+      saves[i].Locks = std::none_of(saves.begin(), saves.begin() + static_cast<std::ptrdiff_t>(i), [&](const auto& p) {
+        return p.Locks && SameFolder(p.Save->Folder(), saves[i].Save->Folder());
+      });
+      if (saves[i].Locks && !LockWithin(saves[i].Save->Folder()))
+        throw EFileError(saves[i].Target->Shown + " is locked by another process");
+    }
+    for (TPreparedSave& save : saves) {
+      current = &save;
+      RemoveLeftovers(save.Save->Folder(), save.Naming);
+      if (save.Expected && ChangedSince(save.Path, *save.Expected, true))
+        throw EFileError(save.Target->Shown + " changed on disk since it was read");
+    }
+    for (TPreparedSave& save : saves) {
+      current = &save;
+      save.Save->Replace();
+      // The file is saved from here on: its stamp only describes it.
+      saved.push_back(StampOfSaved(save));
+    }
+  } catch (const ESaveError& e) {
+    FailSave(current->Target->Shown, e.what());
+  }
+  for (const TPreparedSave& save : saves)
+    if (save.Locks) ::flock(save.Save->Folder(), LOCK_UN);
 }

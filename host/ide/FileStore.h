@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,3 +93,15 @@ struct TSaveTarget {
 /// its extended attribute NAME cannot be kept: why" (unless
 /// EvenLosingAttributes), "cannot save 'SHOWN': why" for anything else.
 TFileStamp SaveTextFile(const TSaveTarget& target, std::string_view bytes);
+
+/// Saves several files together, so that where it can be told beforehand none
+/// is replaced unless every one can be: each target is checked and its new
+/// file written as SaveTextFile does, then every target's folder is locked
+/// (once per folder), every target checked again, and only then is each
+/// renamed over its target, in order. `saved` gets the new stamp of each
+/// target replaced, in order. Raises EFileError as SaveTextFile does, naming
+/// the target that failed; `saved` then holds the stamps of the targets
+/// replaced before it, none unless a rename itself failed.
+/// Precondition: `bytes` has a text for each target.
+void SaveTextFiles(std::span<const TSaveTarget> targets, std::span<const std::string_view> bytes,
+                   std::vector<TFileStamp>& saved);

@@ -37,6 +37,11 @@ class TIdeToolServices : public TIToolServices {
     if (module) workspace_->SetCurrent(module);
     return module != nullptr;
   }
+  TIModuleInterface* OpenModule(const std::string& fileName) override {
+    if (!workspace_->Running()) return nullptr;
+    auto module = workspace_->OpenFile(TWorkspace::FullName(fileName));
+    return module ? NewModuleInterface(workspace_, module) : nullptr;
+  }
   bool CloseFile(const std::string& fileName) override {
     if (!workspace_->Running()) return false;
     auto module = workspace_->Find(TWorkspace::FullName(fileName));

@@ -43,6 +43,13 @@ struct TClickResult {
   std::string Caption;   // the clicked item's caption, with its & markers, when Found
   std::string Package;   // the package that inserted the clicked item; "" for the IDE's own
   bool Unhandled = false;  // a plain item whose package said the click had no handler to run
+  /// Full names of the files whose buffer text the click changed, in the
+  /// order their modules were opened: files open before it, and those it
+  /// opened from disk (TIToolServices::OpenModule); not a module it created.
+  std::vector<std::string> ChangedFiles;
+  /// Full names of the files the click read from disk into new modules
+  /// (TIToolServices::OpenModule, OpenFile), changed or not, in that order.
+  std::vector<std::string> OpenedFiles;
 };
 
 /// A registered expert as the host learned it at registration.

@@ -261,8 +261,16 @@ TLineEndStyle TIdeHost::LineEndStyle(const std::string& path) const {
 
 bool TIdeHost::CanUndo(const std::string& path) const { return BufferOf(*Need().workspace, path).CanUndo(); }
 bool TIdeHost::CanRedo(const std::string& path) const { return BufferOf(*Need().workspace, path).CanRedo(); }
-bool TIdeHost::Undo(const std::string& path) { return BufferOf(*Need().workspace, path).Undo(); }
-bool TIdeHost::Redo(const std::string& path) { return BufferOf(*Need().workspace, path).Redo(); }
+bool TIdeHost::Undo(const std::string& path) {
+  TWorkspace& ws = *Need().workspace;
+  BufferOf(ws, path);
+  return ws.Undo(*OpenModule(ws, path));
+}
+bool TIdeHost::Redo(const std::string& path) {
+  TWorkspace& ws = *Need().workspace;
+  BufferOf(ws, path);
+  return ws.Redo(*OpenModule(ws, path));
+}
 
 std::string_view TIdeHost::SavedBytes(const std::string& path, std::string& scratch) const {
   const TWorkspace& ws = *Need().workspace;
@@ -277,6 +285,29 @@ std::string TIdeHost::FileBytes(const std::string& path) const {
 bool TIdeHost::SaveFile(const std::string& path) {
   TWorkspace& ws = *Need().workspace;
   return ws.SaveChecked(*OpenModule(ws, path), false);
+}
+
+void TIdeHost::SaveFiles(const std::vector<std::string>& paths, std::vector<std::string>& written) {
+  TWorkspace& ws = *Need().workspace;
+  written.clear();
+  std::vector<TModulePtr> held;
+  std::vector<TModuleData*> modules;
+  for (const std::string& path : paths) {
+    TModulePtr module = OpenModule(ws, path);
+    // A file named twice is saved once.
+    if (std::find(held.begin(), held.end(), module) == held.end()) modules.push_back(held.emplace_back(module).get());
+  }
+  std::vector<TModuleData*> saved;
+  auto names = [&] {
+    for (const TModuleData* m : saved) written.push_back(m->FileName);
+  };
+  try {
+    ws.SaveCheckedTogether(modules, saved);
+  } catch (...) {
+    names();
+    throw;
+  }
+  names();
 }
 
 void TIdeHost::SaveFileAs(const std::string& path, const std::string& target) {

@@ -146,6 +146,14 @@ class TIdeHost {
   /// read-only (without SaveReadOnly) or cannot be written; the buffer stays
   /// modified. File|Save raises the same errors.
   bool SaveFile(const std::string& path);
+  /// SaveFile for several files together (a command's edits of a unit and
+  /// of a file it includes): each is checked, and its new bytes written beside
+  /// it, before any is replaced, so that a file that refuses (changed on
+  /// disk, read-only, locked by another process) leaves every file as it
+  /// was. `written` gets the full names of the files written, in order; when
+  /// it raises EFileError (naming the file that failed), those written before
+  /// the failure, which are none unless renaming a file failed.
+  void SaveFiles(const std::vector<std::string>& paths, std::vector<std::string>& written);
   /// Writes the buffer's saved bytes to `target` (created or replaced as
   /// SaveFile replaces, the name as given in messages), whatever changed.
   /// When `target` is the module's own file this is SaveFile writing even an

@@ -1,4 +1,5 @@
 // The facade's view of the main menu: listing it and clicking its items.
+#include <algorithm>
 #include <exception>
 
 #include "ide/IdeHost.h"
@@ -8,6 +9,45 @@
 #include "vcl/Forms.h"
 
 namespace {
+
+// Each buffer's version before a click, to tell which files it changed.
+struct TBufferVersion {
+  std::shared_ptr<TModuleData> Module;   // held, so that no new module takes its place
+  std::uint64_t Version;
+};
+
+std::vector<TBufferVersion> BufferVersions(const TWorkspace& ws) {
+  std::vector<TBufferVersion> versions;
+  for (const auto& m : ws.Modules())
+    if (m->Buffer) versions.push_back({m, m->Buffer->Version()});
+  return versions;
+}
+
+// The files of `before`'s buffers whose text changed since, and those read
+// from disk since (changed or not).
+void FindChangedFiles(const TWorkspace& ws, const std::vector<TBufferVersion>& before, TClickResult& result) {
+  for (const auto& m : ws.Modules()) {
+    if (!m->Buffer) continue;
+    const auto was = std::find_if(before.begin(), before.end(), [&](const TBufferVersion& v) { return v.Module == m; });
+    const bool opened = was == before.end() && m->Disk.Known;
+    if (opened) result.OpenedFiles.push_back(m->FileName);
+    if (was != before.end() ? was->Version != m->Buffer->Version() : opened && m->Buffer->Version() != 0)
+      result.ChangedFiles.push_back(m->FileName);
+  }
+}
+
+// A command's edits in every buffer are one undo step (TWorkspace's edit
+// group), however the handler ends.
+class TEditGroupScope {
+ public:
+  explicit TEditGroupScope(TWorkspace& ws) : ws_(ws) { ws_.BeginEditGroup(); }
+  ~TEditGroupScope() { ws_.EndEditGroup(); }
+  TEditGroupScope(const TEditGroupScope&) = delete;
+  TEditGroupScope& operator=(const TEditGroupScope&) = delete;
+
+ private:
+  TWorkspace& ws_;
+};
 
 // A plain item (a submenu's opens its submenu) whose package said a click runs nothing.
 bool RunsNothing(const TMenuNode& node) { return node.NoHandler && node.Children.empty(); }
@@ -65,7 +105,9 @@ TClickResult TIdeHost::Click(const std::string& spec) {
   TIMenuClickEvent handler = node->OnClick;
   if (!handler) return result;
   Ref<TIMenuItemIntf> sender = Ref<TIMenuItemIntf>::Adopt(MenuItemInterface(ws, node));
+  const std::vector<TBufferVersion> before = BufferVersions(*ws);
   try {
+    TEditGroupScope group(*ws);
     handler(sender.get());
   } catch (const std::exception& e) {
     result.Raised = true;
@@ -79,5 +121,6 @@ TClickResult TIdeHost::Click(const std::string& spec) {
   // The package told the host during the click whether a handler ran; the
   // handler may have released the node, which the held interface keeps.
   result.Unhandled = RunsNothing(*node);
+  FindChangedFiles(*ws, before, result);
   return result;
 }

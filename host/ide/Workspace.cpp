@@ -27,12 +27,8 @@ void TWorkspace::BindStandardCommands() {
   // File|Save fails with the very error that the host's SaveFile raises.
   onCurrent("FileSaveItem", [](TWorkspace& ws, const std::shared_ptr<TModuleData>& m) { ws.SaveChecked(*m, false); });
   onCurrent("FileCloseItem", [](TWorkspace& ws, const std::shared_ptr<TModuleData>& m) { ws.Close(m); });
-  onCurrent("EditUndoItem", [](TWorkspace&, const std::shared_ptr<TModuleData>& m) {
-    if (m->Buffer) m->Buffer->Undo();
-  });
-  onCurrent("EditRedoItem", [](TWorkspace&, const std::shared_ptr<TModuleData>& m) {
-    if (m->Buffer) m->Buffer->Redo();
-  });
+  onCurrent("EditUndoItem", [](TWorkspace& ws, const std::shared_ptr<TModuleData>& m) { ws.Undo(*m); });
+  onCurrent("EditRedoItem", [](TWorkspace& ws, const std::shared_ptr<TModuleData>& m) { ws.Redo(*m); });
 }
 
 void TWorkspace::Shutdown() {
@@ -122,6 +118,57 @@ void TWorkspace::Close(const std::shared_ptr<TModuleData>& module) {
   if (CurrentProject() == module) currentProject_.reset();
 }
 
+void TWorkspace::BeginEditGroup() {
+  if (editDepth_++ == 0) ++editGroup_;
+}
+
+void TWorkspace::EndEditGroup() {
+  if (editDepth_ == 0 || --editDepth_ > 0) return;
+  std::vector<TEditBuffer*> holders;
+  for (const auto& m : modules_)
+    if (m->Buffer && m->Buffer->UndoHolds(editGroup_)) holders.push_back(m->Buffer.get());
+  if (holders.size() == 1) holders.front()->Ungroup(editGroup_);
+}
+
+namespace {
+// The group's steps of the buffer that holds it in every buffer, or only the
+// first buffer's when another one has it buried under later steps.
+// `top` answers a buffer's next group, `holds` whether it holds the group, `take` takes one step.
+template <class Top, class Holds, class Take>
+bool TakeGroup(const std::vector<std::shared_ptr<TModuleData>>& modules, TEditBuffer& first, Top top, Holds holds,
+               Take take) {
+  const std::uint64_t group = top(first);
+  if (group == 0) return take(first);
+  std::vector<TEditBuffer*> buffers{&first};
+  for (const auto& m : modules) {
+    TEditBuffer* b = m->Buffer.get();
+    if (!b || b == &first || !holds(*b, group)) continue;
+    if (top(*b) != group) {
+      buffers.resize(1);
+      break;
+    }
+    buffers.push_back(b);
+  }
+  for (TEditBuffer* b : buffers)
+    while (top(*b) == group) take(*b);
+  return true;
+}
+}  // namespace
+
+bool TWorkspace::Undo(TModuleData& module) {
+  if (!module.Buffer) return false;
+  return TakeGroup(
+      modules_, *module.Buffer, [](const TEditBuffer& b) { return b.UndoGroup(); },
+      [](const TEditBuffer& b, std::uint64_t g) { return b.UndoHolds(g); }, [](TEditBuffer& b) { return b.Undo(); });
+}
+
+bool TWorkspace::Redo(TModuleData& module) {
+  if (!module.Buffer) return false;
+  return TakeGroup(
+      modules_, *module.Buffer, [](const TEditBuffer& b) { return b.RedoGroup(); },
+      [](const TEditBuffer& b, std::uint64_t g) { return b.RedoHolds(g); }, [](TEditBuffer& b) { return b.Redo(); });
+}
+
 std::string TWorkspace::FreeModuleName(const std::string& prefix, const std::string& extension) const {
   for (int n = 1;; ++n) {
     std::string candidate = prefix + std::to_string(n);
@@ -190,6 +237,45 @@ bool TWorkspace::SaveChecked(TModuleData& module, bool evenUnmodified, const std
     module.Buffer->MarkSaved();
   }
   return true;
+}
+
+void TWorkspace::SaveCheckedTogether(const std::vector<TModuleData*>& modules, std::vector<TModuleData*>& written) {
+  written.clear();
+  std::vector<std::string> scratch(modules.size());
+  std::vector<TModuleData*> writing;
+  std::vector<TSaveTarget> targets;
+  std::vector<std::string_view> bytes;
+  for (std::size_t i = 0; i < modules.size(); ++i) {
+    TModuleData& module = *modules[i];
+    const std::string& shown = module.ShownName.empty() ? module.FileName : module.ShownName;
+    if (!module.Buffer) throw EFileError("cannot save '" + shown + "': the module has no text");
+    if (!module.Buffer->Modified()) continue;
+    const std::string_view saved = SavedBytes(module, scratch[i]);
+    if (module.Disk.Known && static_cast<std::size_t>(module.Disk.Size) == saved.size() &&
+        FileHolds(module.FileName, saved)) {
+      module.Buffer->MarkSaved();   // the file holds these bytes already
+      continue;
+    }
+    writing.push_back(&module);
+    targets.push_back({module.FileName, shown, &module.Disk, saveReadOnly_, saveReadOnly_});
+    bytes.push_back(saved);
+  }
+  std::vector<TFileStamp> stamps;
+  // Each module replaced is saved, whether or not a later one failed.
+  auto keep = [&] {
+    for (std::size_t i = 0; i < stamps.size(); ++i) {
+      writing[i]->Disk = stamps[i];
+      writing[i]->Buffer->MarkSaved();
+      written.push_back(writing[i]);
+    }
+  };
+  try {
+    SaveTextFiles(targets, bytes, stamps);
+  } catch (...) {
+    keep();
+    throw;
+  }
+  keep();
 }
 
 bool TWorkspace::Save(TModuleData& module, bool force) {

@@ -5,6 +5,7 @@
 // serve) alive, so a reference that a package keeps too long stays safe to
 // use after its module was closed or the host stopped, answering none.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,23 @@ class TWorkspace {
   std::shared_ptr<TModuleData> CurrentProject() const { return currentProject_.lock(); }
   void SetCurrentProject(const std::shared_ptr<TModuleData>& project) { currentProject_ = project; }
 
+  /// One command's edits: the undoable steps that writers make in any buffer
+  /// between Begin and End are one group, which Undo and Redo take back and
+  /// redo in every buffer at once. A group that changed a single buffer is
+  /// none: its steps stay apart there, each one undo step. Nested calls join
+  /// the outer group.
+  void BeginEditGroup();
+  void EndEditGroup();
+  /// The group that undoable steps join now; 0 outside Begin and End.
+  std::uint64_t EditGroup() const { return editDepth_ > 0 ? editGroup_ : 0; }
+  /// One undo (redo) step of the module's buffer; for a step of a group,
+  /// the group's steps in every buffer that holds them, when in each of them
+  /// the group is what undo (redo) takes next; when another buffer was edited
+  /// since, its part stays and only this buffer's is taken back (redone).
+  /// False when there is nothing to undo (redo).
+  bool Undo(TModuleData& module);
+  bool Redo(TModuleData& module);
+
   /// The first free name `prefix`N (N from 1) among open modules' file names
   /// (with `extension`) or forms' names (extension "").
   std::string FreeModuleName(const std::string& prefix, const std::string& extension) const;
@@ -87,6 +105,12 @@ class TWorkspace {
   /// file's is not written, and a saved buffer is unmodified. Answers whether
   /// it wrote; raises EFileError as SaveTextFile says, leaving the buffer modified.
   bool SaveChecked(TModuleData& module, bool evenUnmodified, const std::string& to = {});
+  /// SaveChecked in place (not `evenUnmodified`) for several modules at
+  /// once (SaveTextFiles): where it can be told beforehand, none is written
+  /// unless each one that needs writing can be. `written` gets the modules
+  /// written, in order; when it raises, those written before the failure
+  /// (none unless a rename failed).
+  void SaveCheckedTogether(const std::vector<TModuleData*>& modules, std::vector<TModuleData*>& written);
   /// SaveChecked in place answering false instead of raising (the interfaces' Save).
   bool Save(TModuleData& module, bool force);
   /// Whether saves also replace files without write permission.
@@ -101,6 +125,8 @@ class TWorkspace {
   std::string workDirectory_;
   bool running_ = true;
   bool saveReadOnly_ = false;
+  int editDepth_ = 0;
+  std::uint64_t editGroup_ = 0;
   std::vector<std::shared_ptr<TModuleData>> modules_;
   std::weak_ptr<TModuleData> current_, currentProject_;
   TMainMenu menu_;

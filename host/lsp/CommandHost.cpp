@@ -1,5 +1,6 @@
 #include "lsp/CommandHost.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "ota/ToolsAPI.h"
@@ -35,6 +36,12 @@ std::string TCommandHost::OpenBuffer(std::string_view baseName, std::string_view
   if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
     name = "Unit.pas";
   return host_.OpenText(kBufferFolder + std::to_string(++buffers_) + "/" + name, text);
+}
+
+std::string TCommandHost::OpenFileBuffer(const std::string& path, std::string_view text) {
+  RefuseNul(text);
+  if (host_.IsOpen(path)) return OpenBuffer(path.substr(path.rfind('/') + 1), text);
+  return host_.OpenText(path, text);
 }
 
 void TCommandHost::CloseBuffer(const std::string& file) { host_.Close(file); }
@@ -75,6 +82,33 @@ TCommandRun TCommandHost::Run(const std::string& file, int line, const std::stri
     run.Raised = true;
     run.Message = click.Message;
   }
-  if (run.Text != before) restored = host_.Undo(file) && host_.BufferView(file) == before;
+  if (!run.Raised)
+    for (const std::string& other : click.ChangedFiles) {
+      if (other == file || !host_.IsOpen(other)) continue;
+      TOtherFileRun changed{other, host_.BufferText(other), std::nullopt};
+      if (std::find(click.OpenedFiles.begin(), click.OpenedFiles.end(), other) != click.OpenedFiles.end()) {
+        try {
+          changed.Original = host_.FileBytes(other);
+        } catch (const Exception& e) {
+          run.Raised = true;
+          run.Message = e.Message();
+          run.Others.clear();
+          break;
+        }
+      }
+      run.Others.push_back(std::move(changed));
+    }
+  // One undo takes back the command in every buffer it changed.
+  if (run.Text != before) {
+    restored = host_.Undo(file) && host_.BufferView(file) == before;
+  } else if (!click.ChangedFiles.empty() && click.ChangedFiles != std::vector<std::string>{file}) {
+    for (const std::string& other : click.ChangedFiles)
+      if (other != file && host_.IsOpen(other) && host_.CanUndo(other)) {
+        host_.Undo(other);
+        break;
+      }
+  }
+  for (const std::string& opened : click.OpenedFiles)
+    if (opened != file && host_.IsOpen(opened)) host_.Close(opened);
   return run;
 }

@@ -4,10 +4,14 @@
 // packages declare (ota/EditorCommandIntf.h), and a command run exactly as a
 // click on its menu item runs it.
 //
-// A buffer is opened from the document's text and never touches the disk: its
-// name (a numbered folder that does not exist, then the document's own file
-// name) only keeps buffers apart.
+// A buffer is opened from the document's text and never touches the disk. A
+// document that is a file has the file's name, so that a command finds the
+// files beside it (an include file) as it would in the IDE; another one has a
+// name in a numbered folder that does not exist, which only keeps buffers
+// apart. A command may read other files from disk into buffers for its run;
+// they are closed after it, and nothing is ever saved.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +19,21 @@
 #include "ide/IdeHost.h"
 #include "vcl/Strings.h"
 
+/// Another buffer that a command changed.
+struct TOtherFileRun {
+  std::string File;       ///< the buffer's name
+  std::string Text;       ///< the buffer afterwards (CR LF line ends)
+  /// For a file the command read from disk for the run: its bytes there, which
+  /// the buffer held with CR LF line ends; nullopt for a buffer open before.
+  std::optional<std::string> Original;
+};
+
 /// What running a command gave.
 struct TCommandRun {
   bool Raised = false;   ///< the command raised, or could not be run; the buffer keeps its text
   std::string Message;   ///< what the user is shown when Raised
   std::string Text;      ///< the buffer afterwards (CR LF line ends)
+  std::vector<TOtherFileRun> Others;   ///< the other buffers it changed, when it did not raise
 };
 
 class TCommandHost {
@@ -35,6 +49,9 @@ class TCommandHost {
   /// `baseName`; answers the host's name for it. Raises Exception when the
   /// text holds a NUL character, which the commands' writers cannot carry.
   std::string OpenBuffer(std::string_view baseName, std::string_view text);
+  /// The same under the file name `path` (absolute) of the document's own
+  /// file; a buffer in a numbered folder when a module of that name is open.
+  std::string OpenFileBuffer(const std::string& path, std::string_view text);
   void CloseBuffer(const std::string& file);
   /// Replaces the buffer's text with `text` (already in CR LF line ends) in one
   /// plain write. Raises Exception when the host refuses the write or the text
@@ -62,6 +79,8 @@ class TCommandHost {
   /// 0), clicks the menu item `itemName` and answers the buffer's text after
   /// it. The change is then undone, so the buffer keeps the document's text;
   /// answers false in `restored` when undo could not give it back exactly.
+  /// The other buffers the command changed come in Others, undone with it
+  /// (one undo step); the files it read from disk are closed again.
   /// `expected` is the text the caller put in the buffer: when the buffer
   /// holds it, it stands for the text before the click instead of a copy.
   TCommandRun Run(const std::string& file, int line, const std::string& itemName, std::string_view expected,

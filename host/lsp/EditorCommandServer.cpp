@@ -362,6 +362,85 @@ std::string TEditorCommandServer::Title(const std::string& itemName) const {
   return itemName;
 }
 
+namespace {
+
+// A text as the host's buffer holds it (CR LF line ends), with what it takes
+// to write a result back in the text's own line ends.
+struct TBufferForm {
+  explicit TBufferForm(const std::string& text) : Text(text) {
+    const TLineBreakCount breaks = CountLineBreaks(text);
+    // A text written in CR LF already (most are) goes to the host as it is.
+    if (breaks.Ends != breaks.CrLf) converted = NormalizeLineEnds(std::string_view(text));
+    Style = converted ? converted->Style : breaks.Ends == 0 ? TLineEndStyle::LF : TLineEndStyle::CRLF;
+  }
+  const std::string& Normalized() const { return converted ? converted->Text : Text; }
+  /// The edits that turn the text into `result` (a command's buffer), in the text's line ends.
+  std::vector<TTextEdit> EditsTo(const std::string& result) const {
+    if (result == Normalized()) return {};
+    if (converted && !InLineEndStyle(Text, Style))  // a mix of line ends: each line keeps its own
+      return MinimalEditsKeepingLineEnds(Text, Normalized(), result, Style);
+    if (InLineEndStyle(result, Style)) return MinimalEdits(Text, result);
+    return MinimalEdits(Text, ApplyLineEndStyle(result, Style));
+  }
+
+  const std::string& Text;
+  TLineEndStyle Style;
+
+ private:
+  std::optional<TNormalizedText> converted;
+};
+
+}  // namespace
+
+std::string FilePathOfUri(std::string_view uri) {
+  constexpr std::string_view scheme = "file://";
+  if (uri.substr(0, scheme.size()) != scheme) return {};
+  uri.remove_prefix(scheme.size());
+  uri = uri.substr(0, std::min(uri.find_first_of("?#"), uri.size()));
+  const std::size_t slash = uri.find('/');
+  if (slash == std::string_view::npos) return {};
+  const std::string_view host = uri.substr(0, slash);
+  if (!host.empty() && host != "localhost") return {};
+  std::string path = PercentDecode(uri.substr(slash));
+  if (path.find('\0') != std::string::npos) return {};
+  return path;
+}
+
+std::string FileUriOfPath(std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (const char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || std::string_view("/-._~").find(c) != std::string_view::npos) {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[u >> 4];
+      uri += kHex[u & 15];
+    }
+  }
+  return uri;
+}
+
+bool TEditorCommandServer::BringBufferUp(TOpenDocument& document, const std::string& uri, const std::string& normalized) {
+  if (document.File.empty()) {
+    const std::string path = FilePathOfUri(uri);
+    document.File = path.empty() || path.front() != '/' ? host_.OpenBuffer(UriBaseName(uri), normalized)
+                                                        : host_.OpenFileBuffer(path, normalized);
+    document.BufferCurrent = true;
+  } else if (!document.BufferCurrent) {
+    host_.SetBufferText(document.File, normalized);
+    document.BufferCurrent = true;
+  }
+  return true;
+}
+
+TEditorCommandServer::TOpenDocument* TEditorCommandServer::DocumentOfBuffer(const std::string& file) {
+  for (auto& [uri, document] : documents_)
+    if (document->File == file) return document.get();
+  return nullptr;
+}
+
 TCommandOutcome TEditorCommandServer::Run(const std::string& uri, int line, const std::string& itemName) {
   TCommandOutcome outcome;
   TOpenDocument* document = Find(uri);
@@ -375,22 +454,15 @@ TCommandOutcome TEditorCommandServer::Run(const std::string& uri, int line, cons
     outcome.Message = pastTheEnd;
     return outcome;
   }
-  // The host's buffer holds CR LF: a document written so already (most are)
-  // goes to the host as it is, without a normalized copy.
-  const std::string& text = document->Text.Text();
-  const TLineBreakCount breaks = CountLineBreaks(text);
-  std::optional<TNormalizedText> converted;
-  if (breaks.Ends != breaks.CrLf) converted = NormalizeLineEnds(std::string_view(text));
-  const std::string& normalized = converted ? converted->Text : text;
-  const TLineEndStyle style = converted ? converted->Style : breaks.Ends == 0 ? TLineEndStyle::LF : TLineEndStyle::CRLF;
+  const TBufferForm form(document->Text.Text());
+  const std::string& normalized = form.Normalized();
   try {
-    if (document->File.empty()) {
-      document->File = host_.OpenBuffer(UriBaseName(uri), normalized);
-      document->BufferCurrent = true;
-    } else if (!document->BufferCurrent) {
-      host_.SetBufferText(document->File, normalized);
-      document->BufferCurrent = true;
-    }
+    BringBufferUp(*document, uri, normalized);
+    // The command may edit the other documents that are files (an include
+    // file): their buffers hold the client's texts, not the files' on disk.
+    for (auto& [otherUri, other] : documents_)
+      if (other.get() != document && !other->BufferCurrent && !FilePathOfUri(otherUri).empty())
+        BringBufferUp(*other, otherUri, TBufferForm(other->Text.Text()).Normalized());
   } catch (const Exception& e) {
     outcome.Raised = true;
     outcome.Message = e.Message();
@@ -399,18 +471,30 @@ TCommandOutcome TEditorCommandServer::Run(const std::string& uri, int line, cons
   bool restored = true;
   const TCommandRun run = host_.Run(document->File, line, itemName, normalized, restored);
   if (!restored) document->BufferCurrent = false;
+  // A document's buffer that undo did not give back its text is brought up again next time.
+  for (const TOtherFileRun& other : run.Others)
+    if (TOpenDocument* open = DocumentOfBuffer(other.File))
+      if (host_.Host().BufferView(other.File) != TBufferForm(open->Text.Text()).Normalized()) open->BufferCurrent = false;
   if (run.Raised) {
     outcome.Raised = true;
     outcome.Message = run.Message;
     return outcome;
   }
-  if (run.Text != normalized) {
-    if (converted && !InLineEndStyle(text, style))  // a mix of line ends: each line keeps its own
-      outcome.Edits = MinimalEditsKeepingLineEnds(text, normalized, run.Text, style);
-    else if (InLineEndStyle(run.Text, style))
-      outcome.Edits = MinimalEdits(text, run.Text);
-    else
-      outcome.Edits = MinimalEdits(text, ApplyLineEndStyle(run.Text, style));
+  outcome.Edits = form.EditsTo(run.Text);
+  for (const TOtherFileRun& other : run.Others) {
+    TFileEdits edits;
+    if (TOpenDocument* open = DocumentOfBuffer(other.File)) {
+      edits.Uri = open->Text.Uri();
+      edits.Version = open->Text.Version();
+      edits.Edits = TBufferForm(open->Text.Text()).EditsTo(other.Text);
+    } else if (other.Original) {
+      edits.Uri = FileUriOfPath(other.File);
+      edits.Original = *other.Original;
+      edits.Edits = TBufferForm(*edits.Original).EditsTo(other.Text);
+    } else {
+      continue;   // a buffer of no document and no file: nothing the client holds
+    }
+    if (!edits.Edits.empty()) outcome.Others.push_back(std::move(edits));
   }
   return outcome;
 }

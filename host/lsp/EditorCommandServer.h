@@ -62,11 +62,24 @@ struct TFoldingLines {
 /// the request (the client cancelled it, or the document changed).
 using TCheckpoint = std::function<void()>;
 
+/// The edits a command made in a file other than the document it ran on.
+struct TFileEdits {
+  std::string Uri;
+  /// The version of the client's document; nullopt for a file the client
+  /// does not have open, read from disk for the command.
+  std::optional<int> Version;
+  /// For a file the client does not have open: its text on disk, which the
+  /// edits' offsets count in.
+  std::optional<std::string> Original;
+  std::vector<TTextEdit> Edits;   ///< in the file's own line ends; never none
+};
+
 /// What running a command on a document gave.
 struct TCommandOutcome {
   bool Raised = false;            ///< Message is what the command raised; nothing changes
   std::string Message;
   std::vector<TTextEdit> Edits;   ///< on the document's text; none when it changed nothing
+  std::vector<TFileEdits> Others; ///< the other files it changed (an include file), in the host's order
 };
 
 class TEditorCommandServer {
@@ -133,7 +146,10 @@ class TEditorCommandServer {
   /// start of `line`, and gives the edits that turn the document into the
   /// host's result, written in the document's own line ends (those of its first
   /// line end). The document and its buffer keep their text; the client
-  /// applies the edits and reports them as a change.
+  /// applies the edits and reports them as a change. The command sees the
+  /// other open documents that are files as their buffers, and reads the
+  /// files beside them that the client does not have open from disk; its
+  /// edits of those come in Others. Nothing is written to disk.
   TCommandOutcome Run(const std::string& uri, int line, const std::string& itemName);
 
   TCommandHost& Host() { return host_; }
@@ -145,10 +161,20 @@ class TEditorCommandServer {
   const struct TSourceDirectives& DirectivesOf(TOpenDocument& document);
   TLspRange RangeIn(TOpenDocument& document, const TUnitTextRange& range);
   TDocumentSymbol SymbolIn(TOpenDocument& document, const TUnitSymbol& symbol);
+  // Opens the document's buffer, or gives it the document's text again; raises Exception.
+  bool BringBufferUp(TOpenDocument& document, const std::string& uri, const std::string& normalized);
+  TOpenDocument* DocumentOfBuffer(const std::string& file);
 
   TCommandHost host_;
   std::map<std::string, std::unique_ptr<TOpenDocument>, std::less<>> documents_;
 };
+
+/// The path of a file: URI, percent-decoded ("file:///a/My%20Unit.pas" ->
+/// "/a/My Unit.pas"); "" for another URI or one naming another host.
+std::string FilePathOfUri(std::string_view uri);
+/// The file: URI of an absolute path, with every byte but letters, digits and
+/// "/-._~" percent-encoded.
+std::string FileUriOfPath(std::string_view path);
 
 /// The last path segment of a URI, percent-decoded ("file:///a/My%20Unit.pas" -> "My Unit.pas").
 std::string UriBaseName(std::string_view uri);

@@ -449,18 +449,39 @@ void TLspSession::DidClose(const json& params) {
 
 // --- Code actions -----------------------------------------------------------
 
+namespace {
+json EditsJson(const TTextDocument& document, const std::vector<TTextEdit>& edits) {
+  json out = json::array();
+  for (const TTextEdit& edit : edits)
+    out.push_back({{"range",
+                    {{"start", PositionJson(document.PositionOf(edit.Start))},
+                     {"end", PositionJson(document.PositionOf(edit.End))}}},
+                   {"newText", edit.NewText}});
+  return out;
+}
+}  // namespace
+
 json TLspSession::WorkspaceEdit(const std::string& uri, const TCommandOutcome& outcome) const {
   const TTextDocument* document = server_->Document(uri);
-  json edits = json::array();
-  for (const TTextEdit& edit : outcome.Edits)
-    edits.push_back({{"range",
-                      {{"start", PositionJson(document->PositionOf(edit.Start))},
-                       {"end", PositionJson(document->PositionOf(edit.End))}}},
-                     {"newText", edit.NewText}});
-  if (client_.DocumentChanges)
-    return {{"documentChanges",
-             json::array({{{"textDocument", {{"uri", uri}, {"version", document->Version()}}}, {"edits", edits}}})}};
-  return {{"changes", {{uri, edits}}}};
+  json edits = EditsJson(*document, outcome.Edits);
+  // Another file's edits in its own positions: the client's document, or the file as read from disk.
+  std::vector<std::pair<const TFileEdits*, json>> others;
+  for (const TFileEdits& other : outcome.Others) {
+    const TTextDocument* open = server_->Document(other.Uri);
+    if (!open && !other.Original) continue;
+    others.emplace_back(&other, open ? EditsJson(*open, other.Edits)
+                                     : EditsJson(TTextDocument(other.Uri, *other.Original, 0), other.Edits));
+  }
+  if (client_.DocumentChanges) {
+    json changes = json::array({{{"textDocument", {{"uri", uri}, {"version", document->Version()}}}, {"edits", edits}}});
+    for (auto& [other, otherEdits] : others)
+      changes.push_back({{"textDocument", {{"uri", other->Uri}, {"version", other->Version ? nlohmann::json(*other->Version) : nlohmann::json(nullptr)}}},
+                         {"edits", std::move(otherEdits)}});
+    return {{"documentChanges", std::move(changes)}};
+  }
+  json changes = {{uri, edits}};
+  for (auto& [other, otherEdits] : others) changes[other->Uri] = std::move(otherEdits);
+  return {{"changes", std::move(changes)}};
 }
 
 std::optional<TCommandOutcome> TLspSession::RunShowingErrors(const std::string& uri, int line, const std::string& item) {
@@ -577,7 +598,7 @@ json TLspSession::ExecuteCommand(const json& params) {
     return nullptr;
   }
   std::optional<TCommandOutcome> outcome = RunShowingErrors(uri, line, item);
-  if (!outcome || outcome->Edits.empty()) return nullptr;
+  if (!outcome || (outcome->Edits.empty() && outcome->Others.empty())) return nullptr;
   SendRequest("workspace/applyEdit", {{"label", server_->Title(item)}, {"edit", WorkspaceEdit(uri, *outcome)}});
   return nullptr;
 }

@@ -21,6 +21,9 @@
 //     sends the edit with workspace/applyEdit;
 //   - otherwise: the edit is computed at once and carried by the action;
 //   - a client without code action literals gets the commands alone.
+// An edit changes every file the command changed: the document, the client's
+// other open documents (versioned) and files it has not open (version null;
+// "changes" keyed by URI for a client without documentChanges).
 // Disabled actions (the command would raise; the reason is its message) go
 // only to clients that declare disabledSupport. A command that raises when
 // run becomes window/showMessage of type Error, and no edit.

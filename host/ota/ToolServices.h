@@ -26,6 +26,14 @@ class TIToolServices : public TInterface {
   virtual TIModuleInterface* ProjectCreate(TIProjectCreator* creator, TCreateProjectFlags flags) = 0;
   /// Opens a file into a module and makes it current; false when it cannot be read.
   virtual bool OpenFile(const std::string& fileName) = 0;
+  /// The module of `fileName` (made absolute like OpenFile's), read from disk
+  /// into a new module when none of that name is open; the current module
+  /// stays current. For a command that also edits a second file (an include
+  /// file beside the unit): it writes through this module's editor as through
+  /// the current one's, and the host keeps, saves and undoes that file's
+  /// change with the current file's. Answers a new reference, or none when the
+  /// file cannot be read.
+  virtual TIModuleInterface* OpenModule(const std::string& fileName) = 0;
   virtual bool CloseFile(const std::string& fileName) = 0;
 };
 

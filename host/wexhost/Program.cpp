@@ -102,7 +102,7 @@ extern "C" __attribute__((visibility("default"))) int WexHostMain(int argc, char
     if (*line.Script) script = OpenScript(line.ScriptName);
     THostSession session(options);
     if (*line.Run) {
-      status = RunCommand(session, run, std::cout);
+      status = RunCommand(session, run, std::cout, std::cerr);
     } else if (*line.Jump) {
       status = JumpCommand(session, line.JumpTo, std::cout, std::cerr);
     } else if (script) {

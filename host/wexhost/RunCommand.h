@@ -23,4 +23,10 @@ struct TRunRequest {
 /// leaves the file alone. Answers exRan, or exRaised when the clicked command
 /// raised (nothing is written then). Raises EUserError or the host's
 /// EIdeError for anything that stops it earlier.
-int RunCommand(THostSession& session, const TRunRequest& request, std::ostream& out);
+///
+/// A command may change other files too (an include file of the unit). They
+/// are saved with the file, every one checked before any is written, each
+/// with its own line after the file's; --diff writes a diff of each after
+/// the file's; --stdout writes the file's text only, and one line to `err`
+/// for each other file changed, which is not saved.
+int RunCommand(THostSession& session, const TRunRequest& request, std::ostream& out, std::ostream& err);

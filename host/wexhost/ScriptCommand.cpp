@@ -1,10 +1,13 @@
 #include "wexhost/ScriptCommand.h"
 
+#include <algorithm>
 #include <climits>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <vector>
 
+#include "wexhost/ChangedFiles.h"
 #include "wexhost/Errors.h"
 #include "wexhost/InputText.h"
 #include "wexhost/Listings.h"
@@ -43,6 +46,9 @@ std::vector<std::string_view> Words(std::string_view s) {
 struct TScriptContext {
   THostSession& Session;
   std::ostream& Out;
+  // Per file (full name), the other files that clicks on it changed, which
+  // its `save` saves with it.
+  std::map<std::string, std::vector<std::string>> ChangedWith;
 };
 
 // One command: what it takes after its name, and what it does.
@@ -69,7 +75,14 @@ int Cursor(TScriptContext& c, const std::string& argument) {
 }
 
 int Click(TScriptContext& c, const std::string& item) {
-  return c.Session.Click(item).Raised ? exRaised : exRan;
+  const std::string current = c.Session.Host().CurrentFile();
+  const TClickResult click = c.Session.Click(item);
+  if (!current.empty()) {
+    std::vector<std::string>& with = c.ChangedWith[current];
+    for (const std::string& file : OtherChangedFiles(c.Session.Host(), click, current))
+      if (std::find(with.begin(), with.end(), file) == with.end()) with.push_back(file);
+  }
+  return click.Raised ? exRaised : exRan;
 }
 
 int Undo(TScriptContext& c, const std::string&) {
@@ -89,11 +102,28 @@ int Print(TScriptContext& c, const std::string&) {
   return exRan;
 }
 
+// `save` also saves the files that clicks on the current file changed and
+// that are still open and modified, all checked before any is written.
 int Save(TScriptContext& c, const std::string& file) {
-  if (file.empty())
-    c.Session.Host().SaveFile(c.Session.Current());
+  TIdeHost& host = c.Session.Host();
+  const std::string current = c.Session.Current();
+  if (!file.empty()) {
+    host.SaveFileAs(current, file);
+    return exRan;
+  }
+  std::vector<std::string> files{current}, shown{current};
+  const auto with = c.ChangedWith.find(current);
+  if (with != c.ChangedWith.end())
+    for (const std::string& other : with->second)
+      if (host.IsOpen(other) && host.Modified(other)) {
+        files.push_back(other);
+        shown.push_back(other);
+      }
+  if (files.size() == 1)
+    host.SaveFile(current);
   else
-    c.Session.Host().SaveFileAs(c.Session.Current(), file);
+    SaveTogether(host, files, shown);
+  if (with != c.ChangedWith.end()) c.ChangedWith.erase(with);
   return exRan;
 }
 
@@ -140,7 +170,7 @@ int RunLine(TScriptContext& c, std::string_view line) {
 
 int RunScript(THostSession& session, TScriptLines& lines, const std::string& name, std::ostream& out,
               std::ostream& err) {
-  TScriptContext context{session, out};
+  TScriptContext context{session, out, {}};
   int number = 0;
   for (std::string line; lines.Next(line);) {
     const std::string_view text = TrimBlanks(line);

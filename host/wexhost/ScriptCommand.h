@@ -14,7 +14,10 @@
 // save [FILE], close, menu, experts. Blank lines and lines starting with '#'
 // are skipped. FILE and ITEM are the rest of the line (surrounding blanks
 // dropped; double quotes around it are taken off). The commands act on the
-// current file: the one opened last, or made current again by `open`.
+// current file: the one opened last, or made current again by `open`. A
+// click may change other files too (an include file of the unit): `save`
+// saves them with the current file, every one checked before any is
+// written; `undo` and `redo` take back and redo the click in all of them.
 
 #include <iosfwd>
 #include <string>

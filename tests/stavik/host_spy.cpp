@@ -101,6 +101,10 @@ class TSpyToolServices : public TIToolServices {
     return real_->ProjectCreate(creator, flags);
   }
   bool OpenFile(const std::string& fileName) override { return real_->OpenFile(fileName); }
+  TIModuleInterface* OpenModule(const std::string& fileName) override {
+    TIModuleInterface* module = real_->OpenModule(fileName);
+    return module ? new TSpyModule(module, state_) : nullptr;
+  }
   bool CloseFile(const std::string& fileName) override { return real_->CloseFile(fileName); }
 
  private:

@@ -239,6 +239,9 @@ class TToolServices : public TIToolServices, TLink<TIToolServices> {
     return Faults().NoProjectCreated ? nullptr : Wrap<TModule>(shared_, Inner()->ProjectCreate(creator, flags));
   }
   bool OpenFile(const std::string& fileName) override { return Inner()->OpenFile(fileName); }
+  TIModuleInterface* OpenModule(const std::string& fileName) override {
+    return Faults().NoModule ? nullptr : Wrap<TModule>(shared_, Inner()->OpenModule(fileName));
+  }
   bool CloseFile(const std::string& fileName) override { return Inner()->CloseFile(fileName); }
 };
 

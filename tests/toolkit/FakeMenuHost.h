@@ -127,6 +127,7 @@ class TFakeToolServices : public TIToolServices {
   TIModuleInterface* ModuleCreate(TIModuleCreator*, TCreateModuleFlags) override { return nullptr; }
   TIModuleInterface* ProjectCreate(TIProjectCreator*, TCreateProjectFlags) override { return nullptr; }
   bool OpenFile(const std::string&) override { return false; }
+  TIModuleInterface* OpenModule(const std::string&) override { return nullptr; }
   bool CloseFile(const std::string&) override { return false; }
 
  protected:

@@ -83,6 +83,7 @@ class TFakeIde : public TIToolServices {
   TIModuleInterface* ModuleCreate(TIModuleCreator* creator, TCreateModuleFlags flags) override;
   TIModuleInterface* ProjectCreate(TIProjectCreator* creator, TCreateProjectFlags flags) override;
   bool OpenFile(const std::string&) override { return false; }
+  TIModuleInterface* OpenModule(const std::string&) override { return nullptr; }
   bool CloseFile(const std::string&) override { return false; }
 
   // The host's part, set by a test before it calls a creator.
