@@ -3,11 +3,29 @@
 #include <vector>
 
 #include "classtools/engine/TextSplices.h"
+#include "ota/ToolServices.h"
+#include "toolkit/editor/EditorText.h"
 
 std::optional<TEditorBuffer> TEditorBuffer::OfActiveEditor() {
   std::optional<TEditorSnapshot> snapshot = TEditorSnapshot::OfActiveEditor();
   if (!snapshot) return std::nullopt;
   return TEditorBuffer(std::move(*snapshot));
+}
+
+std::optional<TEditorBuffer> TEditorBuffer::OfFile(const std::string& fileName) {
+  if (!ToolServices) return std::nullopt;
+  TEditorSnapshot snapshot;
+  snapshot.Chain.Module = Ref<TIModuleInterface>::Adopt(ToolServices->OpenModule(fileName));
+  if (!snapshot.Chain.Module) return std::nullopt;
+  snapshot.Chain.Editor = Ref<TIEditorInterface>::Adopt(snapshot.Chain.Module->GetEditorInterface());
+  if (!snapshot.Chain.Editor) return std::nullopt;
+  snapshot.Chain.View = Ref<TIEditView>::Adopt(snapshot.Chain.Editor->GetView(0));
+  if (!snapshot.Chain.View) return std::nullopt;
+  const std::int32_t size = EditorTextSize(*snapshot.Chain.Editor, *snapshot.Chain.View);
+  Ref<TIEditReader> reader = Ref<TIEditReader>::Adopt(snapshot.Chain.Editor->CreateReader());
+  if (!reader) return std::nullopt;
+  if (size > 0) ReadBufferText(*reader, snapshot.Text, size);
+  return TEditorBuffer(std::move(snapshot));
 }
 
 void TEditorBuffer::Write(const classtools::TLineEdit& edit) {

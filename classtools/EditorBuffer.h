@@ -20,6 +20,9 @@ class TEditorBuffer {
   /// The current file's editor with its first view and the buffer read in
   /// full; none when the host has no current module, editor, view or reader.
   static std::optional<TEditorBuffer> OfActiveEditor();
+  /// The same for the file `fileName`, which the host opens (OpenModule)
+  /// without making it current; none when it cannot.
+  static std::optional<TEditorBuffer> OfFile(const std::string& fileName);
 
   const std::string& Text() const { return snapshot_.Text; }
   /// The file the buffer holds (its module's file name).

@@ -1,11 +1,44 @@
 #include "classtools/EditorCommand.h"
 
 #include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "classtools/EditorBuffer.h"
 #include "ota/ToolServices.h"
 #include "vcl/SysUtils.h"
+
+namespace {
+
+// Whether two texts hold the same lines, whatever their line ends: the host
+// keeps a file's lines with CR LF, the file on disk may have others.
+bool SameLines(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  const auto lineEnd = [](std::string_view t, std::size_t& at) {
+    if (at < t.size() && t[at] == '\r') {
+      ++at;
+      if (at < t.size() && t[at] == '\n') ++at;
+      return true;
+    }
+    if (at < t.size() && t[at] == '\n') {
+      ++at;
+      return true;
+    }
+    return false;
+  };
+  while (i < a.size() || j < b.size()) {
+    const bool endA = lineEnd(a, i), endB = lineEnd(b, j);
+    if (endA != endB) return false;
+    if (endA) continue;
+    if (i >= a.size() || j >= b.size() || a[i] != b[j]) return false;
+    ++i;
+    ++j;
+  }
+  return true;
+}
+
+}  // namespace
 
 void RunEditorCommand(classtools::TCommand command, TUnitReads& reads) {
   std::optional<TEditorBuffer> buffer = TEditorBuffer::OfActiveEditor();
@@ -14,7 +47,19 @@ void RunEditorCommand(classtools::TCommand command, TUnitReads& reads) {
   const auto read = [&]() -> const classtools::TUnitSource& { return reads.Read(text, buffer->FileName()); };
   classtools::TCommandResult result = classtools::RunCommand(command, read, buffer->CursorLine());
   if (result.Refused()) throw Exception(result.Refusal);
+  // Every other file is opened and checked before anything is written: an
+  // include file whose buffer differs from the text the edit was made for
+  // (changed in the editor and not saved) stops the whole command.
+  std::vector<TEditorBuffer> others;
+  for (const classtools::TFileEdit& e : result.FileEdits) {
+    std::optional<TEditorBuffer> other = TEditorBuffer::OfFile(e.Path);
+    if (!other) throw Exception("Cannot open " + e.Path + ", where the new bodies go");
+    if (!SameLines(other->Text(), e.Text))
+      throw Exception(e.Path + " has changes that are not saved: save it, then run the command again");
+    others.push_back(std::move(*other));
+  }
   buffer->Write(result.Edit);
+  for (std::size_t i = 0; i < others.size(); ++i) others[i].Write(result.FileEdits[i].Edit);
   // What the command left alone, or why it changed nothing: told, not raised.
   if (!result.Note.empty()) ShowNotice(result.Note);
 }

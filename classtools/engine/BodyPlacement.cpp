@@ -13,12 +13,46 @@ void TInsertions::Add(int line, std::vector<std::string> lines, bool late) {
 
 void TInsertions::Replace(int line, std::string text) { replaced_[line] = std::move(text); }
 
-TLineEdit TInsertions::Edit() const {
+namespace {
+
+std::map<int, TLineReplacement> ByLine(const std::map<std::pair<int, bool>, std::vector<std::string>>& inserted) {
   std::map<int, TLineReplacement> byLine;
-  for (const auto& [key, lines] : lines_) {
+  for (const auto& [key, lines] : inserted) {
     TLineReplacement& at = byLine.try_emplace(key.first, TLineReplacement{key.first, 0, {}}).first->second;
     at.Lines.insert(at.Lines.end(), lines.begin(), lines.end());
   }
+  return byLine;
+}
+
+}  // namespace
+
+void TInsertions::AddToFile(const std::string& path, std::string_view text, int line, std::vector<std::string> lines,
+                            bool late) {
+  if (lines.empty()) return;
+  TOtherFile& file = files_[path];
+  file.Text = std::string(text);
+  std::vector<std::string>& at = file.Lines[{line, late}];
+  at.insert(at.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+}
+
+std::vector<TFileEdit> TInsertions::FileEdits() const {
+  std::vector<TFileEdit> out;
+  for (const auto& [path, file] : files_) {
+    TFileEdit edit{path, file.Text, {}};
+    for (auto& entry : ByLine(file.Lines)) edit.Edit.push_back(std::move(entry.second));
+    out.push_back(std::move(edit));
+  }
+  return out;
+}
+
+TCommandResult InsertionsResult(const TInsertions& out, std::string note) {
+  TCommandResult result = NotedResult(out.Edit(), std::move(note));
+  result.FileEdits = out.FileEdits();
+  return result;
+}
+
+TLineEdit TInsertions::Edit() const {
+  std::map<int, TLineReplacement> byLine = ByLine(lines_);
   for (const auto& [line, text] : replaced_) {
     TLineReplacement& at = byLine.try_emplace(line, TLineReplacement{line, 0, {}}).first->second;
     at.Removed = 1;
@@ -36,7 +70,14 @@ namespace {
 struct TSpot {
   int Line = 0;
   bool Before = false;
+  int Include = -1;  // the include file (index into Unit::includes) it is in, -1 for the unit
 };
+
+// The spot next to a body that stands in an include file: in that file.
+std::optional<TSpot> InIncludedFile(const pascal::Routine& body, bool before) {
+  if (body.inInclude.Empty()) return std::nullopt;
+  return TSpot{before ? body.inInclude.begin.line : body.inInclude.end.line + 1, before, body.include};
+}
 
 std::vector<std::string> Blank(int count) { return std::vector<std::string>(static_cast<std::size_t>(count), ""); }
 
@@ -57,11 +98,13 @@ std::optional<int> ClosingLine(const pascal::Unit& unit) {
 }
 
 std::optional<TSpot> AfterBody(const TUnitSource& source, const pascal::Routine& body, int notBefore) {
+  if (body.include >= 0) return InIncludedFile(body, false);
   if (!source.EndsLine(body.range) || body.range.end.line + 1 < notBefore) return std::nullopt;
   return TSpot{body.range.end.line + 1, false};
 }
 
 std::optional<TSpot> BeforeBody(const TUnitSource& source, const pascal::Routine& body, int notBefore) {
+  if (body.include >= 0) return InIncludedFile(body, true);
   if (!source.StartsLine(body.range)) return std::nullopt;
   const int line = FirstLineOf(source, body);
   if (line < notBefore) return std::nullopt;
@@ -75,11 +118,26 @@ TSpot EndOfBodies(const TUnitSource& source, int notBefore) {
   const std::optional<int> closing = ClosingLine(unit);
   const pascal::Routine* last = nullptr;
   for (const pascal::Routine& r : unit.routines)
-    if (r.hasBody && source.EndsLine(r.range)) last = &r;
+    if (r.hasBody && r.include < 0 && source.EndsLine(r.range)) last = &r;
   if (last && last->range.end.line + 1 >= notBefore) return {last->range.end.line + 1, false};
   if (notBefore > 0 && (!closing || notBefore <= *closing)) return {notBefore, false};
   if (!closing) throw std::runtime_error("the unit has no end");
   return {*closing, true};
+}
+
+// The blank lines between the bodies of include file `include`: those
+// between its first two bodies that follow each other, else one.
+int BlankLinesIn(const pascal::Unit& unit, int include) {
+  const pascal::Routine* last = nullptr;
+  for (const pascal::Routine& r : unit.routines) {
+    if (r.include != include || r.inInclude.Empty()) continue;
+    if (last && r.inInclude.begin.line > last->inInclude.end.line) {
+      const int gap = r.inInclude.begin.line - last->inInclude.end.line - 1;
+      if (gap <= 2) return gap;
+    }
+    last = &r;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -104,14 +162,22 @@ void PlaceBodies(const TUnitSource& source, const TUnitStyle& style, const std::
     if (!spot) spot = EndOfBodies(source, notBefore);
     spots[i] = spot;
     std::vector<std::string> lines;
+    const int blank = spot->Include < 0 ? style.BlankLines : BlankLinesIn(source.Model(), spot->Include);
     if (spot->Before) {
       lines = order[i].NewLines;
-      for (const std::string& b : Blank(style.BlankLines)) lines.push_back(b);
+      for (const std::string& b : Blank(blank)) lines.push_back(b);
     } else {
-      lines = Blank(style.BlankLines);
+      lines = Blank(blank);
       lines.insert(lines.end(), order[i].NewLines.begin(), order[i].NewLines.end());
     }
-    out.Add(spot->Line, std::move(lines), spot->Before);
+    if (spot->Include < 0) {
+      out.Add(spot->Line, std::move(lines), spot->Before);
+      continue;
+    }
+    const pascal::IncludedFile& file = source.Model().includes[static_cast<std::size_t>(spot->Include)];
+    const std::optional<std::string_view> text = SharedSourceFiles().TextOf(file.path);
+    if (!text) throw TRefusedError(TRefusalKind::Incomplete, "Cannot read the include file " + file.path);
+    out.AddToFile(file.path, *text, spot->Line, std::move(lines), spot->Before);
   }
 }
 

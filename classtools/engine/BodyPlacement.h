@@ -8,9 +8,11 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "classtools/engine/Commands.h"
 #include "classtools/engine/LineEdit.h"
 #include "classtools/engine/UnitSource.h"
 #include "classtools/engine/UnitStyle.h"
@@ -34,12 +36,26 @@ class TInsertions {
   /// Replaces line `line` by `text`; what is inserted before it stays before it.
   void Replace(int line, std::string text);
   TLineEdit Edit() const;
-  bool Empty() const { return lines_.empty() && replaced_.empty(); }
+  /// Inserts `lines` before line `line` of the file at `path`, whose text is
+  /// `text` (an include file of the unit), as Add does in the unit.
+  void AddToFile(const std::string& path, std::string_view text, int line, std::vector<std::string> lines, bool late);
+  /// The edits of other files, by path.
+  std::vector<TFileEdit> FileEdits() const;
+  bool Empty() const { return lines_.empty() && replaced_.empty() && files_.empty(); }
 
  private:
+  using TLines = std::map<std::pair<int, bool>, std::vector<std::string>>;
+  struct TOtherFile {
+    std::string Text;
+    TLines Lines;
+  };
   std::map<std::pair<int, bool>, std::vector<std::string>> lines_;
   std::map<int, std::string> replaced_;
+  std::map<std::string, TOtherFile> files_;
 };
+
+/// The command's answer: the edits of `out`, with `note` beside them.
+TCommandResult InsertionsResult(const TInsertions& out, std::string note = {});
 
 /// Places the new bodies of `order`. `notBefore` is the first line where a
 /// body of this type may stand (the line after the type's declaration when

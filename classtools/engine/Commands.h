@@ -59,6 +59,9 @@ struct TCommandResult {
   std::string Refusal;                     ///< the message; empty when Edit holds the answer
   TRefusalKind Kind = TRefusalKind::None;  ///< None exactly when Refusal is empty
   TLineEdit Edit;                          ///< the changed lines; empty when there is nothing to do
+  /// The changes of other files, one per file (new bodies that go into an
+  /// include file where the type's bodies stand), written with Edit.
+  std::vector<TFileEdit> FileEdits;
   /// Beside an answer (never with a refusal): what the command left alone
   /// and why, e.g. a body Complete Class did not write. It never stops the
   /// edit from being written.
@@ -75,13 +78,13 @@ struct TRefusedError : std::runtime_error {
 
 /// A refusal of kind `kind` (not None) with its message.
 inline TCommandResult RefusedResult(TRefusalKind kind, std::string message) {
-  return {std::move(message), kind, {}, {}};
+  return {std::move(message), kind, {}, {}, {}};
 }
 /// The answer `edit` (empty: nothing to do).
-inline TCommandResult EditResult(TLineEdit edit) { return {{}, TRefusalKind::None, std::move(edit), {}}; }
+inline TCommandResult EditResult(TLineEdit edit) { return {{}, TRefusalKind::None, std::move(edit), {}, {}}; }
 /// The answer `edit` with a note of what was left alone.
 inline TCommandResult NotedResult(TLineEdit edit, std::string note) {
-  return {{}, TRefusalKind::None, std::move(edit), std::move(note)};
+  return {{}, TRefusalKind::None, std::move(edit), {}, std::move(note)};
 }
 
 /// Runs `command` on `text` with the cursor on line `cursorLine`. Never

@@ -310,7 +310,7 @@ class TClassAddition {
 
   bool Empty() const { return added_.empty(); }
 
-  TLineEdit Write() const {
+  TCommandResult Write() const {
     TInsertions out;
     std::vector<std::pair<int, const TNewMethod*>> placed;  // the line each goes before
     std::vector<pascal::Visibility> newParts;
@@ -341,7 +341,7 @@ class TClassAddition {
       }
     }
     PlaceBodies(source_, source_.Style(), Plan(placed), FirstBodyLine(unit_, typeIndex_), out);
-    return out.Edit();
+    return InsertionsResult(out);
   }
 
  private:
@@ -456,7 +456,7 @@ TCommandResult Result(const TClassAddition& addition, const std::vector<std::str
     if (notes.empty()) return {};
     return RefusedResult(TRefusalKind::Incomplete, none + ": " + JoinedNotes(notes));
   }
-  TCommandResult result = EditResult(addition.Write());
+  TCommandResult result = addition.Write();
   result.Note = JoinedNotes(notes);
   return result;
 }

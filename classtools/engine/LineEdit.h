@@ -22,6 +22,15 @@ struct TLineReplacement {
 
 using TLineEdit = std::vector<TLineReplacement>;
 
+/// An edit of another file than the unit (an include file it reads), with
+/// the text it was made for: a writer checks that the file still holds it.
+struct TFileEdit {
+  std::string Path;
+  std::string Text;
+  TLineEdit Edit;
+  friend bool operator==(const TFileEdit&, const TFileEdit&) = default;
+};
+
 /// The text after applying `edit` to `text` (CR LF, LF or CR line ends; new
 /// lines get CR LF). Used by tests and by the checks of callers that need the
 /// result without a buffer.

@@ -146,8 +146,8 @@ TCommandResult CompleteMethod(const TUnitSource& source, int line) {
               out);
   if (WouldCallInherited(method.heading))
     if (std::string note = UnseenOverrideNote(source, typeIndex, method.heading.Name()); !note.empty())
-      return NotedResult(out.Edit(), note + ".");
-  return EditResult(out.Edit());
+      return InsertionsResult(out, note + ".");
+  return InsertionsResult(out);
 }
 
 TCommandResult CompleteClass(const TUnitSource& source, int line) {
@@ -168,7 +168,7 @@ TCommandResult CompleteClass(const TUnitSource& source, int line) {
   if (note.empty() && out.Empty())
     note = QualifiedTypeName(unit, *typeIndex) + " is complete: every method has a body and every member its " +
            "properties name is declared";
-  return NotedResult(out.Edit(), std::move(note));
+  return InsertionsResult(out, std::move(note));
 }
 
 }  // namespace classtools

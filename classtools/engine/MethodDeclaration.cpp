@@ -194,7 +194,7 @@ TCommandResult DeclareMethod(const TUnitSource& source, int line) {
   if (spot.NewSection) lines.push_back(spot.KeywordIndent + "private");
   lines.push_back(spot.Indent + declaration);
   out.Add(spot.Line, std::move(lines));
-  return EditResult(out.Edit());
+  return InsertionsResult(out);
 }
 
 }  // namespace classtools

@@ -136,7 +136,7 @@ class TPropertyBuilder {
     }
     out.Add(*propertyLine, propertyLines);
     if (accessors) PlaceAccessorBodies(names, accessorLine.value_or(*propertyLine), out);
-    return EditResult(out.Edit());
+    return InsertionsResult(out);
   }
 
  private:

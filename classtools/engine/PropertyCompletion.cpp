@@ -354,7 +354,7 @@ TCommandResult CompleteProperty(const TUnitSource& source, int line) {
                   FirstBodyLine(unit, t), out);
       if (out.Empty())
         return NotedResult({}, "The property " + p.name + " is complete: what it reads, writes and stores is declared");
-      return EditResult(out.Edit());
+      return InsertionsResult(out);
     }
   }
   return RefusedResult(TRefusalKind::NothingOnLine,

@@ -68,7 +68,7 @@ TCommandResult CompleteUnit(const TUnitSource& source, int) {
   for (const pascal::Routine& r : unit.routines)
     if (r.isForward) CompleteForward(source, r, out);
   if (out.Empty()) return NotedResult({}, "The unit is complete: every method and routine it declares has a body");
-  return EditResult(out.Edit());
+  return InsertionsResult(out);
 }
 
 std::optional<TCommandResult> CompleteRoutine(const TUnitSource& source, int line) {
@@ -80,13 +80,13 @@ std::optional<TCommandResult> CompleteRoutine(const TUnitSource& source, int lin
       return NotedResult({}, d.Name() + " has a body already (" + LineName(body->headingRange.begin.line) + ")");
     TInsertions out;
     PlaceBodies(source, source.Style(), PlanDeclarations(source, &d), 0, out);
-    return EditResult(out.Edit());
+    return InsertionsResult(out);
   }
   for (const pascal::Routine& r : unit.routines) {
     if (!r.isForward || !r.range.CoversLine(line)) continue;
     TInsertions out;
     CompleteForward(source, r, out);
-    return EditResult(out.Edit());
+    return InsertionsResult(out);
   }
   return std::nullopt;
 }

@@ -5,7 +5,9 @@
 // the answer (without it the answer has no note). A folder <name>.files
 // beside them holds the files the unit names (include files, used units):
 // the unit is read as if it stood there, with the installed Free Pascal
-// sources (when present) for the units it does not find there. Every case also checks that the edit is minimal:
+// sources (when present) for the units it does not find there; a file
+// there that the command changes has its text after the command beside it,
+// as <file>.expected. Every case also checks that the edit is minimal:
 // only inserted or replaced lines, in ascending order, none unchanged.
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "classtools/engine/Commands.h"
@@ -150,6 +153,26 @@ TEST(CaseTable, EveryCaseGivesItsExpectedTextOrRefusal) {
     } else {
       EXPECT_EQ(r.Note, "");
     }
+    // The other files the command changes, each against its .expected text.
+    std::set<fs::path> changed;
+    for (const classtools::TFileEdit& e : r.FileEdits) {
+      const fs::path other = e.Path;
+      EXPECT_EQ(other.parent_path(), FilesOf(file)) << "a change outside the case's files: " << e.Path;
+      EXPECT_EQ(e.Text, Read(other)) << "the edit is made for the file's text";
+      const std::string otherAfter = classtools::ApplyLineEdit(e.Text, e.Edit);
+      fs::path otherExpected = other;
+      otherExpected += ".expected";
+      if (write && !fs::exists(otherExpected)) std::ofstream(otherExpected, std::ios::binary) << otherAfter;
+      EXPECT_EQ(otherAfter, Read(otherExpected));
+      changed.insert(otherExpected);
+    }
+    if (fs::is_directory(FilesOf(file))) {
+      for (const auto& entry : fs::directory_iterator(FilesOf(file))) {
+        if (entry.path().extension() == ".expected") {
+          EXPECT_TRUE(changed.count(entry.path())) << "the command leaves " << entry.path().stem() << " as it is";
+        }
+      }
+    }
     const std::string after = classtools::ApplyLineEdit(c.Text, r.Edit);
     if (write && !fs::exists(expected)) {
       std::string lf;
@@ -194,8 +217,12 @@ TEST(CaseTable, EveryExpectedTextCompiles) {
     if (fs::is_directory(FilesOf(file))) {
       into = folder / file.stem();
       fs::create_directories(into);
+      // A file the command changes compiles as it is after the command.
       for (const auto& entry : fs::directory_iterator(FilesOf(file)))
         if (entry.path().extension() != ".expected") fs::copy_file(entry.path(), into / entry.path().filename());
+      for (const auto& entry : fs::directory_iterator(FilesOf(file)))
+        if (entry.path().extension() == ".expected")
+          fs::copy_file(entry.path(), into / entry.path().stem(), fs::copy_options::overwrite_existing);
     }
     std::ofstream(into / (unit + ".pas"), std::ios::binary) << text;
     const std::string command = "cd '" + into.string() + "' && fpc -vw-n-h-i- '" + unit + ".pas' > fpc.log 2>&1";

@@ -21,11 +21,5 @@ type
 implementation
 
 {$i stack.inc}
-function TStack.Peek: Integer;
-begin
-end;
-procedure TStack.Clear;
-begin
-end;
 
 end.
