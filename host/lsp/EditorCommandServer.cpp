@@ -66,16 +66,6 @@ std::string UriBaseName(std::string_view uri) {
   return PercentDecode(slash == std::string_view::npos ? uri : uri.substr(slash + 1));
 }
 
-std::string UriFilePath(std::string_view uri) {
-  if (!uri.starts_with("file://")) return {};
-  uri.remove_prefix(7);
-  const std::size_t end = std::min(uri.find_first_of("?#"), uri.size());
-  uri = uri.substr(0, end);
-  // file://host/path names a path on another machine; only the local form is a path here.
-  if (!uri.starts_with("/")) return {};
-  return PercentDecode(uri);
-}
-
 bool TEditorCommandServer::IsObjectPascalUri(std::string_view uri) {
   std::string name = UriBaseName(uri);
   const std::size_t dot = name.find_last_of('.');
@@ -156,7 +146,7 @@ std::vector<TCodeActionOffer> TEditorCommandServer::CodeActions(const std::strin
   const std::string pastTheEnd = PastTheEnd(lines, line);
   // Every check sees the same lines: a package that keeps what it made of
   // them compares them once, not once per command.
-  const TEditorLinesStampScope stamp(lines, document->LinesStamp, included, UriFilePath(uri));
+  const TEditorLinesStampScope stamp(lines, document->LinesStamp, included, FilePathOfUri(uri));
   for (const TEditorCommandInfo& command : host_.Commands()) {
     if (!command.Enabled || !command.Visible) continue;   // a click would refuse it
     if (checkpoint) checkpoint();
@@ -271,7 +261,7 @@ const std::vector<TDocumentDiagnostic>& TEditorCommandServer::Diagnostics(const 
   const TStringList& lines = LinesOf(*document);
   std::vector<TUnitFinding> findings;
   {
-    const TEditorLinesStampScope stamp(lines, document->LinesStamp, included, UriFilePath(uri));
+    const TEditorLinesStampScope stamp(lines, document->LinesStamp, included, FilePathOfUri(uri));
     findings = host_.Findings(lines);
   }
   std::vector<TEditorCommandInfo> commands = host_.Commands();
@@ -312,7 +302,7 @@ std::vector<TDocumentSymbol> TEditorCommandServer::Outline(const std::string& ur
   const TStringList& lines = LinesOf(*document);
   std::vector<TUnitSymbol> outline;
   {
-    const TEditorLinesStampScope stamp(lines, document->LinesStamp, included, UriFilePath(uri));
+    const TEditorLinesStampScope stamp(lines, document->LinesStamp, included, FilePathOfUri(uri));
     outline = host_.Outline(lines);
   }
   std::vector<TDocumentSymbol> symbols;

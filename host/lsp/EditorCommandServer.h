@@ -178,6 +178,4 @@ std::string FileUriOfPath(std::string_view path);
 
 /// The last path segment of a URI, percent-decoded ("file:///a/My%20Unit.pas" -> "My Unit.pas").
 std::string UriBaseName(std::string_view uri);
-/// The local path a file URI names, percent-decoded ("file:///a/My%20Unit.pas"
-/// -> "/a/My Unit.pas"); "" for any other URI.
-std::string UriFilePath(std::string_view uri);
+
