@@ -259,6 +259,7 @@ void Parser::ReadFrom(ReadLoop loop, UnitPart part) {
     const bool declarationsOnly = source_.mode == Mode::MacPas && At("end");
     if (!declarationsOnly) {
       unit_.implementationKeyword = RangeOf(Expect("implementation"));
+      if (interfaceOnly_) return;
       ReadDeclarations(UnitPart::Implementation);
     }
   }

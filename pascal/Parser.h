@@ -37,6 +37,8 @@ class Parser {
   Parser(ActiveTokens& source, const LineIndex& lines, Unit& unit) : source_(source), lines_(lines), unit_(unit) {}
 
   void ReadUnit();
+  /// Makes ReadUnit end at a unit's `implementation`.
+  void StopAtImplementation() { interfaceOnly_ = true; }
 
   /// Records a checkpoint where each top-level declaration starts, the
   /// model's sizes there counted from `base`'s. Before it records one it asks
@@ -180,6 +182,7 @@ class Parser {
   mutable ActiveToken end_;                  // stands past the last token
   mutable int lineHint_ = 0;                 // the line of the last position asked for
   int depth_ = 0;
+  bool interfaceOnly_ = false;
   std::size_t i_ = 0;
   std::vector<ReadCheckpoint>* checkpoints_ = nullptr;
   ReadCheckpoint checkpointBase_;

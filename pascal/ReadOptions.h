@@ -38,6 +38,9 @@ struct ReadOptions {
   /// compiler reads them; the text is then read on one thread. Unset, such
   /// directives are passed over like comments.
   IncludeFinder findInclude;
+  /// Read a unit's interface part only: the read ends at `implementation`
+  /// (for a unit that another one uses, which shows only that part).
+  bool interfaceOnly = false;
 };
 
 }  // namespace pascal

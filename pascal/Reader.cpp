@@ -17,7 +17,7 @@ Unit Read(std::string_view text, const ReadOptions& options, ReadTrail* trail) {
   TakeExceptionState();
   try {
     LineIndex lines(text);
-    if (!options.findInclude) {
+    if (!options.findInclude && !options.interfaceOnly) {
       ReadTrail parted;
       if (auto unit = ReadInParts(text, options, lines, trail ? *trail : parted)) {
         if (trail) trail->lines = std::move(lines);

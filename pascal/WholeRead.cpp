@@ -18,6 +18,7 @@ Unit ReadWhole(std::string_view text, const ReadOptions& options, LineIndex line
   unit.routines.reserve(text.size() / 256);
   unit.types.reserve(text.size() / 512);
   Parser parser(source, lines, unit);
+  if (options.interfaceOnly) parser.StopAtImplementation();
   std::vector<ReadCheckpoint> checkpoints;
   if (trail) {
     *trail = {};

@@ -88,6 +88,16 @@ constexpr std::array<std::string_view, 14> kOtherCpus = {"i386",  "arm",   "aarc
                                                          "sparc64", "m68k", "mips",    "mipsel",  "avr",       "riscv32",
                                                          "riscv64", "i8086"};
 
+// A folder of the Free Pascal sources that holds no unit or include file a
+// program for this platform uses: another platform's or processor's, tests,
+// examples, the compiler's own sources.
+bool SkippedFolder(const std::string& lower) {
+  if (std::find(kOtherPlatforms.begin(), kOtherPlatforms.end(), lower) != kOtherPlatforms.end()) return true;
+  if (std::find(kOtherCpus.begin(), kOtherCpus.end(), lower) != kOtherCpus.end()) return true;
+  return lower == "tests" || lower == "test" || lower == "examples" || lower == "example" || lower == "demo" ||
+         lower == "demos" || lower == "compiler" || lower == "utils" || lower == "doc" || lower == "docs";
+}
+
 // How well a file of the Free Pascal sources fits this platform and the file
 // that asks for it: another platform's or processor's folder rules it out,
 // this platform's folders count for it, then the folders it shares with `near`.
@@ -174,6 +184,10 @@ const TSourceFiles::TIndex& TSourceFiles::SourcesIndex(const std::string& root) 
   std::error_code error;
   fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, error), end;
   for (; !error && it != end; it.increment(error)) {
+    if (it->is_directory(error)) {
+      if (SkippedFolder(Lower(it->path().filename().string()))) it.disable_recursion_pending();
+      continue;
+    }
     if (!it->is_regular_file(error)) continue;
     const std::string name = it->path().filename().string();
     const std::string lower = Lower(name);
@@ -277,6 +291,7 @@ std::optional<TSourceFiles::TFoundUnit> TSourceFiles::FindUnit(std::string_view 
   try {
     pascal::ReadOptions options;
     options.parallel = false;
+    options.interfaceOnly = true;  // all a unit shows to those that use it
     if (MayIncludeFiles(file.text)) options.findInclude = FinderFor(*path, paths);
     file.model = std::make_unique<pascal::Unit>(pascal::ReadUnit(file.text, options));
   } catch (const pascal::ReadError&) {
