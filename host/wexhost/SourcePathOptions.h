@@ -31,7 +31,7 @@ struct TSourcePathOptions {
 std::string DefaultFpcSource(const std::string& root = kFpcSourceRoot);
 
 /// The source paths: the command line's folders, then the settings store's
-/// (read now, through vcl/Registry), each made absolute against the working
+/// (read at the call, through vcl/Registry), each made absolute against the working
 /// folder and lexically normal. The Free Pascal sources are the command
 /// line's, else the setting's, else DefaultFpcSource(`fpcRoot`); "" from either
 /// means none. Raises EUserError naming where it came from when the Free
