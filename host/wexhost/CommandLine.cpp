@@ -10,7 +10,7 @@ namespace {
 
 // Where every command looks for its settings and packages.
 constexpr const char* kFiles = R"(
-Settings (the default author) live in the file given by --registry, else
+Settings (the default author, the source paths) live in the file given by --registry, else
 $WEX_REGISTRY, else $XDG_CONFIG_HOME/wex/registry.ini, else ~/.config/wex/registry.ini.
 The null device as the store (--registry /dev/null) keeps nothing: no setting is
 read and none is written. Where the store cannot be written (a missing or
@@ -50,7 +50,8 @@ const std::string kProgramFooter = ExitStatus(
 
 const std::string kRunFooter = ExitStatus(
     "  0  the command ran (whether or not it changed anything); unless --stdout or\n"
-    "     --diff, one line on standard output says what it did to the file\n"
+    "     --diff, one line on standard output says what it did to the file, and one\n"
+    "     more for each other file it changed, which is saved with it\n"
     "  1  the clicked command raised; its message is on standard error, the file untouched\n"
     + kCannotStart + ", an\n"
     "     unknown, ambiguous, disabled or hidden item, a line past the end of the file,\n"

@@ -1,6 +1,7 @@
 #include "wexhost/SourcePathOptions.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "vcl/Registry.h"
