@@ -104,6 +104,7 @@ int RunLanguageServer(std::istream& in, std::ostream& out, const LanguageServerO
   TSessionScope scope(log, options.RegistryFile);
   const std::vector<std::string> packages = options.Packages;
   TLspSession session(in, protocol, log, [packages] { return std::make_unique<TEditorCommandServer>(packages); });
+  session.SetSourcePaths(options.Sources, options.FpcSourceFixed);
   return session.Serve();
 }
 

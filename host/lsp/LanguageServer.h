@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "ota/SourcePathsIntf.h"
+
 struct LanguageServerOptions {
   /// Package libraries, loaded in this order when the client initializes
   /// (a package after those it requires). None loaded: the server offers no command.
@@ -25,6 +27,13 @@ struct LanguageServerOptions {
   std::string RegistryFile;
   /// Diagnostics; nullptr writes them to standard error.
   std::ostream* Log = nullptr;
+  /// Where the packages look for the sources a unit names; the client's
+  /// initializationOptions {"unitPath": [...], "includePath": [...],
+  /// "fpcSource": "..."} add folders after these (relative ones taken from the
+  /// server's working folder), and its fpcSource replaces FpcSource unless
+  /// FpcSourceFixed.
+  TSourcePaths Sources;
+  bool FpcSourceFixed = false;
 };
 
 /// Serves one session: reads requests from `in` until `exit` or the end of the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <filesystem>
 
 #include "lsp/JsonRpc.h"
 #include "vcl/SysUtils.h"
@@ -100,7 +101,17 @@ TLspSession::TLspSession(std::istream& in, std::ostream& out, std::ostream& log,
   };
 }
 
-TLspSession::~TLspSession() = default;
+TLspSession::~TLspSession() { StopServer(); }
+
+void TLspSession::SetSourcePaths(TSourcePaths paths, bool fpcSourceFixed) {
+  sources_ = std::move(paths);
+  fpcSourceFixed_ = fpcSourceFixed;
+}
+
+void TLspSession::StopServer() {
+  server_.reset();
+  SetSourcePathsProvider(nullptr);
+}
 
 int TLspSession::Serve() {
   while (!exited_) {
@@ -114,7 +125,7 @@ int TLspSession::Serve() {
     PublishDueDiagnostics();
   }
   const bool clean = exited_ && state_ == TState::ShutDown;
-  server_.reset();
+  StopServer();
   return clean ? 0 : 1;
 }
 
@@ -358,6 +369,47 @@ void TLspSession::HandleNotification(const std::string& method, const json& para
 
 // --- Life cycle -------------------------------------------------------------
 
+namespace {
+// A folder the client named, absolute against the server's working folder.
+std::string ClientFolder(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(dir, ec);
+  if (ec) p = dir;
+  std::string normal = p.lexically_normal().string();
+  if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+  return normal;
+}
+
+// `paths` with the folders of the client's initializationOptions after
+// theirs; a member of the wrong type, or Free Pascal sources that are not a
+// folder, is logged and left out.
+TSourcePaths WithClientSourcePaths(TSourcePaths paths, bool fpcSourceFixed, const json* options, std::ostream& log) {
+  if (!options || !options->is_object()) return paths;
+  for (auto [name, into] : {std::pair{"unitPath", &paths.UnitPath}, std::pair{"includePath", &paths.IncludePath}}) {
+    const json* list = Find(*options, {name});
+    if (!list) continue;
+    if (!list->is_array()) {
+      log << "wexlsp: initializationOptions." << name << " is not a list of folders\n";
+      continue;
+    }
+    for (const json& dir : *list)
+      if (dir.is_string() && !dir.get<std::string>().empty()) into->push_back(ClientFolder(dir.get<std::string>()));
+  }
+  const json* fpc = Find(*options, {"fpcSource"});
+  if (!fpc || fpcSourceFixed) return paths;
+  if (!fpc->is_string()) {
+    log << "wexlsp: initializationOptions.fpcSource is not a folder name\n";
+  } else if (fpc->get<std::string>().empty()) {
+    paths.FpcSource.clear();
+  } else if (std::error_code ec; std::filesystem::is_directory(fpc->get<std::string>(), ec)) {
+    paths.FpcSource = ClientFolder(fpc->get<std::string>());
+  } else {
+    log << "wexlsp: initializationOptions.fpcSource: '" << fpc->get<std::string>() << "' is not a folder\n";
+  }
+  return paths;
+}
+}  // namespace
+
 json TLspSession::Initialize(const json& params) {
   if (state_ != TState::Uninitialized) throw ERpcError(rpcInvalidRequest, "The server is initialized already");
   const json* capabilities = Find(params, {"capabilities"});
@@ -371,9 +423,13 @@ json TLspSession::Initialize(const json& params) {
       resolvable && resolvable->is_array())
     for (const json& property : *resolvable) client_.Resolve = client_.Resolve || property == "edit";
 
+  // The packages may ask for the source paths as soon as they load.
+  const TSourcePaths paths = WithClientSourcePaths(sources_, fpcSourceFixed_, Find(params, {"initializationOptions"}), log_);
+  SetSourcePathsProvider([paths] { return paths; });
   try {
     server_ = makeServer_();
   } catch (const std::exception& e) {
+    SetSourcePathsProvider(nullptr);
     throw ERpcError(rpcRequestFailed, std::string("Cannot start the host: ") + e.what());
   }
   state_ = TState::Running;
@@ -397,7 +453,7 @@ json TLspSession::Initialize(const json& params) {
 
 json TLspSession::Shutdown(const json&) {
   state_ = TState::ShutDown;
-  server_.reset();  // closes the buffers and stops the host; only exit may follow
+  StopServer();  // closes the buffers and stops the host; only exit may follow
   return nullptr;
 }
 

@@ -53,6 +53,7 @@
 
 #include "lsp/EditorCommandServer.h"
 #include "lsp/Transport.h"
+#include "ota/SourcePathsIntf.h"
 
 class TLspSession {
  public:
@@ -66,6 +67,11 @@ class TLspSession {
   /// Serves until exit or the end of the input. Answers the exit code: 0 after
   /// shutdown then exit, 1 otherwise.
   int Serve();
+
+  /// The source paths the packages get while the server runs (from
+  /// initialize to shutdown), with the client's initializationOptions
+  /// added (LanguageServerOptions::Sources).
+  void SetSourcePaths(TSourcePaths paths, bool fpcSourceFixed);
 
   /// The command that clients without resolve support execute, for every
   /// package's commands; kOlderRunCommand is accepted as well.
@@ -153,6 +159,10 @@ class TLspSession {
   std::ostream& log_;
   TServerFactory makeServer_;
   std::unique_ptr<TEditorCommandServer> server_;
+  TSourcePaths sources_;
+  bool fpcSourceFixed_ = false;
+  // Stops the server and takes the source paths back.
+  void StopServer();
   TState state_ = TState::Uninitialized;
   bool exited_ = false;
   TClientSupport client_;

@@ -10,7 +10,7 @@ namespace {
 
 // Where every command looks for its settings and packages.
 constexpr const char* kFiles = R"(
-Settings (the default author) live in the file given by --registry, else
+Settings (the default author, the source paths) live in the file given by --registry, else
 $WEX_REGISTRY, else $XDG_CONFIG_HOME/wex/registry.ini, else ~/.config/wex/registry.ini.
 The null device as the store (--registry /dev/null) keeps nothing: no setting is
 read and none is written. Where the store cannot be written (a missing or
@@ -20,6 +20,17 @@ Default packages: the libraries that the file wex-packages lists (one per line, 
 load order), in the first of <wexhost's folder>/../lib (a build tree) and
 <wexhost's folder>/../<libdir>/wex (an install) that holds the list and every package
 it names; --package loads more after them.)";
+
+// Where the packages of the commands that run them look for the sources a unit names.
+constexpr const char* kSourcePaths = R"(
+
+Source paths: the packages look for the units a unit uses and the files it
+includes in the unit's own folder, then in each --unit-path (--include-path) DIR
+in order, then in the folders of the setting unit-path (include-path) of section
+Wexhost of the settings, separated by ';'; a relative DIR is taken from the
+working folder. The Free Pascal sources are --fpc-source DIR, else the setting
+fpc-source, else the newest /usr/share/fpcsrc/VERSION that holds rtl/; "" from
+either means none. Free Pascal sources that are not a folder give status 2.)";
 
 // Status 2 for a request that cannot start, as every command that loads the packages has it.
 const std::string kCannotStart =
@@ -39,19 +50,20 @@ const std::string kProgramFooter = ExitStatus(
 
 const std::string kRunFooter = ExitStatus(
     "  0  the command ran (whether or not it changed anything); unless --stdout or\n"
-    "     --diff, one line on standard output says what it did to the file\n"
+    "     --diff, one line on standard output says what it did to the file, and one\n"
+    "     more for each other file it changed, which is saved with it\n"
     "  1  the clicked command raised; its message is on standard error, the file untouched\n"
     + kCannotStart + ", an\n"
     "     unknown, ambiguous, disabled or hidden item, a line past the end of the file,\n"
     "     a file that cannot be read or saved, a file that changed on disk since it was\n"
     "     read or is read-only or whose attributes cannot be kept (see --force), a file\n"
-    "     that another process keeps locked\n");
+    "     that another process keeps locked\n") + kSourcePaths;
 
 const std::string kJumpFooter = ExitStatus(
     "  0  the place was written: FILE:LINE:COL, from 1\n"
     "  1  the line holds no declaration or body with a counterpart; standard error says why\n"
     + kCannotStart + ", a\n"
-    "     file that cannot be read, a line past its end\n");
+    "     file that cannot be read, a line past its end\n") + kSourcePaths;
 
 const std::string kListingFooter = ExitStatus(
     "  0  the listing was written\n"
@@ -63,12 +75,12 @@ const std::string kScriptFooter = ExitStatus(
     + kCannotStart + ", a\n"
     "     script that cannot be read, a line that failed (an unknown command or item, a\n"
     "     bad argument, a file that cannot be read or saved); the script stops there and\n"
-    "     standard error names its line\n");
+    "     standard error names its line\n") + kSourcePaths;
 
 const std::string kLspFooter = ExitStatus(
     "  0  the client asked for shutdown, then sent exit\n"
     "  1  the input ended, exit came without shutdown, or SIGTERM or SIGINT stopped it\n"
-    "  2  a usage error, standard output that cannot be set up\n");
+    "  2  a usage error, standard output that cannot be set up\n") + kSourcePaths;
 
 // A number option that takes plain decimal only (CLI11 itself also takes
 // "0x0e", "+14" and " 14"): kept as its word, checked here, converted after parsing.
@@ -154,6 +166,25 @@ TCommandLine::TCommandLine()
                    "Serve the editor commands of the loaded packages as code actions over the Language Server "
                    "Protocol (standard input and output)",
                    kLspFooter);
+  for (CLI::App* command : {Run, Jump, Script, Lsp}) AddSourcePathOptions(command);
+}
+
+// The folders a command's packages search for the units and include files a
+// unit names; the stored settings come after them.
+void TCommandLine::AddSourcePathOptions(CLI::App* command) {
+  command->add_option("--unit-path", Session.Sources.UnitPath,
+                      "Also look for used units in DIR (repeatable; before the setting unit-path)")
+      ->type_name("DIR")
+      ->allow_extra_args(false);
+  command->add_option("--include-path", Session.Sources.IncludePath,
+                      "Also look for include files in DIR (repeatable; before the setting include-path)")
+      ->type_name("DIR")
+      ->allow_extra_args(false);
+  fpcSourceOptions_.push_back(
+      command->add_option("--fpc-source", FpcSourceWord,
+                          "The Free Pascal sources (default: the setting fpc-source, else the newest "
+                          "/usr/share/fpcsrc/VERSION with rtl/; \"\" for none)")
+          ->type_name("DIR"));
 }
 
 void TCommandLine::Finish() {
@@ -162,6 +193,9 @@ void TCommandLine::Finish() {
     Request.Column = *PlainDecimal(ColumnWord, 1, 32767);
   }
   if (*Jump) JumpTo.Line = *PlainDecimal(JumpLineWord, 1, 2147483647);
+  for (const CLI::Option* option : fpcSourceOptions_)
+    if (option->count() > 0) Session.Sources.FpcSource = FpcSourceWord;
+  Session.GiveSourcePaths = *Run || *Jump || *Script || *Lsp;
   if (WantStdout) Request.Output = TRunRequest::Stdout;
   if (WantDiff) Request.Output = TRunRequest::Diff;
 }

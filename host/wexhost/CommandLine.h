@@ -37,9 +37,16 @@ struct TCommandLine {
   std::string ScriptName;
   TJumpRequest JumpTo;       // jump's FILE; Line after Finish
   std::string JumpLineWord;
+  std::string FpcSourceWord;  // --fpc-source as given; Session.Sources.FpcSource after Finish
 
-  /// After a parse: run's and jump's lines, run's column and output from their words.
+  /// After a parse: run's and jump's lines, run's column and output from
+  /// their words; the Free Pascal sources when a command was given them.
   void Finish();
+
+ private:
+  // Each command's --fpc-source, to tell "not given" from "given as empty".
+  std::vector<const CLI::Option*> fpcSourceOptions_;
+  void AddSourcePathOptions(CLI::App* command);
 };
 
 /// The options of wexhost itself that a command's help lists beside its own:

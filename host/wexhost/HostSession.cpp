@@ -34,10 +34,16 @@ THostSession::THostSession(const TSessionOptions& options) {
       throw EUserError("cannot load package '" + path + "': " + e.Message());
     }
   }
+  // Read after the packages loaded: a store they could not use has been reported by then.
+  if (options.GiveSourcePaths) {
+    const TSourcePaths paths = ResolveSourcePaths(options.Sources);
+    SetSourcePathsProvider([paths] { return paths; });
+  }
 }
 
 THostSession::~THostSession() {
   host_.Stop();
+  SetSourcePathsProvider(nullptr);
   Application->OnException = nullptr;
   // Every host reference must have come back; a leak or a double release is a
   // fault of the host or of a package, reported so that it gets noticed.

@@ -7,16 +7,21 @@
 #include <vector>
 
 #include "ide/IdeHost.h"
+#include "wexhost/SourcePathOptions.h"
 
 struct TSessionOptions {
   std::vector<std::string> Packages;   // --package, loaded after the default packages
   std::string Registry;                // --registry; "" keeps the store's own default
   bool Force = false;                  // --force: saves also replace read-only files
+  TSourcePathOptions Sources;          // --unit-path, --include-path, --fpc-source
+  bool GiveSourcePaths = false;        // for a command whose packages run (not for the listings)
 };
 
 /// Starts the host and loads the default packages (FindDefaultPackageFolder),
-/// then each of `Packages`; stops the host when it goes. Every failure raises
-/// EUserError naming what was wrong.
+/// then each of `Packages`, then, with GiveSourcePaths, gives the packages the
+/// source paths (ResolveSourcePaths of `Sources` and the settings); stops the host and
+/// takes the source paths back when it goes. Every failure raises EUserError
+/// naming what was wrong.
 class THostSession {
  public:
   explicit THostSession(const TSessionOptions& options);

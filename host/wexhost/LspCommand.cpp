@@ -11,7 +11,9 @@
 #include "ide/IdeHost.h"
 #include "lsp/LanguageServer.h"
 #include "wexhost/Errors.h"
+#include "vcl/Registry.h"
 #include "wexhost/PackagePaths.h"
+#include "wexhost/SourcePathOptions.h"
 
 namespace {
 
@@ -49,6 +51,25 @@ class TFdOutBuf : public std::streambuf {
   char buffer_[1 << 16];
 };
 
+// The command line's source paths and the stored ones. A store that cannot be
+// read is the server's to report when its packages load: here the command
+// line's alone are taken.
+TSourcePaths LspSourcePaths(const TSessionOptions& options) {
+  const std::string saved = options.Registry.empty() ? std::string() : RegistryFile();
+  if (!options.Registry.empty()) SetRegistryFile(options.Registry);
+  TSourcePaths paths;
+  try {
+    paths = ResolveSourcePaths(options.Sources);
+  } catch (const ERegistryException&) {
+    paths = ResolveSourcePaths(options.Sources, kFpcSourceRoot, false);
+  } catch (...) {
+    if (!options.Registry.empty()) SetRegistryFile(saved);
+    throw;
+  }
+  if (!options.Registry.empty()) SetRegistryFile(saved);
+  return paths;
+}
+
 }  // namespace
 
 int RunLspCommand(const TSessionOptions& options) {
@@ -57,6 +78,8 @@ int RunLspCommand(const TSessionOptions& options) {
   server.Packages.insert(server.Packages.end(), options.Packages.begin(), options.Packages.end());
   server.RegistryFile = options.Registry;
   server.Log = &std::cerr;
+  server.Sources = LspSourcePaths(options);
+  server.FpcSourceFixed = options.Sources.FpcSource.has_value();
 
   // Keep the protocol stream apart: the real standard output moves to a new
   // descriptor, and descriptor 1 becomes standard error for everything else.

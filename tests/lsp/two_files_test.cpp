@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "lsp/EditorCommandServer.h"
 #include "lsp_support.h"
+#include "ota/SourcePathsIntf.h"
 
 namespace {
 
@@ -117,6 +120,40 @@ TEST_F(LspTwoFilesTest, AMissingIncludeFileIsShownAndChangesNothing) {
   const std::vector<json> shown = script.Messages("window/showMessage");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0]["params"]["message"], "cannot read " + Folder() + "/U.inc");
+}
+
+// The packages' source paths: the server's own, then the client's
+// initializationOptions; its fpcSource replaces the server's unless that was
+// fixed. None once the server stopped.
+TEST_F(LspTwoFilesTest, TheClientsSourcePathsComeAfterTheServersOwn) {
+  const std::string here = std::filesystem::current_path().string();
+  for (const bool fixed : {false, true}) {
+    SCOPED_TRACE(fixed ? "fpc-source fixed" : "fpc-source not fixed");
+    LanguageServerOptions options = FixtureOptions();
+    options.Sources.UnitPath = {"/server/units"};
+    options.Sources.FpcSource = "/server/fpc";
+    options.FpcSourceFixed = fixed;
+    TLspScript script;
+    script.Request("initialize", {{"processId", nullptr},
+                                  {"rootUri", nullptr},
+                                  {"capabilities", TLspScript::NeovimCapabilities()},
+                                  {"initializationOptions",
+                                   {{"unitPath", {"rel/units", "/client/units"}},
+                                    {"includePath", {"/client/inc"}},
+                                    {"fpcSource", Folder()}}}});
+    script.Notify("initialized", json::object());
+    script.Open(Uri("U.pas"), kUnit);
+    const json action = {{"title", "Source Paths"},
+                         {"kind", "refactor.rewrite"},
+                         {"data", {{"uri", Uri("U.pas")}, {"line", 0}, {"item", "FixtureSourcePathsItem"}, {"version", 1}}}};
+    const int resolved = script.Request("codeAction/resolve", action);
+    script.ShutdownAndExit();
+    ASSERT_EQ(script.Run(options), 0) << script.Log;
+    EXPECT_EQ(ApplyLspEdits(kUnit, EditsFor(script.ResultOf(resolved)["edit"], Uri("U.pas"))),
+              "unit: /server/units\nunit: " + here + "/rel/units\nunit: /client/units\ninclude: /client/inc\nfpc: " +
+                  (fixed ? std::string("/server/fpc") : Folder()) + "\n" + kUnit);
+    EXPECT_TRUE(SourcePaths().UnitPath.empty()) << "the server took its paths back";
+  }
 }
 
 // The buffer of a document that is a file has the file's name: the URI's

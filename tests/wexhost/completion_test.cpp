@@ -92,8 +92,10 @@ TEST_F(CompletionTest, CompletesCommandsOptionsAndUnits) {
       {{"wexhost", "--r"}, {"--registry"}},
       // run's own options and the program's, which it takes too.
       {{"wexhost", "run", "Stacks.pas", "--"},
-       {"--click", "--col", "--diff", "--force", "--help", "--line", "--package", "--registry", "--stdout",
-        "--version"}},
+       {"--click", "--col", "--diff", "--force", "--fpc-source", "--help", "--include-path", "--line", "--package",
+        "--registry", "--stdout", "--unit-path", "--version"}},
+      {{"wexhost", "lsp", "--"},
+       {"--force", "--fpc-source", "--help", "--include-path", "--package", "--registry", "--unit-path", "--version"}},
       {{"wexhost", "menu", "--"}, {"--force", "--help", "--package", "--registry", "--version"}},
       // The unit: Object Pascal files and folders, names with blanks whole.
       {{"wexhost", "run", ""}, {"Counters.pp", "My Unit.pas", "Stacks.pas", "units"}},
@@ -101,6 +103,9 @@ TEST_F(CompletionTest, CompletesCommandsOptionsAndUnits) {
       {{"wexhost", "script", "n"}, {"notes.txt"}},
       {{"wexhost", "--package", ""}, {"libMine.so", "units"}},
       {{"wexhost", "run", "Stacks.pas", "--line", ""}, {}},
+      // The source path options take folders only, and the word after one is no command.
+      {{"wexhost", "run", "--unit-path", ""}, {"units"}},
+      {{"wexhost", "script", "--unit-path", "units", "n"}, {"notes.txt"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.Words));

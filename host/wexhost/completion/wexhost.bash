@@ -1,6 +1,7 @@
 # bash completion for wexhost: its commands, the options of each, the menu
 # items that `run --click` takes (from `wexhost menu`, with the packages that
-# the line loads) and the units that `run` edits.
+# the line loads), the units that `run` edits and the folders of the source
+# path options.
 # Installed as /usr/share/bash-completion/completions/wexhost.
 
 # The items one can click, one a line: each item's name and its caption without
@@ -39,7 +40,7 @@ _wexhost() {
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
       --package) packages+=(--package "${COMP_WORDS[i + 1]}"); ((i++)) ;;
-      --registry | --line | --col | --click) ((i++)) ;;
+      --registry | --line | --col | --click | --unit-path | --include-path | --fpc-source) ((i++)) ;;
       -*) ;;
       *) [ -n "$command" ] || command=${COMP_WORDS[i]} ;;
     esac
@@ -55,6 +56,10 @@ _wexhost() {
     --registry)
       compopt -o filenames 2>/dev/null
       _wexhost_add '*' < <(compgen -f -- "$cur")
+      return ;;
+    --unit-path | --include-path | --fpc-source)
+      compopt -o filenames 2>/dev/null
+      _wexhost_add '*' < <(compgen -d -- "$cur")
       return ;;
     --line | --col) return ;;
     --click)
@@ -72,6 +77,10 @@ _wexhost() {
     case $command in
       run) options="--line --col --click --stdout --diff" ;;
       jump) options="--line" ;;
+    esac
+    # The folders of the sources that the packages of these commands look for.
+    case $command in
+      run | jump | script | lsp) options+=" --unit-path --include-path --fpc-source" ;;
     esac
     mapfile -t COMPREPLY < <(compgen -W "$options $program_options" -- "$cur")
     return
