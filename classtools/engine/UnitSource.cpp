@@ -37,17 +37,33 @@ std::string LowerCase(std::string_view s) {
   return out;
 }
 
+// The unit read with its include files; where those make it unreadable (an
+// include file for another platform, a construct the reader does not follow
+// in one), read as the unit's text alone says, as if they were not found.
+static pascal::Unit ReadFollowingIncludes(std::string_view text, pascal::ReadOptions& options, pascal::ReadTrail& trail) {
+  if (!options.findInclude) return pascal::ReadUnit(text, options, trail);
+  try {
+    return pascal::ReadUnit(text, options, trail);
+  } catch (const pascal::ReadError&) {
+    pascal::ReadOptions alone = options;
+    alone.findInclude = nullptr;
+    pascal::Unit unit = pascal::ReadUnit(text, alone, trail);  // raises the text's own error
+    options = std::move(alone);
+    return unit;
+  }
+}
+
 TUnitSource::TUnitSource(std::string_view text, const pascal::ReadOptions& options,
                          std::shared_ptr<const TSourcePlace> place)
     : text_(text),
       place_(std::move(place)),
       options_(OptionsAt(text, options, place_.get())),
-      unit_(pascal::ReadUnit(text, options_, trail_)),
+      unit_(ReadFollowingIncludes(text, options_, trail_)),
       lineCount_(CountLines(text, trail_.lines)) {}
 
 bool TUnitSource::ReadEdited(std::string_view text) {
-  // An edit that names an include file where none was: read it whole.
-  if (place_ && !options_.findInclude && classtools::MayIncludeFiles(text)) return false;
+  // Include files followed or possibly named now: read it whole.
+  if (place_ && classtools::MayIncludeFiles(text)) return false;
   if (!pascal::ReadEdited(unit_, trail_, text_, text, options_)) return false;
   text_ = text;
   lineCount_ = CountLines(text, trail_.lines);
