@@ -93,6 +93,10 @@ TCommandResult RemoveMethod(const TUnitSource& source, int line) {
   const pascal::RoutineHeading& heading = parts.Declaration ? parts.Declaration->heading : parts.Body->heading;
   const std::optional<std::size_t> type = parts.Type ? parts.Type : OwnerOfBody(unit, *parts.Body);
   const std::string name = type ? QualifiedMemberName(unit, *type, heading.Name()) : heading.QualifiedName();
+  if (parts.Body)
+    if (const std::string file = source.IncludeOf(*parts.Body); !file.empty())
+      return RefusedResult(TRefusalKind::Layout,
+                           "The body of " + name + " stands in the include file " + file + ": remove it there by hand");
 
   std::vector<TLineBlock> blocks;
   TUseQuery query;

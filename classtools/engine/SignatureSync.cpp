@@ -319,6 +319,9 @@ TCommandResult FromDeclaration(const TUnitSource& source, std::size_t typeIndex,
                                                         at + ": " + Candidates(type, pairing));
     body = pairing.Unmatched.front();
   }
+  if (const std::string file = source.IncludeOf(*body); !file.empty())
+    return RefusedResult(TRefusalKind::Layout, "The body of " + name + " stands in the include file " + file +
+                                                   ": bring its heading in step there");
   return EditResult(LinesOf(source, BodyFromDeclaration(source, typeIndex, decl, *body)));
 }
 

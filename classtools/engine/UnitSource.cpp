@@ -146,6 +146,11 @@ std::optional<TSourceFiles::TFoundUnit> TUnitSource::UsedUnit(const pascal::Used
                                       place_->paths);
 }
 
+std::string TUnitSource::IncludeOf(const pascal::Routine& routine) const {
+  if (routine.include < 0 || static_cast<std::size_t>(routine.include) >= unit_.includes.size()) return {};
+  return unit_.includes[static_cast<std::size_t>(routine.include)].name;
+}
+
 bool TUnitSource::IncludesUnchanged() const {
   std::vector<std::string> paths;
   for (const pascal::IncludedFile& f : unit_.includes) paths.push_back(f.path);

@@ -53,6 +53,9 @@ class TUnitSource {
   /// follow it.
   std::optional<TSourceFiles::TFoundUnit> UsedUnit(const pascal::UsedUnit& used,
                                                    const std::string& fromFile = {}) const;
+  /// The name of the include file a routine stands in, as its directive
+  /// writes it; empty for a routine of the unit's own text.
+  std::string IncludeOf(const pascal::Routine& routine) const;
   /// Whether every include file the read followed is as it was then.
   bool IncludesUnchanged() const;
   std::string_view Text() const { return text_; }
