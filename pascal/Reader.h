@@ -17,9 +17,11 @@
 // {$mode delphi} defines FPC_DELPHI, {$mode objfpc} FPC_OBJFPC.
 // The default defines are those of FPC 3.2.2 compiling for x86_64 Linux, so a
 // unit reads as `fpc` on this platform compiles it. Include files ({$i ...})
-// are not followed: their declarations are not part of the model, and a unit
-// whose structure continues in one (its `implementation` inside it, say) is a
-// unit the reader cannot follow. Macros {$define NAME := text} are expanded:
+// are followed when the caller gives a finder (ReadOptions::findInclude):
+// their tokens stand at the directive, so declarations, defines and even the
+// unit's structure may continue in one; without a finder they are passed
+// over, and a unit whose structure continues in one is a unit the reader
+// cannot follow. Macros {$define NAME := text} are expanded:
 // their tokens stand at the place of each use (ranges of the use); a macro's
 // text may hold braces and directives of its own ({$ifopt r+} ... {$endif}),
 // which act where it is used.
