@@ -27,7 +27,7 @@ class TClassToolsNavigation : public TINavigationProvider {
     if (!IsPascalFile(file)) return false;
     classtools::TCounterparts pair;
     try {
-      pair = classtools::FindCounterparts(reads_.Read(text), line);
+      pair = classtools::FindCounterparts(reads_.Read(text, file), line);
     } catch (const pascal::ReadError& e) {
       message = std::string("Cannot read the unit: ") + e.what();
       return false;
@@ -48,7 +48,8 @@ class TClassToolsNavigation : public TINavigationProvider {
       message = pair.Message;
       return false;
     }
-    found = {file, (*at)->line, (*at)->column};
+    const bool inInclude = at == &pair.Body && !pair.BodyFile.empty();
+    found = {inInclude ? pair.BodyFile : file, (*at)->line, (*at)->column};
     return true;
   }
 

@@ -2,6 +2,8 @@
 
 #include "classtools/engine/BodyIndex.h"
 #include "classtools/engine/TypeLookup.h"
+#include "pascal/ReadError.h"
+#include "pascal/Tokens.h"
 
 namespace classtools {
 
@@ -9,6 +11,35 @@ namespace {
 
 pascal::Position NameOf(const pascal::RoutineHeading& heading) {
   return heading.nameParts.empty() ? heading.range.begin : heading.nameParts.back().range.begin;
+}
+
+// Where `out` finds the body `body`: the name in its heading, in the include
+// file it stands in when it does (its own name there, found from where the
+// routine starts; the start itself when the file cannot be read again).
+void PlaceBody(const TUnitSource& source, const pascal::Routine& body, TCounterparts& out) {
+  if (body.include < 0 || body.inInclude.Empty()) {
+    out.Body = NameOf(body.heading);
+    return;
+  }
+  const pascal::IncludedFile& file = source.Model().includes[static_cast<std::size_t>(body.include)];
+  out.BodyFile = file.path;
+  out.Body = body.inInclude.begin;
+  const std::optional<std::string_view> text = SharedSourceFiles().TextOf(file.path);
+  if (!text || body.inInclude.end.offset > text->size()) return;
+  const pascal::Position start = body.inInclude.begin;
+  try {
+    const std::vector<pascal::Token> tokens =
+        pascal::Tokenize(text->substr(start.offset, body.inInclude.end.offset - start.offset));
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      const pascal::Token& t = tokens[i];
+      if (t.Is("(") || t.Is(";") || t.Is(":")) break;  // past the name
+      if (t.kind != pascal::TokenKind::Identifier || !pascal::SameName(t.Name(), body.heading.Name())) continue;
+      const pascal::Position at = t.range.begin;
+      out.Body = pascal::Position{start.line + at.line, at.line == 0 ? start.column + at.column : at.column,
+                                  start.offset + at.offset};
+    }
+  } catch (const pascal::ReadError&) {
+  }
 }
 
 std::string Described(const pascal::RoutineHeading& heading, int line) {
@@ -42,7 +73,7 @@ std::optional<std::size_t> OwnerOf(const pascal::Unit& unit, const pascal::Routi
 TCounterparts OfMethod(const TUnitSource& source, std::size_t typeIndex, const pascal::Method& method) {
   TCounterparts out;
   out.Declaration = NameOf(method.heading);
-  if (const pascal::Routine* body = source.Bodies().Find(typeIndex, method.heading)) out.Body = NameOf(body->heading);
+  if (const pascal::Routine* body = source.Bodies().Find(typeIndex, method.heading)) PlaceBody(source, *body, out);
   else out.Message = source.Model().types[typeIndex].name + "." + Described(method.heading, method.range.begin.line) + " has no body in the unit";
   return out;
 }
@@ -71,7 +102,8 @@ TCounterparts OfMethodBody(const TUnitSource& source, const pascal::Routine& bod
 
 // A routine outside any type: its declaration in the interface part or its
 // `forward` heading, and its body.
-TCounterparts OfRoutine(const pascal::Unit& unit, const pascal::RoutineHeading& heading, int line, bool onBody) {
+TCounterparts OfRoutine(const TUnitSource& source, const pascal::RoutineHeading& heading, int line, bool onBody) {
+  const pascal::Unit& unit = source.Model();
   TCounterparts out;
   out.OnBody = onBody;
   (onBody ? out.Body : out.Declaration) = NameOf(heading);
@@ -91,7 +123,7 @@ TCounterparts OfRoutine(const pascal::Unit& unit, const pascal::RoutineHeading& 
   }
   for (const pascal::Routine& r : unit.routines)
     if (r.hasBody && !r.isForward && Implements(r.heading, heading)) {
-      out.Body = NameOf(r.heading);
+      PlaceBody(source, r, out);
       return out;
     }
   out.Message = "The routine " + Described(heading, line) + " has no body in the unit";
@@ -115,13 +147,14 @@ TCounterparts FindCounterparts(const TUnitSource& source, int line) {
     return none;
   }
   for (const pascal::RoutineHeading& d : unit.declarations)
-    if (d.range.CoversLine(line)) return OfRoutine(unit, d, line, false);
+    if (d.range.CoversLine(line)) return OfRoutine(source, d, line, false);
   for (const pascal::Routine& r : unit.routines) {
     if (r.range.begin.line > line) break;
-    if (!r.headingRange.CoversLine(line)) continue;
+    // A routine of an include file stands at its directive: not on the line.
+    if (r.include >= 0 || !r.headingRange.CoversLine(line)) continue;
     if (r.heading.nameParts.size() > 1) return OfMethodBody(source, r);
-    if (r.isForward) return OfRoutine(unit, r.heading, line, false);
-    if (r.hasBody) return OfRoutine(unit, r.heading, line, true);
+    if (r.isForward) return OfRoutine(source, r.heading, line, false);
+    if (r.hasBody) return OfRoutine(source, r.heading, line, true);
   }
   TCounterparts none;
   none.Message = "No method or routine is declared on " + LineName(line) + ", nor a body's heading";

@@ -21,6 +21,7 @@ namespace classtools {
 struct TCounterparts {
   std::optional<pascal::Position> Declaration;  ///< the declared name
   std::optional<pascal::Position> Body;         ///< the name in the body's heading
+  std::string BodyFile;                         ///< the include file the body stands in (Body is there); "" for the unit
   bool OnBody = false;                          ///< the line is the body's heading
   std::string Message;                          ///< why one is missing ("" when both are found)
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "ide/LineEnds.h"
@@ -211,18 +213,22 @@ std::vector<std::string> TEditorCommandServer::Uris() const {
 }
 
 std::optional<TLspRange> TEditorCommandServer::Locate(const std::string& uri, TNavigationTarget target,
-                                                     TLspPosition at) {
+                                                     TLspPosition at, std::string* targetUri) {
   TOpenDocument* document = Find(uri);
   if (!document) return std::nullopt;
   const std::string& text = document->Text.Text();
   const text::LineIndex& index = document->Text.Lines();
   if (at.Line < 0 || at.Line >= index.LineCount()) return std::nullopt;
   const int column = static_cast<int>(document->Text.OffsetOf(at) - index.LineStart(at.Line));
-  // The providers know a file by its name; the document's own name is enough
-  // to tell its language, and marks an answer inside the document.
-  const std::string name = UriBaseName(uri);
+  // The providers know a file by its name: its path when it has one (a
+  // package finds the files it names beside it), else its own name, which
+  // is enough to tell its language. An answer in that name is in the document.
+  const std::string path = FilePathOfUri(uri);
+  const std::string name = path.empty() ? UriBaseName(uri) : path;
   const TNavigationAnswer answer = host_.Locate(target, name, text, at.Line, column);
-  if (!answer.Found || answer.Location.File != name) return std::nullopt;
+  if (!answer.Found) return std::nullopt;
+  if (answer.Location.File != name) return LocateElsewhere(answer.Location, targetUri);
+  if (targetUri) *targetUri = uri;
   const int line = answer.Location.Line;
   if (line < 0 || line >= index.LineCount()) return std::nullopt;
   // The range covers the name that starts at the place found.
@@ -234,6 +240,31 @@ std::optional<TLspRange> TEditorCommandServer::Locate(const std::string& uri, TN
     ++length;
   }
   return RangeIn(*document, {line, answer.Location.Column, line, answer.Location.Column + length});
+}
+
+std::optional<TLspRange> TEditorCommandServer::LocateElsewhere(const TSourceLocation& found, std::string* targetUri) {
+  // Another file: the client's text when it has the file open, else the file's.
+  if (found.File.empty() || found.File.front() != '/' || !targetUri) return std::nullopt;
+  const std::string uri = FileUriOfPath(found.File);
+  std::string text;
+  if (TOpenDocument* open = Find(uri)) {
+    text = open->Text.Text();
+  } else {
+    std::ifstream in(found.File, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    text = bytes.str();
+  }
+  const text::LineIndex index(text);
+  const int line = found.Line;
+  if (line < 0 || line >= index.LineCount()) return std::nullopt;
+  const std::size_t start = std::min(index.LineStart(line) + static_cast<std::size_t>(std::max(found.Column, 0)),
+                                     index.LineEnd(line));
+  std::size_t end = start;
+  while (end < index.LineEnd(line) && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+  *targetUri = uri;
+  return TLspRange{PositionOfOffset(text, index, start), PositionOfOffset(text, index, end)};
 }
 
 TLspRange TEditorCommandServer::RangeIn(TOpenDocument& document, const TUnitTextRange& range) {

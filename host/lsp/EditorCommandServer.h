@@ -135,7 +135,10 @@ class TEditorCommandServer {
   /// no name starts there). nullopt when there is none, the document is not
   /// open, `at` lies past its end, or the provider answers another file,
   /// whose text the server does not hold.
-  std::optional<TLspRange> Locate(const std::string& uri, TNavigationTarget target, TLspPosition at);
+  /// `targetUri` gets the URI of the document the answer is in: this one's,
+  /// or another file's (a body in an include file beside the unit).
+  std::optional<TLspRange> Locate(const std::string& uri, TNavigationTarget target, TLspPosition at,
+                                  std::string* targetUri = nullptr);
 
   /// True when `itemName` is an editor command that a loaded package declares.
   bool IsCommand(const std::string& itemName) const;
@@ -160,6 +163,7 @@ class TEditorCommandServer {
   const TStringList& LinesOf(TOpenDocument& document);
   const struct TSourceDirectives& DirectivesOf(TOpenDocument& document);
   TLspRange RangeIn(TOpenDocument& document, const TUnitTextRange& range);
+  std::optional<TLspRange> LocateElsewhere(const TSourceLocation& found, std::string* targetUri);
   TDocumentSymbol SymbolIn(TOpenDocument& document, const TUnitSymbol& symbol);
   // Opens the document's buffer, or gives it the document's text again; raises Exception.
   bool BringBufferUp(TOpenDocument& document, const std::string& uri, const std::string& normalized);

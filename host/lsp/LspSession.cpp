@@ -774,9 +774,11 @@ json TLspSession::FoldingRange(const json& params) {
 
 json TLspSession::Navigate(const json& params, TNavigationTarget target) {
   const std::string uri = StringMember(Member(params, "textDocument"), "uri");
-  const std::optional<TLspRange> found = server_->Locate(uri, target, PositionOf(Member(params, "position")));
+  std::string targetUri;
+  const std::optional<TLspRange> found =
+      server_->Locate(uri, target, PositionOf(Member(params, "position")), &targetUri);
   if (!found) return nullptr;
-  return {{"uri", uri}, {"range", RangeJson(*found)}};
+  return {{"uri", targetUri}, {"range", RangeJson(*found)}};
 }
 
 json TLspSession::Definition(const json& params) { return Navigate(params, ntCounterpart); }

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "wexhost/ChangedFiles.h"
 #include "wexhost/Errors.h"
 #include "wexhost/InputText.h"
 
@@ -14,7 +15,9 @@ int JumpCommand(THostSession& session, const TJumpRequest& request, std::ostream
     err << "wexhost: " << EscapeControls(answer.Message) << '\n';
     return exRaised;
   }
-  const std::string& shown = answer.Location.File == file ? request.File : answer.Location.File;
+  // A counterpart in another file (an include file beside the unit) is named as `run` names it.
+  const std::string shown =
+      answer.Location.File == file ? request.File : ShownBeside(request.File, file, answer.Location.File);
   out << shown << ':' << answer.Location.Line + 1 << ':' << answer.Location.Column + 1 << '\n';
   return exRan;
 }

@@ -1,6 +1,7 @@
-// Complete Class through the language server on a unit whose bodies stand
-// in an include file beside it: the new bodies go into that file, both
-// changes come as one workspace edit, and nothing is written to disk.
+// ClassTools through the language server on a unit whose bodies stand in an
+// include file beside it: Complete Class writes the new bodies into that
+// file (one workspace edit, nothing written to disk), and navigation goes
+// there.
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,23 @@ TEST_F(ClassToolsIncludeFileTest, CompleteClassWritesTheBodyIntoTheIncludeFile) 
   EXPECT_EQ(ApplyLspEdits(kInclude, EditsFor(edit, Uri("stacks.inc"))),
             kInclude + "\nprocedure TStack.Clear;\nbegin\nend;\n");
   EXPECT_EQ(ReadFileBytes(Folder() + "/stacks.inc"), kInclude) << "the server writes no file";
+}
+
+// Go to implementation from a declaration whose body stands in the include
+// file: the include file's URI and the name in its heading.
+TEST_F(ClassToolsIncludeFileTest, ImplementationGoesIntoTheIncludeFile) {
+  WriteFileBytes(Folder() + "/stacks.inc", kInclude);
+  TLspScript script;
+  script.Initialize(TLspScript::NeovimCapabilities());
+  script.Open(Uri("Stacks.pas"), kUnit);
+  const int found = script.Request("textDocument/implementation",
+                                   {{"textDocument", {{"uri", Uri("Stacks.pas")}}},
+                                    {"position", {{"line", 5}, {"character", 16}}}});
+  script.ShutdownAndExit();
+  ASSERT_EQ(script.Run(WithClassTools()), 0) << script.Log;
+  const json& location = script.ResultOf(found);
+  EXPECT_EQ(location["uri"], Uri("stacks.inc")) << location.dump();
+  EXPECT_EQ(location["range"], (json{{"start", {{"line", 0}, {"character", 17}}}, {"end", {{"line", 0}, {"character", 21}}}}));
 }
 
 }  // namespace

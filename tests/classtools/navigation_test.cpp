@@ -48,6 +48,23 @@ TEST_F(TClassToolsTest, LocatesTheCounterpartTheDeclarationAndTheBody) {
   }
 }
 
+// A body that stands in an include file is found there: the file's path, and
+// the name in its heading as that file places it; from the directive's line
+// nothing is a body's heading.
+TEST_F(TClassToolsTest, ABodyInAnIncludeFileIsLocatedInThatFile) {
+  const std::string include = WriteFile("nav.inc", "\n{ bodies }\nprocedure TNav.Go(N: Integer);\nbegin\nend;\n");
+  std::string unit = kUnit;
+  unit.replace(unit.find("procedure TNav.Go(N: Integer);\r\nbegin\r\nend;\r\n"),
+               std::string("procedure TNav.Go(N: Integer);\r\nbegin\r\nend;\r\n").size(), "{$i nav.inc}\r\n");
+  const std::string path = Folder() + "/Nav.pas";
+  const TNavigationAnswer body = host.Locate(ntImplementation, path, unit, 4, 0);
+  ASSERT_TRUE(body.Found) << body.Message;
+  EXPECT_EQ(body.Location.File, include);
+  EXPECT_EQ(body.Location.Line, 2);
+  EXPECT_EQ(body.Location.Column, 15);
+  EXPECT_FALSE(host.Locate(ntCounterpart, path, unit, 8, 0).Found) << "the directive's line";
+}
+
 TEST_F(TClassToolsTest, TheProviderKnowsPascalFilesAndGoesWithThePackage) {
   EXPECT_EQ(host.Locate(ntCounterpart, "/src/notes.txt", kUnit, 4, 0).Message,
             "No package knows where to go from /src/notes.txt");
