@@ -73,6 +73,7 @@ bool TUnitSource::ReadEdited(std::string_view text) {
   includes_ = -1;
   bodies_.reset();
   style_.reset();
+  usedUnits_.clear();
   return true;
 }
 
@@ -142,8 +143,12 @@ TUnitSource::~TUnitSource() = default;
 std::optional<TSourceFiles::TFoundUnit> TUnitSource::UsedUnit(const pascal::UsedUnit& used,
                                                                const std::string& fromFile) const {
   if (!place_) return std::nullopt;
-  return SharedSourceFiles().FindUnit(used.name, used.inFile, fromFile.empty() ? place_->file : fromFile,
-                                      place_->paths);
+  const std::string& from = fromFile.empty() ? place_->file : fromFile;
+  const auto key = std::make_pair(from, LowerCase(used.name) + "\n" + used.inFile);
+  if (const auto kept = usedUnits_.find(key); kept != usedUnits_.end()) return kept->second;
+  auto found = SharedSourceFiles().FindUnit(used.name, used.inFile, from, place_->paths);
+  usedUnits_.emplace(key, found);
+  return found;
 }
 
 std::string TUnitSource::IncludeOf(const pascal::Routine& routine) const {

@@ -2,7 +2,9 @@
 // A unit as the commands read it: its text, its lines and the reader's model,
 // with the small lookups every command needs.
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +112,9 @@ class TUnitSource {
   mutable signed char includes_ = -1;  // MayIncludeFiles: -1 until scanned, then 0 or 1
   mutable std::unique_ptr<TBodyIndex> bodies_;
   mutable std::unique_ptr<TUnitStyle> style_;  // views unit_: the source is neither copied nor moved
+  // The used units found for this text, by file that uses them and name: a
+  // command asks for the same ones again and again.
+  mutable std::map<std::pair<std::string, std::string>, std::optional<TSourceFiles::TFoundUnit>> usedUnits_;
 };
 
 /// Lower-case ASCII copy.
