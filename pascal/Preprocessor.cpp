@@ -341,6 +341,10 @@ struct OpenInclude {
 };
 
 constexpr std::size_t kIncludeDepth = 16;
+// Include files may name each other many times over (each of ten files
+// naming the next ten times, say): the read stops at these totals.
+constexpr std::size_t kIncludeCount = 20000;
+constexpr std::size_t kIncludedBytes = std::size_t{512} << 20;
 
 // The file name of an include directive's argument: 'a b.inc' or a.inc;
 // empty for what names no file ({$i %DATE%} inserts a text).
@@ -377,7 +381,10 @@ struct ActiveTokens::State {
   // The include files open, innermost last, and the line index of each file
   // followed (by ActiveToken::file).
   std::vector<std::unique_ptr<OpenInclude>> open;
-  std::vector<LineIndex> includeLines;
+  // Per file followed: its line index, shared by every inclusion of a path.
+  std::vector<std::shared_ptr<const LineIndex>> includeLines;
+  std::map<std::string, std::shared_ptr<const LineIndex>, std::less<>> linesByPath;
+  std::size_t includedBytes = 0;
   // Where the tokens in `expanded` come from: a use in an include file.
   std::int32_t expandedFile = -1;
   std::uint32_t expandedBegin = 0, expandedEnd = 0;
@@ -550,7 +557,7 @@ bool ActiveTokens::Next(ActiveToken& out) {
 }
 
 Position ActiveTokens::IncludePosition(std::int32_t file, std::uint32_t offset) const {
-  return PositionAt(state_->includeLines.at(static_cast<std::size_t>(file)), offset);
+  return PositionAt(*state_->includeLines.at(static_cast<std::size_t>(file)), offset);
 }
 
 void ActiveTokens::Include(const Token& token, std::string_view argument) {
@@ -559,15 +566,23 @@ void ActiveTokens::Include(const Token& token, std::string_view argument) {
   if (!s.options.findInclude || name.empty()) return;
   metIncludes = true;
   if (s.open.size() >= kIncludeDepth) throw ReadError(token.range.begin, "include files nested too deep");
+  if (includes.size() >= kIncludeCount) throw ReadError(token.range.begin, "too many include files");
   const std::int32_t parent = s.open.empty() ? -1 : s.open.back()->file;
   const std::string includer = parent < 0 ? std::string() : includes[static_cast<std::size_t>(parent)].path;
   IncludedFile file{std::string(name), {}, token.range, parent};
   const std::optional<IncludeText> found = s.options.findInclude(name, includer);
   if (found) file.path = found->path;
   includes.push_back(std::move(file));
-  s.includeLines.emplace_back(found ? found->text : std::string_view{});
-  if (!found) return;
-  if (found->text.size() >= 0xFFFFFFFFu) throw ReadError(token.range.begin, "include file too large");
+  if (!found) {
+    s.includeLines.push_back(std::make_shared<const LineIndex>());
+    return;
+  }
+  s.includedBytes += found->text.size();
+  if (found->text.size() >= 0xFFFFFFFFu || s.includedBytes > kIncludedBytes)
+    throw ReadError(token.range.begin, "include files too large");
+  std::shared_ptr<const LineIndex>& lines = s.linesByPath[found->path];
+  if (!lines || lines->Size() != found->text.size()) lines = std::make_shared<const LineIndex>(found->text);
+  s.includeLines.push_back(lines);
   s.macros.Grow(found->text.size());
   auto in = std::make_unique<OpenInclude>(found->text, static_cast<std::int32_t>(includes.size() - 1), token.range);
   in->lexer.SetNestedComments(modeName.empty() || ModeNestsComments(modeName));

@@ -112,6 +112,14 @@ TEST(Includes, ErrorsInAnIncludeFileNameIt) {
             "line 2, column 1: in bad.inc, line 1, column 27: unterminated comment");
   EXPECT_EQ(errorOf("unit U; interface implementation\n{$i self.inc}\nend."),
             "line 2, column 1: include files nested too deep");
+  // Each file naming the next ten times would be 10^15 inclusions: the read ends early.
+  for (int level = 0; level < 15; ++level) {
+    std::string text;
+    for (int i = 0; i < 10; ++i) text += "{$i level" + std::to_string(level + 1) + ".inc}\n";
+    files.texts["level" + std::to_string(level) + ".inc"] = text;
+  }
+  EXPECT_EQ(errorOf("unit U; interface implementation\n{$i level0.inc}\nend."),
+            "line 2, column 1: too many include files");
 }
 
 }  // namespace
