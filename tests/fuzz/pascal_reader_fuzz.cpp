@@ -6,10 +6,14 @@
 // the reader's own fault (a token asked for after it was released). Read
 // again after an edit (the input with a span of it left out, made the
 // input), a unit gives what a whole read of the input gives, or the edited
-// read declines.
+// read declines. With include files followed (every name finds the text
+// after the input's first NUL byte, the input before it being the unit),
+// every range of the model still lies in the unit's text and every routine
+// of an include file in that file.
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -155,6 +159,29 @@ void CheckEditedRead(std::string_view text, std::size_t at, std::size_t length) 
   }
 }
 
+// The unit before the first NUL byte, every include file the text after it.
+void CheckIncludes(std::string_view input) {
+  const std::size_t nul = input.find('\0');
+  if (nul == std::string_view::npos) return;
+  const std::string_view unitText = input.substr(0, nul), included = input.substr(nul + 1);
+  ReadOptions options;
+  options.findInclude = [included](std::string_view, std::string_view) -> std::optional<IncludeText> {
+    return IncludeText{"inc", included};
+  };
+  const Checker checker{unitText, LineIndex(unitText)};
+  try {
+    const Unit unit = ReadUnit(unitText, options);
+    checker.Check(unit);
+    const Checker inFile{included, LineIndex(included)};
+    for (const Routine& r : unit.routines) {
+      FUZZ_CHECK(r.include < static_cast<int>(unit.includes.size()), "a routine of an include file not followed");
+      if (r.include >= 0 && !r.inInclude.Empty()) inFile.Check(r.inInclude);
+    }
+  } catch (const ReadError& e) {
+    checker.Check(e.where);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -179,6 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ReadError& e) {
     checker.Check(e.where);
   }
+  CheckIncludes(text);
   // Two spans picked by the input's own bytes: a short one and a line's worth.
   if (size > 0) {
     std::size_t hash = 14695981039346656037u;
