@@ -47,7 +47,8 @@ std::optional<std::size_t> TypeAtLine(const pascal::Unit& unit, int line) {
   std::optional<std::size_t> found;
   for (std::size_t i = 0; i < unit.types.size(); ++i) {
     const pascal::TypeDecl& t = unit.types[i];
-    if (!t.IsStructured() || !t.hasBody || !t.range.CoversLine(line)) continue;
+    // A type of an include file stands at its directive: it is not the line's.
+    if (!t.IsStructured() || !t.hasBody || t.include >= 0 || !t.range.CoversLine(line)) continue;
     // Nested types come after their enclosing type, so the last match is the innermost.
     found = i;
   }

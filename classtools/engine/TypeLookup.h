@@ -15,7 +15,8 @@ namespace classtools {
 /// (classes, objects, records and helpers; not interfaces).
 bool HasMethodBodies(pascal::TypeKind kind);
 
-/// The innermost structured type whose declaration covers `line`.
+/// The innermost structured type whose declaration covers `line` (not one
+/// that an include file declares: that stands at its directive).
 std::optional<std::size_t> TypeAtLine(const pascal::Unit& unit, int line);
 
 /// The member of a type's list `members` (&pascal::TypeDecl::fields, say)
@@ -26,7 +27,7 @@ std::optional<std::pair<std::size_t, std::size_t>> MemberAtLine(const pascal::Un
   // A member lies inside its type's declaration: the types' own ranges, side
   // by side in one list, rule out the rest without a look at their members.
   for (std::size_t t = 0; t < unit.types.size(); ++t) {
-    if (!unit.types[t].range.CoversLine(line)) continue;
+    if (unit.types[t].include >= 0 || !unit.types[t].range.CoversLine(line)) continue;
     const std::vector<Member>& list = unit.types[t].*members;
     for (std::size_t m = 0; m < list.size(); ++m)
       if (list[m].range.CoversLine(line)) return std::make_pair(t, m);
