@@ -108,7 +108,9 @@ void CompleteType(const TUnitSource& source, const TUnitStyle& style, const TBod
   const pascal::TypeDecl& type = unit.types[typeIndex];
   if (!HasMethodBodies(type.kind)) return;
   std::vector<const pascal::Property*> properties;
-  for (const pascal::Property& p : type.properties) properties.push_back(&p);
+  // The members of a type that an include file declares are that file's to write.
+  if (type.include < 0)
+    for (const pascal::Property& p : type.properties) properties.push_back(&p);
   TNewAccessors accessors = DeclareMissingMembers(source, typeIndex, properties, out);
   PlaceBodies(source, style,
               WithAccessors(type, PlanType(source, style, bodies, typeIndex, nullptr, left), std::move(accessors)),

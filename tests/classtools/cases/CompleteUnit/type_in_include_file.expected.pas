@@ -1,0 +1,16 @@
+unit type_in_include_file;
+
+{$mode objfpc}{$H+}
+
+interface
+
+type
+{$i shapes.inc}
+
+implementation
+
+procedure TShape.Draw;
+begin
+end;
+
+end.
