@@ -9,6 +9,7 @@
 #include "classtools/engine/BodyIndex.h"
 #include "classtools/engine/MethodBody.h"
 #include "classtools/engine/NameClash.h"
+#include "classtools/engine/OtherUnits.h"
 #include "classtools/engine/TypeLookup.h"
 #include "classtools/engine/UnitSource.h"
 #include "ota/EditorCommandIntf.h"
@@ -52,11 +53,16 @@ class TFindings {
       const pascal::TypeDecl& type = unit_.types[t];
       if (type.isForward || !type.hasBody) continue;
       for (const pascal::Method& m : type.methods) {
+        // What an include file declares is found in that file: told there, not at its directive.
+        if (type.include >= 0) {
+          if (const pascal::Routine* body = bodies.Find(t, m.heading)) declared.insert(body);
+          continue;
+        }
         const pascal::Routine* body = bodies.Find(t, m.heading);
         if (body) declared.insert(body);
         else if (classtools::NeedsBody(unit_, t, m.heading)) MissingBody(t, m);
       }
-      if (CompletesProperties(type.kind))
+      if (CompletesProperties(type.kind) && type.include < 0)
         for (const pascal::Property& p : type.properties) MissingMembers(t, p);
     }
     UndeclaredBodies(declared);
@@ -81,7 +87,7 @@ class TFindings {
       if (std::string_view(specifier) == "stored" &&
           (pascal::SameName(*name, "True") || pascal::SameName(*name, "False")))
         continue;
-      if (classtools::FindMember(unit_, t, *name)) continue;
+      if (classtools::FindMember(unit_, t, *name) || classtools::InheritedFromElsewhere(source_, t, *name)) continue;
       const auto spec = std::find_if(p.specifiers.begin(), p.specifiers.end(),
                                      [&](const pascal::PropertySpecifier& s) { return s.name == specifier; });
       const pascal::Range& where = spec != p.specifiers.end() ? spec->range : p.nameRange;
@@ -103,7 +109,7 @@ class TFindings {
         types.emplace(LowerCase(Joined(unit_.TypePath(t))), t);
     for (const pascal::Routine* body : source_.Bodies().Bodies()) {
       const std::vector<pascal::NamePart>& parts = body->heading.nameParts;
-      if (parts.size() < 2 || declared.count(body)) continue;
+      if (parts.size() < 2 || declared.count(body) || body->include >= 0) continue;
       std::vector<std::string> path;
       for (std::size_t i = 0; i + 1 < parts.size(); ++i) path.push_back(parts[i].name);
       const auto type = types.find(LowerCase(Joined(path)));

@@ -73,4 +73,20 @@ TEST_F(ClassToolsIncludeFileTest, ImplementationGoesIntoTheIncludeFile) {
   EXPECT_EQ(location["range"], (json{{"start", {{"line", 0}, {"character", 17}}}, {"end", {{"line", 0}, {"character", 21}}}}));
 }
 
+// The diagnostics see the bodies of the include file: only the method
+// without a body anywhere is flagged.
+TEST_F(ClassToolsIncludeFileTest, DiagnosticsCountTheBodiesOfTheIncludeFile) {
+  WriteFileBytes(Folder() + "/stacks.inc", kInclude);
+  TLspScript script;
+  script.Initialize(TLspScript::NeovimCapabilities());
+  script.Open(Uri("Stacks.pas"), kUnit);
+  script.ShutdownAndExit();
+  ASSERT_EQ(script.Run(WithClassTools()), 0) << script.Log;
+  const std::vector<json> published = script.Messages("textDocument/publishDiagnostics");
+  ASSERT_FALSE(published.empty());
+  std::vector<std::string> messages;
+  for (const json& d : published.front()["params"]["diagnostics"]) messages.push_back(d["message"]);
+  EXPECT_EQ(messages, (std::vector<std::string>{"`TStack.Clear` is declared but has no body"}));
+}
+
 }  // namespace
