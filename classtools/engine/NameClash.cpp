@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <span>
-#include <string_view>
 #include <vector>
 
-#include "pascal/ReadError.h"
-#include "pascal/TokensFrom.h"
+#include "classtools/engine/RoutineTokens.h"
 
 #include "classtools/engine/PropertyType.h"
 #include "classtools/engine/TypeLookup.h"
@@ -33,78 +31,6 @@ std::optional<TNameClash> MemberOf(const pascal::Unit& unit, std::size_t typeInd
   for (const pascal::GenericParam& g : type.genericParams)
     if (pascal::SameName(g.name, name)) return TNameClash{"the type parameter " + g.name + of, type.range.begin.line};
   return std::nullopt;
-}
-
-// Where a {$mode} directive may stand in the text: every "{$mode" and
-// "(*$mode" (any case, then no letter or digit), found by a plain scan as
-// far as asked for, in comments and strings too.
-class TModeDirectives {
- public:
-  explicit TModeDirectives(std::string_view text) : text_(text) {}
-
-  /// The offsets of those that start before `offset`, in text order.
-  std::span<const std::size_t> Before(std::size_t offset) {
-    for (; scanned_ < offset && scanned_ < text_.size();) {
-      const std::size_t at = text_.find('$', scanned_);
-      if (at == std::string_view::npos) {
-        scanned_ = text_.size();
-        break;
-      }
-      scanned_ = at + 1;
-      std::size_t open = std::string_view::npos;
-      if (at >= 1 && text_[at - 1] == '{') open = at - 1;
-      else if (at >= 2 && text_[at - 2] == '(' && text_[at - 1] == '*') open = at - 2;
-      if (open != std::string_view::npos && IsMode(at + 1)) found_.push_back(open);
-    }
-    const auto end = std::lower_bound(found_.begin(), found_.end(), offset);
-    return {found_.data(), static_cast<std::size_t>(end - found_.begin())};
-  }
-
- private:
-  bool IsMode(std::size_t at) const {
-    constexpr std::string_view kMode = "mode";
-    if (text_.size() - at < kMode.size()) return false;
-    for (std::size_t i = 0; i < kMode.size(); ++i)
-      if (pascal::Lower(text_[at + i]) != kMode[i]) return false;
-    const char after = at + kMode.size() < text_.size() ? text_[at + kMode.size()] : ' ';
-    return !pascal::IsLetter(after) && !pascal::IsDigit(after);
-  }
-
-  std::string_view text_;
-  std::size_t scanned_ = 0;
-  std::vector<std::size_t> found_;
-};
-
-// The code tokens (no comments, no directives) that start inside a routine's
-// `range`, as the tokens of the whole text have them. They are lexed from
-// the routine's start, which the reader read as a token, when the comments'
-// nesting there is known: no {$mode} before it, or only the one that set
-// the unit's mode. Otherwise, or when the routine's text alone does not
-// lex, they come from the whole text's tokens.
-std::vector<pascal::Token> CodeTokensOf(const TUnitSource& source, TModeDirectives& modes, const pascal::Range& range) {
-  const std::string_view text = source.Text();
-  const std::optional<pascal::Range>& set = source.Model().modeDirective;
-  const std::span<const std::size_t> before = modes.Before(range.begin.offset);
-  std::optional<std::string_view> mode;
-  if (before.empty() && !(set && set->begin.offset < range.begin.offset)) mode = "";
-  if (before.size() == 1 && set && set->begin.offset == before[0]) {
-    pascal::Token directive;
-    directive.kind = pascal::TokenKind::Directive;
-    directive.text = text.substr(set->begin.offset, set->end.offset - set->begin.offset);
-    mode = pascal::DirectiveArgument(directive);
-  }
-  std::vector<pascal::Token> out;
-  if (mode) {
-    try {
-      for (const pascal::Token& t : pascal::TokenizeFrom(text, range.begin, range.end.offset, *mode))
-        if (t.kind != pascal::TokenKind::Comment && t.kind != pascal::TokenKind::Directive) out.push_back(t);
-      return out;
-    } catch (const pascal::ReadError&) {
-      out.clear();  // a string the whole text's tokens may end at its line's end, in a block opened before
-    }
-  }
-  for (const pascal::Token* t : source.CodeTokensIn(range)) out.push_back(*t);
-  return out;
 }
 
 // The tokens of `tokens` that start inside [from, to).
@@ -162,7 +88,7 @@ std::optional<TNameClash> UseInType(const TUnitSource& source, TModeDirectives& 
     }
     const pascal::Routine* body = bodies.Find(typeIndex, m.heading);
     if (!body) continue;
-    const std::vector<pascal::Token> tokens = CodeTokensOf(source, modes, body->range);
+    const std::vector<pascal::Token> tokens = RoutineCodeTokens(source, modes, body->range);
     if (!strict && DeclaredInRoutine(*body, tokens, name)) continue;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const pascal::Token& t = tokens[i];

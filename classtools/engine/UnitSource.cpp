@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "classtools/engine/IncludedDefines.h"
+#include "classtools/engine/RoutineTokens.h"
 #include "classtools/engine/UnitStyle.h"
 #include "pascal/Reader.h"
 
@@ -160,7 +161,13 @@ bool TUnitSource::HasResult() const {
       break;
   }
   // No mode named here (it may come from an include file or the command
-  // line): Result is safe when the unit's own code already uses it.
+  // line): Result is safe when the unit's own code already uses it. The
+  // bodies, where it mostly stands, are looked at first, one at a time.
+  TModeDirectives modes(text_);
+  for (const pascal::Routine& r : unit_.routines)
+    if (r.hasBody)
+      for (const pascal::Token& t : RoutineCodeTokens(*this, modes, r.range))
+        if (t.kind == pascal::TokenKind::Identifier && t.Is("result")) return true;
   for (const pascal::Token& t : Tokens())
     if (t.kind == pascal::TokenKind::Identifier && t.Is("result")) return true;
   return false;
