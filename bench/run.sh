@@ -4,8 +4,11 @@
 # and its target: one memchr pass plus one copy of the same bytes for the
 # paths inside the host; the one-pass reference program for `wexhost run`;
 # the reference atomic durable copy for saving; /bin/true for start-up;
-# 3 times the unit's size plus 8 MiB for peak memory; one second for the
-# language server's actions on 50 MB.
+# 3 times the unit's size plus 8 MiB for peak memory (plus 32 MiB for
+# ClassTools); one second for the language server's actions on 50 MB; a
+# process that reads and tokenizes the unit once for ClassTools' runs; the
+# same command on a unit of the same size without the pattern for the
+# patterns a pass could turn quadratic on.
 # The raw results stay in BUILD_DIR/bench-results/ (JSON and console output).
 # Usage: sh bench/run.sh BUILD_DIR
 set -eu
@@ -72,6 +75,8 @@ function ns(t, unit) { return unit == "ns" ? t : unit == "us" ? t * 1e3 : unit =
 }
 function target(path, lines) {
   if (path ~ /^Linear_/) return 2
+  if (path ~ /^ClassToolsRun_PeakMemory/) return 1
+  if (path ~ /^ClassToolsRun_/) return lines == 10000 ? 3 : 4
   if (path ~ /^ClassTools/) return ""
   if (path == "WexhostVersion") return 2
   if (path ~ /^WexhostRun_PeakMemory/) return 1
@@ -115,6 +120,8 @@ END {
   printf "reference program (SaveInPlace: over the reference durable copy as a process); PeakMemory: the\n"
   printf "child'"'"'s ru_maxrss over 3x the unit'"'"'s size + 8 MiB; WexhostVersion: over /bin/true; LspDidChange:\n"
   printf "the cost of one more edit over one pass over the document; Lsp*_50MB: time over 1 second.\n"
+  printf "ClassToolsRun_*: wexhost run --stdout over a process that reads the unit and tokenizes it once\n"
+  printf "(PeakMemory: the child'"'"'s ru_maxrss over 3x the unit'"'"'s size + 32 MiB).\n"
   printf "Linear_*: the command on a unit with the pattern over the same on a unit of about its size without it.\n"
   printf "own base: the engine benchmark'"'"'s own baseline (a memchr per line and the text built line by line).\n"
   printf "Targets missed: %d\n", missed
