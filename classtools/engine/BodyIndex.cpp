@@ -9,16 +9,22 @@ namespace classtools {
 
 namespace {
 
-// Lower case without white space: "Array Of  Byte" -> "arrayofbyte".
-std::string Squeezed(std::string_view s) {
-  std::string out;
-  for (char c : s)
-    if (c != ' ' && c != '\t') out += c;
-  return LowerCase(out);
-}
-
 void AppendLower(std::string& out, std::string_view s) {
   for (char c : s) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The parameter types as ParameterKey gives them, onto `out`: per name, the
+// modifier's number, ':', the type in lower case without white space ("Array
+// Of  Byte" -> "arrayofbyte") and ';'.
+void AppendParameterKey(std::string& out, const pascal::RoutineHeading& heading) {
+  for (const pascal::ParameterGroup& group : heading.params)
+    for (std::size_t n = 0; n < group.names.size(); ++n) {
+      out += std::to_string(static_cast<int>(group.modifier));
+      out += ':';
+      for (char c : group.type)
+        if (c != ' ' && c != '\t') out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      out += ';';
+    }
 }
 
 // "touter.tinner.run": the name parts of a body's heading.
@@ -68,9 +74,7 @@ std::string MethodNameKey(const pascal::Unit& unit, std::size_t typeIndex, const
 
 std::string ParameterKey(const pascal::RoutineHeading& heading) {
   std::string key;
-  for (const pascal::ParameterGroup& group : heading.params)
-    for (std::size_t n = 0; n < group.names.size(); ++n)
-      key += std::to_string(static_cast<int>(group.modifier)) + ":" + Squeezed(group.type) + ";";
+  AppendParameterKey(key, heading);
   return key;
 }
 
@@ -129,7 +133,7 @@ TBodyIndex::TBodyIndex(const pascal::Unit& unit) : unit_(unit) {
     Add(byParameters, [&](std::string& out) {
       AppendBodyNameKey(out, heading);
       out += kParametersAfter;
-      out += ParameterKey(heading);
+      AppendParameterKey(out, heading);
     }, &r);
     Add(byCount, [&](std::string& out) {
       AppendBodyNameKey(out, heading);
@@ -163,7 +167,7 @@ const pascal::Routine* TBodyIndex::Find(std::size_t typeIndex, const pascal::Rou
   std::string key = MethodNameKey(unit_, typeIndex, heading);
   const std::size_t nameLength = key.size();
   key += kParametersAfter;
-  key += ParameterKey(heading);
+  AppendParameterKey(key, heading);
   if (const TGroup* same = Lookup(byParameters_, key)) return same->First;
   // No body with the same parameter types: one without a parameter list, or
   // the only one with as many parameters, when no other declaration could
