@@ -73,6 +73,9 @@ class TUnitSource {
   bool MembersHideLocals() const { return !DelphiMode(); }
 
  private:
+  // Whether the unit's code names Result (for HasResult where no mode is named).
+  bool UsesResult() const;
+
   std::string_view text_;
   pascal::ReadOptions options_;
   pascal::ReadTrail trail_;  // what the read of text_ keeps for reading an edit of it
@@ -81,6 +84,7 @@ class TUnitSource {
   mutable std::vector<pascal::Token> tokens_;
   mutable bool tokenized_ = false;
   mutable signed char includes_ = -1;  // MayIncludeFiles: -1 until scanned, then 0 or 1
+  mutable signed char usesResult_ = -1;  // HasResult where no mode is named: -1 until looked for, then 0 or 1
   mutable std::unique_ptr<TBodyIndex> bodies_;
   mutable std::unique_ptr<TUnitStyle> style_;  // views unit_: the source is neither copied nor moved
 };
