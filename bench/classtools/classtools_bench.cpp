@@ -227,12 +227,21 @@ void BM_Linear_OverloadsCompleteClass(benchmark::State& state) {
   RunPair(state, OverloadsOf(static_cast<int>(state.range(0))), TCommand::CompleteClass);
 }
 
+void BM_Linear_RoutineOverloadsCompleteMethod(benchmark::State& state) {
+  static std::map<int, TPatternPair> pairs;
+  const int count = static_cast<int>(state.range(0));
+  auto it = pairs.find(count);
+  if (it == pairs.end()) it = pairs.emplace(count, RoutineOverloads(count)).first;
+  RunPair(state, it->second, TCommand::CompleteMethod);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Linear_OpeningsInComment)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Linear_DefinesOnOneLine)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Linear_OverloadsCompleteMethod)->Arg(16000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Linear_OverloadsCompleteClass)->Arg(16000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Linear_RoutineOverloadsCompleteMethod)->Arg(16000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassToolsRead)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ClassToolsCompleteMethod)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassToolsCompleteClass)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);

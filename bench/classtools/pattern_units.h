@@ -6,7 +6,9 @@
 //   the final `end.` (the closing the openings would search for);
 // - a line of many {$define Dn} directives before the bodies;
 // - one class with many overloads of one method name, each with its body
-//   (against as many methods of distinct names, spelt as long).
+//   (against as many methods of distinct names, spelt as long);
+// - many overloads of one routine declared in the interface part, each with
+//   its body (against as many routines of distinct names).
 //
 // The command's line is a method without a body in each pair.
 
@@ -90,5 +92,31 @@ inline TPatternPair Overloads(int overloads) {
   TPatternPair pair;
   pair.Pattern = OneClassUnit(overloads, pair.PatternLine, [](const char*) { return std::string("Handles"); });
   pair.Plain = OneClassUnit(overloads, pair.PlainLine, [](const char* number) { return "H" + std::string(number); });
+  return pair;
+}
+
+// `routines` routines declared in the interface part with their bodies, plus
+// "procedure Reset;" without one; each named `name(k)` with one parameter of type T<k>.
+template <class Name>
+std::string RoutinesUnit(int routines, int& resetLine, Name name) {
+  std::string text = "unit Routines;\r\n\r\n{$mode delphi}\r\n\r\ninterface\r\n\r\n";
+  std::string bodies;
+  for (int k = 0; k < routines; ++k) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%06d", k);
+    const std::string heading = "procedure " + name(number) + "(A: T" + number + ")";
+    text += heading + "; overload;\r\n";
+    bodies += heading + ";\r\nbegin\r\nend;\r\n\r\n";
+  }
+  resetLine = 6 + routines;
+  text += "procedure Reset;\r\n\r\nimplementation\r\n\r\n" + bodies + "end.\r\n";
+  return text;
+}
+
+/// `overloads` overloads of the routine "Handles", against as many routines named H000000, H000001, ...
+inline TPatternPair RoutineOverloads(int overloads) {
+  TPatternPair pair;
+  pair.Pattern = RoutinesUnit(overloads, pair.PatternLine, [](const char*) { return std::string("Handles"); });
+  pair.Plain = RoutinesUnit(overloads, pair.PlainLine, [](const char* number) { return "H" + std::string(number); });
   return pair;
 }
