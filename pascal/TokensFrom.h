@@ -13,11 +13,12 @@
 namespace pascal {
 
 /// The tokens of `text` that start at `start` or after it and before offset
-/// `end`, lexed from `start`, where a token or white space starts, with
+/// `end`, lexed from `start`, where a token or white space starts, as
+/// Tokenize lexes a text that starts there (outside any {$if} block), with
 /// comments nesting as in `mode`, the argument of the last {$mode} before
 /// `start` (empty for none); a {$mode} further on switches it, as in
-/// Tokenize. Raises ReadError where Tokenize would raise lexing from there.
-/// Tokenize(text) is TokenizeFrom(text, {}, text.size(), "").
+/// Tokenize. Raises ReadError as Tokenize does. Tokenize(text) is
+/// TokenizeFrom(text, {}, text.size(), "").
 std::vector<Token> TokenizeFrom(std::string_view text, const Position& start, std::size_t end, std::string_view mode);
 
 }  // namespace pascal
