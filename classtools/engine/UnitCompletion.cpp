@@ -78,9 +78,9 @@ class TRoutineBodies {
 
 // The interface part's routine declarations in order, each with its body or
 // the body it is to get (only `wanted` gets one; all when null).
-std::vector<TPlannedBody> PlanDeclarations(const TUnitSource& source, const TRoutineBodies& bodies,
-                                           const pascal::RoutineHeading* wanted) {
+std::vector<TPlannedBody> PlanDeclarations(const TUnitSource& source, const pascal::RoutineHeading* wanted) {
   const pascal::Unit& unit = source.Model();
+  const TRoutineBodies bodies(unit);
   std::vector<TPlannedBody> plan;
   for (const pascal::RoutineHeading& d : unit.declarations) {
     TPlannedBody entry;
@@ -100,6 +100,10 @@ void CompleteForward(const TUnitSource& source, const TRoutineBodies& bodies, co
               forward.range.end.line + 1, out);
 }
 
+void CompleteForward(const TUnitSource& source, const pascal::Routine& forward, TInsertions& out) {
+  CompleteForward(source, TRoutineBodies(source.Model()), forward, out);
+}
+
 }  // namespace
 
 TCommandResult CompleteUnit(const TUnitSource& source, int) {
@@ -107,8 +111,8 @@ TCommandResult CompleteUnit(const TUnitSource& source, int) {
   TInsertions out;
   for (std::size_t t = 0; t < unit.types.size(); ++t)
     if (unit.types[t].enclosing < 0 && unit.types[t].hasBody && !unit.types[t].isForward) CompleteTypeBodies(source, t, out);
+  PlaceBodies(source, source.Style(), PlanDeclarations(source, nullptr), 0, out);
   const TRoutineBodies bodies(unit);
-  PlaceBodies(source, source.Style(), PlanDeclarations(source, bodies, nullptr), 0, out);
   for (const pascal::Routine& r : unit.routines)
     if (r.isForward) CompleteForward(source, bodies, r, out);
   if (out.Empty()) return NotedResult({}, "The unit is complete: every method and routine it declares has a body");
@@ -120,17 +124,16 @@ std::optional<TCommandResult> CompleteRoutine(const TUnitSource& source, int lin
   for (const pascal::RoutineHeading& d : unit.declarations) {
     if (!d.range.CoversLine(line)) continue;
     if (!NeedsRoutineBody(d)) return NotedResult({}, d.Name() + " takes no body (it is external)");
-    const TRoutineBodies bodies(unit);
-    if (const pascal::Routine* body = bodies.BodyOf(d))
+    if (const pascal::Routine* body = TRoutineBodies(unit).BodyOf(d))
       return NotedResult({}, d.Name() + " has a body already (" + LineName(body->headingRange.begin.line) + ")");
     TInsertions out;
-    PlaceBodies(source, source.Style(), PlanDeclarations(source, bodies, &d), 0, out);
+    PlaceBodies(source, source.Style(), PlanDeclarations(source, &d), 0, out);
     return EditResult(out.Edit());
   }
   for (const pascal::Routine& r : unit.routines) {
     if (!r.isForward || !r.range.CoversLine(line)) continue;
     TInsertions out;
-    CompleteForward(source, TRoutineBodies(unit), r, out);
+    CompleteForward(source, r, out);
     return EditResult(out.Edit());
   }
   return std::nullopt;
