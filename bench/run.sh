@@ -4,8 +4,11 @@
 # and its target: one memchr pass plus one copy of the same bytes for the
 # paths inside the host; the one-pass reference program for `wexhost run`;
 # the reference atomic durable copy for saving; /bin/true for start-up;
-# 3 times the unit's size plus 8 MiB for peak memory; one second for the
-# language server's actions on 50 MB.
+# 3 times the unit's size plus 8 MiB for peak memory (plus 32 MiB for
+# ClassTools); one second for the language server's actions on 50 MB; a
+# process that reads and tokenizes the unit once for ClassTools' runs; the
+# same command on a unit of the same size without the pattern for the
+# patterns a pass could turn quadratic on.
 # The raw results stay in BUILD_DIR/bench-results/ (JSON and console output).
 # Usage: sh bench/run.sh BUILD_DIR
 set -eu
@@ -40,7 +43,7 @@ done
 awk '
 function value(line) { sub(/^[^:]*: */, "", line); sub(/,$/, "", line); gsub(/"/, "", line); return line }
 function ns(t, unit) { return unit == "ns" ? t : unit == "us" ? t * 1e3 : unit == "ms" ? t * 1e6 : t * 1e9 }
-/^ *"name":/          { name = value($0); time = ""; unit = ""; ratio = ""; lines = ""; units = ""; base = ""; err = ""; note = ""; peak = ""; budget = ""; cp = ""; few = ""; many = ""; bytes = "" }
+/^ *"name":/          { name = value($0); time = ""; unit = ""; ratio = ""; lines = ""; units = ""; base = ""; err = ""; note = ""; peak = ""; budget = ""; cp = ""; few = ""; many = ""; bytes = ""; plainBytes = "" }
 /^ *"real_time":/     { time = value($0) + 0 }
 /^ *"time_unit":/     { unit = value($0) }
 /^ *"ratio":/         { ratio = value($0) + 0 }
@@ -54,6 +57,7 @@ function ns(t, unit) { return unit == "ns" ? t : unit == "us" ? t * 1e3 : unit =
 /^ *"cp_ratio":/      { cp = value($0) + 0 }
 /^ *"ms_500":/        { few = value($0) + 0 }
 /^ *"ms_5000":/       { many = value($0) + 0 }
+/^ *"plain_bytes":/   { plainBytes = value($0) + 0 }
 /^    }/ {
   if (name == "") next
   n = ++rows
@@ -64,11 +68,15 @@ function ns(t, unit) { return unit == "ns" ? t : unit == "us" ? t * 1e3 : unit =
   if (peak != "") note = sprintf("peak %.1f MiB of %.1f", peak, budget)
   if (cp != "") note = sprintf("%.2fx cp", cp)
   if (many != "") note = sprintf("500 edits %.1f ms, 5000 edits %.1f ms", few, many)
+  if (plainBytes != "") note = sprintf("without the pattern (%.1f MB) %.1f ms", plainBytes / 1e6, base / 1e6)
   rowNote[n] = note
   if (FILENAME ~ /bench_host/ && path == "CopyMethod" && lines != "" && base != "") textBase[lines] = base
   name = ""
 }
 function target(path, lines) {
+  if (path ~ /^Linear_/) return 2
+  if (path ~ /^ClassToolsRun_PeakMemory/) return 1
+  if (path ~ /^ClassToolsRun_/) return lines == 10000 ? 3 : 4
   if (path ~ /^ClassTools/) return ""
   if (path == "WexhostVersion") return 2
   if (path ~ /^WexhostRun_PeakMemory/) return 1
@@ -85,6 +93,7 @@ function target(path, lines) {
 function size(n) {
   if (rowUnits[n] != "") return sprintf("fpc, %d units", rowUnits[n])
   if (rowPath[n] ~ /^Lsp/) return sprintf("%d MB", rowBytes[n] / 1e6 + 0.5)
+  if (rowPath[n] ~ /^Linear_/) return sprintf("%.1f MB", rowBytes[n] / 1e6)
   if (rowLines[n] == "") return "-"
   return rowLines[n] >= 1000000 ? sprintf("%dM lines", rowLines[n] / 1000000) : sprintf("%dk lines", rowLines[n] / 1000)
 }
@@ -111,6 +120,9 @@ END {
   printf "reference program (SaveInPlace: over the reference durable copy as a process); PeakMemory: the\n"
   printf "child'"'"'s ru_maxrss over 3x the unit'"'"'s size + 8 MiB; WexhostVersion: over /bin/true; LspDidChange:\n"
   printf "the cost of one more edit over one pass over the document; Lsp*_50MB: time over 1 second.\n"
+  printf "ClassToolsRun_*: wexhost run --stdout over a process that reads the unit and tokenizes it once\n"
+  printf "(PeakMemory: the child'"'"'s ru_maxrss over 3x the unit'"'"'s size + 32 MiB).\n"
+  printf "Linear_*: the command on a unit with the pattern over the same on a unit of about its size without it.\n"
   printf "own base: the engine benchmark'"'"'s own baseline (a memchr per line and the text built line by line).\n"
   printf "Targets missed: %d\n", missed
 }' "$results"/bench_engine.json "$results"/bench_host.json "$results"/bench_process.json "$results"/bench_lsp.json \

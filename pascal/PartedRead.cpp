@@ -35,36 +35,63 @@ bool StartsWithWord(std::string_view text, std::size_t at, std::string_view word
   return !IsLetter(after) && !IsDigit(after);
 }
 
-// The directives as a plain scan finds them: "{$" to the first "}", "(*$" to
-// the first "*)", none after "//" on its line. False when one has no end or
-// defines a macro (whose text ends elsewhere and whose uses stand anywhere).
+// The longest directive the scan takes: a "{$" whose closing is further
+// off is most likely no directive ("{$" in a string or a comment) and the
+// guesses would not hold.
+constexpr std::size_t kLongestDirective = std::size_t{16} << 10;
+
+// The end of the directive opened at `at` (after its `close`), or npos when
+// it does not close within kLongestDirective.
+std::size_t DirectiveEnd(std::string_view text, std::size_t at, std::size_t open, std::string_view close) {
+  const std::string_view window = text.substr(at + open, kLongestDirective);
+  const std::size_t found = window.find(close);
+  return found == std::string_view::npos ? found : at + open + found + close.size();
+}
+
+// The next occurrence of `what` at or after `from`, kept in `cached` (npos:
+// none) so that each search goes on where the one before found its answer.
+std::size_t NextAt(std::string_view text, std::string_view what, std::size_t from, std::size_t& cached) {
+  if (cached != std::string_view::npos && cached < from) cached = text.find(what, from);
+  return cached;
+}
+
+// The directives as a plain scan finds them, in one forward pass: "{$" to
+// the first "}", "(*$" to the first "*)", none in the rest of a line after
+// "//" (nor inside a directive taken). False when one has no end within
+// kLongestDirective or defines a macro (whose text ends elsewhere and whose
+// uses stand anywhere), or when the directives take more than a sixteenth of
+// the text: every part takes again those before it, which would cost more
+// than reading in parts saves. Then the text is read in one go.
 bool ScanDirectives(std::string_view text, const LineIndex& lines, std::vector<Range>& out) {
-  struct TFound {
-    std::size_t begin, end;
-  };
-  std::vector<TFound> found;
-  for (std::size_t at = text.find("{$"); at != std::string_view::npos; at = text.find("{$", at + 2)) {
-    const std::size_t close = text.find('}', at + 2);
-    if (close == std::string_view::npos) return false;
-    const std::string_view body = text.substr(at + 2, close - at - 2);
-    if (StartsWithWord(body, 0, "define") && body.find(":=") != std::string_view::npos) return false;
-    found.push_back({at, close + 1});
-  }
-  for (std::size_t at = text.find("(*$"); at != std::string_view::npos; at = text.find("(*$", at + 3)) {
-    const std::size_t close = text.find("*)", at + 3);
-    if (close == std::string_view::npos) return false;
-    found.push_back({at, close + 2});
-  }
-  std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) { return a.begin < b.begin; });
+  constexpr std::size_t kNone = std::string_view::npos;
+  const std::size_t mostBytes = text.size() / 16;
+  std::size_t bytes = 0;
+  std::size_t brace = text.find("{$"), paren = text.find("(*$"), slashes = text.find("//");
   int hint = 0;
-  for (const TFound& f : found) {
-    const Position begin = PositionAt(lines, f.begin, hint);
-    const std::string_view before = text.substr(begin.offset - static_cast<std::size_t>(begin.column),
-                                                static_cast<std::size_t>(begin.column));
-    if (before.find("//") != std::string_view::npos) continue;
-    out.push_back({begin, PositionAt(lines, f.end, hint)});
+  for (std::size_t at = 0;;) {
+    const std::size_t b = NextAt(text, "{$", at, brace), p = NextAt(text, "(*$", at, paren);
+    const std::size_t s = NextAt(text, "//", at, slashes);
+    const std::size_t next = std::min({b, p, s});
+    if (next == kNone) return true;
+    if (next == s) {
+      const int line = PositionAt(lines, s, hint).line;
+      if (line + 1 >= lines.LineCount()) return true;
+      at = lines.LineStart(line + 1);
+      continue;
+    }
+    const bool isBrace = next == b;
+    const std::size_t end = isBrace ? DirectiveEnd(text, b, 2, "}") : DirectiveEnd(text, p, 3, "*)");
+    if (end == kNone) return false;
+    if (isBrace) {
+      const std::string_view body = text.substr(b + 2, end - 1 - b - 2);
+      if (StartsWithWord(body, 0, "define") && body.find(":=") != std::string_view::npos) return false;
+    }
+    bytes += end - next;
+    if (bytes > mostBytes) return false;
+    const Position begin = PositionAt(lines, next, hint);
+    out.push_back({begin, PositionAt(lines, end, hint)});
+    at = end;
   }
-  return true;
 }
 
 bool IsRoutineLine(std::string_view text, std::size_t at) {

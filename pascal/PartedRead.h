@@ -4,10 +4,13 @@
 //
 // The parts start at lines of the implementation part that open a routine at
 // their first column ("procedure TFoo.Run;"), and each part's reader starts
-// with the directives a plain scan finds before it ({$...} and (*$...*)).
-// Both are guesses: a part is taken only when the reader of the part before
-// it, itself taken, stops exactly there at a top-level declaration of the
-// implementation part, having passed the very directives guessed. Then the
+// with the directives a plain scan finds before it ({$...} and (*$...*),
+// none after // on its line), one pass over the text; the text is read in
+// one go when the scan meets a directive that does not close near its start
+// or directives that are much of the text. Both are guesses: a part is
+// taken only when the reader of the part before it, itself taken, stops
+// exactly there at a top-level declaration of the implementation part,
+// having passed the very directives guessed. Then the
 // part read the same tokens with the same state as one reader would, and the
 // parts' models and trails join into what one reader makes. When a guess
 // does not hold, or any part fails, there is no answer: the caller reads the

@@ -10,13 +10,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "classtools/engine/Commands.h"
 #include "common/baseline.h"
 #include "common/unit_generator.h"
 #include "pascal/Reader.h"
+#include "pattern_units.h"
 
 namespace {
 
@@ -168,8 +171,77 @@ void BM_ClassToolsFpcRead(benchmark::State& state) {
 void BM_ClassToolsFpcCompleteClass(benchmark::State& state) { RunCommandOnRealUnits(state, TCommand::CompleteClass); }
 void BM_ClassToolsFpcPropertyGetSet(benchmark::State& state) { RunCommandOnRealUnits(state, TCommand::PropertyGetSet); }
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A unit with a pattern and its twin of about the same size without it, the
+// command run on each in turn per iteration (so that both see the same load
+// of the machine); the ratio is the median time of the pattern's over the
+// median of the twin's.
+void RunPair(benchmark::State& state, const TPatternPair& pair, TCommand command) {
+  for (const auto& [text, line] : {std::pair{&pair.Pattern, pair.PatternLine}, std::pair{&pair.Plain, pair.PlainLine}}) {
+    const classtools::TCommandResult check = classtools::RunCommand(command, *text, line);
+    if (!check.Refusal.empty() || check.Edit.empty()) {
+      state.SkipWithError(("the command does nothing here: " + check.Refusal).c_str());
+      return;
+    }
+  }
+  std::vector<double> pattern, plain;
+  for (auto _ : state) {
+    auto start = BenchClock::now();
+    benchmark::DoNotOptimize(classtools::RunCommand(command, pair.Plain, pair.PlainLine).Edit.size());
+    plain.push_back(ElapsedNs(start));
+    start = BenchClock::now();
+    benchmark::DoNotOptimize(classtools::RunCommand(command, pair.Pattern, pair.PatternLine).Edit.size());
+    pattern.push_back(ElapsedNs(start));
+    state.SetIterationTime(pattern.back() * 1e-9);
+  }
+  state.counters["bytes"] = static_cast<double>(pair.Pattern.size());
+  state.counters["plain_bytes"] = static_cast<double>(pair.Plain.size());
+  state.counters["baseline_ns"] = Median(plain);
+  state.counters["ratio"] = Median(pattern) / Median(plain);
+}
+
+// Two million "{$" in a comment (6.2 MB), and a million {$define} on one line (17 MB).
+void BM_Linear_OpeningsInComment(benchmark::State& state) {
+  static const TPatternPair pair = OpeningsInComment(2000000, 80000);
+  RunPair(state, pair, TCommand::CompleteMethod);
+}
+void BM_Linear_DefinesOnOneLine(benchmark::State& state) {
+  static const TPatternPair pair = DefinesOnOneLine(1000000, 10000);
+  RunPair(state, pair, TCommand::CompleteMethod);
+}
+
+const TPatternPair& OverloadsOf(int count) {
+  static std::map<int, TPatternPair> pairs;
+  auto it = pairs.find(count);
+  if (it == pairs.end()) it = pairs.emplace(count, Overloads(count)).first;
+  return it->second;
+}
+void BM_Linear_OverloadsCompleteMethod(benchmark::State& state) {
+  RunPair(state, OverloadsOf(static_cast<int>(state.range(0))), TCommand::CompleteMethod);
+}
+void BM_Linear_OverloadsCompleteClass(benchmark::State& state) {
+  RunPair(state, OverloadsOf(static_cast<int>(state.range(0))), TCommand::CompleteClass);
+}
+
+void BM_Linear_RoutineOverloadsCompleteMethod(benchmark::State& state) {
+  static std::map<int, TPatternPair> pairs;
+  const int count = static_cast<int>(state.range(0));
+  auto it = pairs.find(count);
+  if (it == pairs.end()) it = pairs.emplace(count, RoutineOverloads(count)).first;
+  RunPair(state, it->second, TCommand::CompleteMethod);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Linear_OpeningsInComment)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Linear_DefinesOnOneLine)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Linear_OverloadsCompleteMethod)->Arg(16000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Linear_OverloadsCompleteClass)->Arg(16000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Linear_RoutineOverloadsCompleteMethod)->Arg(16000)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassToolsRead)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_ClassToolsCompleteMethod)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassToolsCompleteClass)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);

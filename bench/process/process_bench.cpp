@@ -7,7 +7,11 @@
 //   `cp FILE COPY`;
 // - the peak memory (the child's ru_maxrss) of `wexhost run --stdout`
 //   against 3 times the unit's size plus 8 MiB;
-// - `wexhost --version` against /bin/true.
+// - `wexhost --version` against /bin/true;
+// - ClassTools' commands through `wexhost run --stdout` against a process
+//   that reads the unit and tokenizes it once (bench/reference/
+//   tokenize_reference.cpp), and their peak memory against 3 times the
+//   unit's size plus 32 MiB.
 // Each iteration spawns the reference and then wexhost, so both see the same
 // load of the machine; the ratio is the median over the median. The file is
 // put back between iterations that save it; that is not timed.
@@ -25,6 +29,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/baseline.h"
@@ -68,7 +73,20 @@ struct ProcessUnit {
   TempFolder Folder{"wex-bench-process"};
   std::string File;
   double CpNs = 0;         // best time of `cp FILE COPY`
+  // The unit with a property of the middle class whose accessors nothing
+  // declares, on line PropertyLine (from 0), for Complete Property.
+  std::string PropertyFile;
+  int PropertyLine = -1;
 };
+
+// "    property Limit : Integer read GetLimit write SetLimit;" after the
+// middle class's field FLimit.
+std::string WithUndeclaredProperty(const GeneratedUnit& unit, int& line) {
+  std::size_t at = 0;
+  for (int l = 0; l <= unit.FieldLine; ++l) at = unit.Text.find("\r\n", at) + 2;
+  line = unit.FieldLine + 1;
+  return unit.Text.substr(0, at) + "    property Limit : Integer read GetLimit write SetLimit;\r\n" + unit.Text.substr(at);
+}
 
 std::vector<std::string> ReferenceRun(const ProcessUnit& unit) {
   return {WEX_BENCH_REF_COPY_METHOD, unit.File, std::to_string(unit.Source.MethodLine + 1)};
@@ -85,6 +103,7 @@ const ProcessUnit& UnitOf(int lineCount) {
   const std::string copy = unit->Folder.Path() + "/Copy.pas";
   const std::vector<std::string> cp{"cp", unit->File, copy};
   unit->CpNs = BestNsPerCall([&] { SpawnAndWait(cp); });
+  unit->PropertyFile = unit->Folder.Write("Unit2.pas", WithUndeclaredProperty(unit->Source, unit->PropertyLine));
   units.push_back(std::move(unit));
   return *units.back();
 }
@@ -161,10 +180,10 @@ void BM_WexhostRun_SaveInPlace(benchmark::State& state) {
 // The ratio is the peak memory over 3 times the unit's size plus 8 MiB. The
 // run goes through bench_peak_memory: a child of this process would also
 // count this process's memory (see bench/reference/peak_memory.cpp).
-void PeakMemory(benchmark::State& state, const char* item) {
-  const ProcessUnit& unit = UnitOf(static_cast<int>(state.range(0)));
+// `run` through bench_peak_memory, its largest peak over 3 times the unit's
+// size plus `marginMiB`.
+void MeasurePeak(benchmark::State& state, const ProcessUnit& unit, std::vector<std::string> run, double marginMiB) {
   const std::string out = unit.Folder.Path() + "/peak.txt";
-  std::vector<std::string> run = WexhostRun(unit, item, true);
   run.insert(run.begin(), {WEX_BENCH_PEAK_MEMORY, out});
   if (TimeRuns(state, run, nullptr) < 0) return;
   long maxRss = 0;
@@ -172,7 +191,7 @@ void PeakMemory(benchmark::State& state, const char* item) {
     if (std::fscanf(in, "%ld", &maxRss) != 1) maxRss = 0;
     std::fclose(in);
   }
-  const double budget = 3.0 * static_cast<double>(unit.Source.Text.size()) + 8.0 * 1024 * 1024;
+  const double budget = 3.0 * static_cast<double>(unit.Source.Text.size()) + marginMiB * 1024 * 1024;
   state.counters["lines"] = unit.Source.LineCount;
   state.counters["bytes"] = static_cast<double>(unit.Source.Text.size());
   state.counters["peak_mib"] = static_cast<double>(maxRss) / 1024.0;
@@ -180,8 +199,54 @@ void PeakMemory(benchmark::State& state, const char* item) {
   state.counters["ratio"] = static_cast<double>(maxRss) * 1024.0 / budget;
 }
 
+void PeakMemory(benchmark::State& state, const char* item) {
+  const ProcessUnit& unit = UnitOf(static_cast<int>(state.range(0)));
+  MeasurePeak(state, unit, WexhostRun(unit, item, true), 8.0);
+}
+
 void BM_WexhostRun_PeakMemory_CopyMethod(benchmark::State& state) { PeakMemory(state, "CopyMethod"); }
 void BM_WexhostRun_PeakMemory_PropertyReadWrite(benchmark::State& state) { PeakMemory(state, "PropertyReadWrite"); }
+
+// A ClassTools item clicked through `wexhost run --stdout`: the method and
+// class commands on "procedure Reset;" of the middle class (no body), the
+// property item on its field FLimit (no property), Complete Property on a
+// property whose accessors nothing declares. The file and the line.
+std::pair<std::string, int> ClassToolsPlace(const ProcessUnit& unit, const std::string& item) {
+  if (item == "CompleteProperty") return {unit.PropertyFile, unit.PropertyLine};
+  return {unit.File, item == "CompleteMethod" || item == "CompleteClass" ? unit.Source.MethodLine : unit.Source.FieldLine};
+}
+
+std::vector<std::string> ClassToolsRun(const ProcessUnit& unit, const std::string& item) {
+  const auto [file, line] = ClassToolsPlace(unit, item);
+  return {WEX_BENCH_WEXHOST, "run", file, "--line", std::to_string(line + 1), "--click", item, "--stdout"};
+}
+
+// The run against the tokenizer process on the same file, spawned right before it.
+void ClassToolsToStdout(benchmark::State& state, const char* item) {
+  const ProcessUnit& unit = UnitOf(static_cast<int>(state.range(0)));
+  const std::vector<std::string> reference{WEX_BENCH_REF_TOKENIZE, ClassToolsPlace(unit, item).first};
+  if (TimeRuns(state, ClassToolsRun(unit, item), nullptr, &reference) < 0) return;
+  state.counters["lines"] = unit.Source.LineCount;
+  state.counters["bytes"] = static_cast<double>(unit.Source.Text.size());
+}
+
+void BM_ClassToolsRun_CompleteMethod(benchmark::State& state) { ClassToolsToStdout(state, "CompleteMethod"); }
+void BM_ClassToolsRun_CompleteClass(benchmark::State& state) { ClassToolsToStdout(state, "CompleteClass"); }
+void BM_ClassToolsRun_PropertyGetSet(benchmark::State& state) { ClassToolsToStdout(state, "PropertyGetSet"); }
+void BM_ClassToolsRun_CompleteProperty(benchmark::State& state) { ClassToolsToStdout(state, "CompleteProperty"); }
+
+// Peak memory of a ClassTools run over 3 times the unit's size plus 32 MiB.
+void ClassToolsPeakMemory(benchmark::State& state, const char* item) {
+  const ProcessUnit& unit = UnitOf(static_cast<int>(state.range(0)));
+  MeasurePeak(state, unit, ClassToolsRun(unit, item), 32.0);
+}
+
+void BM_ClassToolsRun_PeakMemory_CompleteMethod(benchmark::State& state) { ClassToolsPeakMemory(state, "CompleteMethod"); }
+void BM_ClassToolsRun_PeakMemory_CompleteClass(benchmark::State& state) { ClassToolsPeakMemory(state, "CompleteClass"); }
+void BM_ClassToolsRun_PeakMemory_PropertyGetSet(benchmark::State& state) { ClassToolsPeakMemory(state, "PropertyGetSet"); }
+void BM_ClassToolsRun_PeakMemory_CompleteProperty(benchmark::State& state) {
+  ClassToolsPeakMemory(state, "CompleteProperty");
+}
 
 void BM_WexhostVersion(benchmark::State& state) {
   const std::vector<std::string> reference{"/bin/true"};
@@ -196,5 +261,14 @@ BENCHMARK(BM_WexhostRun_PropertyReadWrite)->Arg(10000)->Arg(100000)->Arg(1000000
 BENCHMARK(BM_WexhostRun_SaveInPlace)->Arg(10000)->Arg(1000000)->MinTime(0.5)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WexhostRun_PeakMemory_CopyMethod)->Arg(10000)->Arg(1000000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WexhostRun_PeakMemory_PropertyReadWrite)->Arg(10000)->Arg(1000000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_ClassToolsRun_CompleteMethod)->Arg(10000)->Arg(100000)->Arg(1000000)->MinTime(0.5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClassToolsRun_CompleteClass)->Arg(10000)->Arg(100000)->Arg(1000000)->MinTime(0.5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClassToolsRun_PropertyGetSet)->Arg(10000)->Arg(100000)->Arg(1000000)->MinTime(0.5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClassToolsRun_CompleteProperty)->Arg(10000)->Arg(100000)->Arg(1000000)->MinTime(0.5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClassToolsRun_PeakMemory_CompleteMethod)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClassToolsRun_PeakMemory_CompleteClass)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClassToolsRun_PeakMemory_PropertyGetSet)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClassToolsRun_PeakMemory_CompleteProperty)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -9,16 +9,22 @@ namespace classtools {
 
 namespace {
 
-// Lower case without white space: "Array Of  Byte" -> "arrayofbyte".
-std::string Squeezed(std::string_view s) {
-  std::string out;
-  for (char c : s)
-    if (c != ' ' && c != '\t') out += c;
-  return LowerCase(out);
-}
-
 void AppendLower(std::string& out, std::string_view s) {
   for (char c : s) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The parameter types as ParameterKey gives them, onto `out`: per name, the
+// modifier's number, ':', the type in lower case without white space ("Array
+// Of  Byte" -> "arrayofbyte") and ';'.
+void AppendParameterKey(std::string& out, const pascal::RoutineHeading& heading) {
+  for (const pascal::ParameterGroup& group : heading.params)
+    for (std::size_t n = 0; n < group.names.size(); ++n) {
+      out += std::to_string(static_cast<int>(group.modifier));
+      out += ':';
+      for (char c : group.type)
+        if (c != ' ' && c != '\t') out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      out += ';';
+    }
 }
 
 // "touter.tinner.run": the name parts of a body's heading.
@@ -47,9 +53,13 @@ void AppendMethodNameKey(std::string& out, const pascal::Unit& unit, std::size_t
   if (!heading.nameParts.empty()) AppendLower(out, heading.nameParts.back().name);
 }
 
-template <class Entry>
-bool ByHashThenOrder(const Entry& a, const Entry& b) {
-  return a.Hash != b.Hash ? a.Hash < b.Hash : a.Order < b.Order;
+// Name and parameter keys are joined by a character neither holds.
+constexpr char kParametersAfter = '\x01';
+constexpr char kCountAfter = '\x02';
+
+void AppendCountKey(std::string& out, std::size_t count) {
+  out += kCountAfter;
+  out += std::to_string(count);
 }
 
 bool IsMethodBody(const pascal::Routine& r) { return r.hasBody && r.heading.nameParts.size() >= 2; }
@@ -64,9 +74,7 @@ std::string MethodNameKey(const pascal::Unit& unit, std::size_t typeIndex, const
 
 std::string ParameterKey(const pascal::RoutineHeading& heading) {
   std::string key;
-  for (const pascal::ParameterGroup& group : heading.params)
-    for (std::size_t n = 0; n < group.names.size(); ++n)
-      key += std::to_string(static_cast<int>(group.modifier)) + ":" + Squeezed(group.type) + ";";
+  AppendParameterKey(key, heading);
   return key;
 }
 
@@ -76,78 +84,105 @@ std::size_t ParameterCount(const pascal::RoutineHeading& heading) {
   return count;
 }
 
-template <class Entry, class Append>
-void TBodyIndex::Add(std::vector<Entry>& entries, const Append& append, Entry entry) const {
+template <class Append>
+void TBodyIndex::Add(std::vector<TEntry>& entries, const Append& append, const pascal::Routine* body) const {
+  TEntry entry;
   const std::size_t start = keys_.size();
   append(keys_);
   entry.Key = {start, keys_.size() - start};
   entry.Hash = std::hash<std::string_view>{}(KeyText(entry.Key));
   entry.Order = entries.size();
+  entry.Body = body;
   entries.push_back(entry);
 }
 
+TBodyIndex::TGroups TBodyIndex::Grouped(std::vector<TEntry>& entries) const {
+  // Keys are compared only where hashes are equal: mostly between entries of
+  // one key, the overloads of a name.
+  std::sort(entries.begin(), entries.end(), [this](const TEntry& a, const TEntry& b) {
+    if (a.Hash != b.Hash) return a.Hash < b.Hash;
+    if (const int c = KeyText(a.Key).compare(KeyText(b.Key))) return c < 0;
+    return a.Order < b.Order;
+  });
+  TGroups groups;
+  for (const TEntry& e : entries) {
+    if (groups.empty() || groups.back().Hash != e.Hash || KeyText(groups.back().Key) != KeyText(e.Key))
+      groups.push_back({e.Hash, e.Key, 0, e.Body, nullptr});
+    ++groups.back().Count;
+    groups.back().Last = e.Body;
+  }
+  entries.clear();
+  return groups;
+}
+
+const TBodyIndex::TGroup* TBodyIndex::Lookup(const TGroups& groups, std::string_view key) const {
+  const std::size_t hash = std::hash<std::string_view>{}(key);
+  auto it = std::partition_point(groups.begin(), groups.end(), [&](const TGroup& g) { return g.Hash < hash; });
+  for (; it != groups.end() && it->Hash == hash; ++it)
+    if (KeyText(it->Key) == key) return &*it;
+  return nullptr;
+}
+
 TBodyIndex::TBodyIndex(const pascal::Unit& unit) : unit_(unit) {
+  std::vector<TEntry> byParameters, byCount, unlisted;
   for (const pascal::Routine& r : unit.routines) {
     if (!r.hasBody) continue;
     bodies_.push_back(&r);
     if (!IsMethodBody(r)) continue;
-    TNamedBody body;
-    body.Body = &r;
-    Add(byName_, [&](std::string& out) { AppendBodyNameKey(out, r.heading); }, body);
+    const pascal::RoutineHeading& heading = r.heading;
+    Add(byParameters, [&](std::string& out) {
+      AppendBodyNameKey(out, heading);
+      out += kParametersAfter;
+      AppendParameterKey(out, heading);
+    }, &r);
+    Add(byCount, [&](std::string& out) {
+      AppendBodyNameKey(out, heading);
+      AppendCountKey(out, ParameterCount(heading));
+    }, &r);
+    if (!heading.hasParamList && heading.params.empty())
+      Add(unlisted, [&](std::string& out) { AppendBodyNameKey(out, heading); }, &r);
   }
-  std::sort(byName_.begin(), byName_.end(), ByHashThenOrder<TNamedBody>);
+  byParameters_ = Grouped(byParameters);
+  byCount_ = Grouped(byCount);
+  unlisted_ = Grouped(unlisted);
 }
 
-const std::vector<TBodyIndex::TDeclaration>& TBodyIndex::Declarations() const {
-  if (declared_) return declarations_;
+void TBodyIndex::IndexDeclarations() const {
+  if (declared_) return;
+  std::vector<TEntry> byName, byCount;
   for (std::size_t t = 0; t < unit_.types.size(); ++t)
     for (const pascal::Method& m : unit_.types[t].methods) {
-      TDeclaration declaration;
-      declaration.ParameterCount = ParameterCount(m.heading);
-      Add(declarations_, [&](std::string& out) { AppendMethodNameKey(out, unit_, t, m.heading); }, declaration);
+      Add(byName, [&](std::string& out) { AppendMethodNameKey(out, unit_, t, m.heading); }, nullptr);
+      Add(byCount, [&](std::string& out) {
+        AppendMethodNameKey(out, unit_, t, m.heading);
+        AppendCountKey(out, ParameterCount(m.heading));
+      }, nullptr);
     }
-  std::sort(declarations_.begin(), declarations_.end(), ByHashThenOrder<TDeclaration>);
+  declaredByName_ = Grouped(byName);
+  declaredByCount_ = Grouped(byCount);
   declared_ = true;
-  return declarations_;
-}
-
-template <class Entry>
-std::pair<typename std::vector<Entry>::const_iterator, typename std::vector<Entry>::const_iterator> TBodyIndex::Named(
-    const std::vector<Entry>& sorted, std::string_view key) const {
-  const std::size_t hash = std::hash<std::string_view>{}(key);
-  const auto first = std::partition_point(sorted.begin(), sorted.end(), [&](const Entry& e) { return e.Hash < hash; });
-  const auto last = std::partition_point(first, sorted.end(), [&](const Entry& e) { return e.Hash == hash; });
-  return {first, last};
 }
 
 const pascal::Routine* TBodyIndex::Find(std::size_t typeIndex, const pascal::RoutineHeading& heading) const {
-  const std::string nameKey = MethodNameKey(unit_, typeIndex, heading);
-  const std::string paramKey = ParameterKey(heading);
-  const std::size_t count = ParameterCount(heading);
-  const auto [first, last] = Named(byName_, nameKey);
-  const pascal::Routine* sameCount = nullptr;
-  int sameCountBodies = 0;
-  const pascal::Routine* withoutList = nullptr;
-  for (auto it = first; it != last; ++it) {
-    if (KeyText(it->Key) != nameKey) continue;  // another name of the same hash
-    const pascal::RoutineHeading& body = it->Body->heading;
-    if (ParameterKey(body) == paramKey) return it->Body;
-    if (!body.hasParamList && body.params.empty()) withoutList = it->Body;
-    if (ParameterCount(body) == count) {
-      sameCount = it->Body;
-      ++sameCountBodies;
-    }
-  }
+  std::string key = MethodNameKey(unit_, typeIndex, heading);
+  const std::size_t nameLength = key.size();
+  key += kParametersAfter;
+  AppendParameterKey(key, heading);
+  if (const TGroup* same = Lookup(byParameters_, key)) return same->First;
+  // No body with the same parameter types: one without a parameter list, or
+  // the only one with as many parameters, when no other declaration could
+  // be its method.
+  key.resize(nameLength);
+  const TGroup* withoutList = Lookup(unlisted_, key);
+  AppendCountKey(key, ParameterCount(heading));
+  const TGroup* sameCount = Lookup(byCount_, key);
   if (!withoutList && !sameCount) return nullptr;
-  const auto [declared, declaredEnd] = Named(Declarations(), nameKey);
-  std::ptrdiff_t declarations = 0, declarationsWithCount = 0;
-  for (auto it = declared; it != declaredEnd; ++it) {
-    if (KeyText(it->Key) != nameKey) continue;
-    ++declarations;
-    if (it->ParameterCount == count) ++declarationsWithCount;
-  }
-  if (withoutList && declarations <= 1) return withoutList;
-  if (sameCount && sameCountBodies == 1 && declarationsWithCount <= 1) return sameCount;
+  IndexDeclarations();
+  const TGroup* declaredWithCount = Lookup(declaredByCount_, key);
+  key.resize(nameLength);
+  const TGroup* declared = Lookup(declaredByName_, key);
+  if (withoutList && (!declared || declared->Count <= 1)) return withoutList->Last;
+  if (sameCount && sameCount->Count == 1 && (!declaredWithCount || declaredWithCount->Count <= 1)) return sameCount->Last;
   return nullptr;
 }
 

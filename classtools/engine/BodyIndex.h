@@ -41,41 +41,47 @@ class TBodyIndex {
   struct TKey {
     std::size_t Start = 0, Length = 0;
   };
-  // Entries are sorted by the hash of their key, then by the order they were
-  // added: integers to sort, where keys would be compared byte by byte, and
-  // a name's entries stay in text order. A lookup takes the entries of its
-  // key's hash and passes over those of another key with the same hash.
-  struct TNamedBody {
+  // One routine filed under a key, `Order` its place in text order.
+  struct TEntry {
     std::size_t Hash = 0;
     std::size_t Order = 0;
     TKey Key;
     const pascal::Routine* Body = nullptr;
   };
-  struct TDeclaration {
+  // The entries of one key: how many, the first and the last in text order.
+  struct TGroup {
     std::size_t Hash = 0;
-    std::size_t Order = 0;
     TKey Key;
-    std::size_t ParameterCount = 0;
+    std::size_t Count = 0;
+    const pascal::Routine* First = nullptr;
+    const pascal::Routine* Last = nullptr;
   };
+  // Groups sorted by the hash of their key, then by the key: a lookup takes
+  // the groups of its key's hash and passes over those of another key with
+  // the same hash, so that it costs the same however many overloads a name has.
+  using TGroups = std::vector<TGroup>;
 
   std::string_view KeyText(TKey key) const { return std::string_view(keys_).substr(key.Start, key.Length); }
-  template <class Entry, class Append>
-  void Add(std::vector<Entry>& entries, const Append& append, Entry entry) const;
-  // The entries of `sorted` whose key's hash is that of `key`.
-  template <class Entry>
-  std::pair<typename std::vector<Entry>::const_iterator, typename std::vector<Entry>::const_iterator> Named(
-      const std::vector<Entry>& sorted, std::string_view key) const;
-  // The method declarations, indexed on first need: a lookup that finds the
-  // body by its parameters never asks for them.
-  const std::vector<TDeclaration>& Declarations() const;
+  // Files `body` (nullptr for a declaration) under the key `append` writes.
+  template <class Append>
+  void Add(std::vector<TEntry>& entries, const Append& append, const pascal::Routine* body) const;
+  TGroups Grouped(std::vector<TEntry>& entries) const;
+  const TGroup* Lookup(const TGroups& groups, std::string_view key) const;
+  // The method declarations by name, and by name and parameter count,
+  // indexed on first need: a lookup that finds the body by its parameters
+  // never asks for them.
+  void IndexDeclarations() const;
 
   const pascal::Unit& unit_;
   std::vector<const pascal::Routine*> bodies_;
-  // Every name key one after another, so that the index allocates a few
-  // blocks rather than a string and a tree node per routine.
+  // Every key one after another, so that the index allocates a few blocks
+  // rather than a string and a tree node per routine.
   mutable std::string keys_;
-  std::vector<TNamedBody> byName_;                      // method bodies
-  mutable std::vector<TDeclaration> declarations_;      // method declarations, in type order when added
+  TGroups byParameters_;  // method bodies by name and parameter types: "tfoo.run\x01" + ParameterKey
+  TGroups byCount_;       // method bodies by name and parameter count: "tfoo.run\x02" + count
+  TGroups unlisted_;      // method bodies without a parameter list, by name
+  mutable TGroups declaredByName_;
+  mutable TGroups declaredByCount_;
   mutable bool declared_ = false;
 };
 

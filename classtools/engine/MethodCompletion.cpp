@@ -1,6 +1,10 @@
 #include "classtools/engine/MethodCompletion.h"
 
-#include <algorithm>
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "classtools/engine/BodyHeading.h"
 #include "classtools/engine/BodyIndex.h"
@@ -21,7 +25,10 @@ namespace {
 struct TLeftAlone {
   const TMethodPairs& Pairs;
   std::vector<std::string> Sentences;
-  std::vector<const pascal::Routine*> Named;  // bodies a sentence names
+  std::unordered_set<const pascal::Routine*> Named;  // bodies a sentence names
+  // The bodies no declaration takes, per type and name (lower case) asked
+  // for: the overloads of a name share them.
+  std::map<std::pair<std::size_t, std::string>, std::vector<const pascal::Routine*>> Unmatched;
 };
 
 // Whether a new body of `heading` would call the method it overrides if the
@@ -46,12 +53,16 @@ std::string UnseenOverrideNote(const TUnitSource& source, std::size_t typeIndex,
 // of its name that no declaration takes is there, most likely its own with
 // other parameters, and a second body would not compile.
 bool StalePairing(const TUnitSource& source, std::size_t typeIndex, const pascal::Method& m, TLeftAlone& left) {
-  const TNamePairing pairing = left.Pairs.Pair(typeIndex, m.heading.Name());
-  if (pairing.Unmatched.empty()) return false;
+  if (!left.Pairs.HasBodiesNamed(typeIndex, m.heading.Name())) return false;
+  const auto key = std::make_pair(typeIndex, LowerCase(m.heading.Name()));
+  auto unmatched = left.Unmatched.find(key);
+  if (unmatched == left.Unmatched.end())
+    unmatched = left.Unmatched.emplace(key, left.Pairs.Pair(typeIndex, m.heading.Name()).Unmatched).first;
+  if (unmatched->second.empty()) return false;
   std::vector<int> lines;
-  for (const pascal::Routine* b : pairing.Unmatched) {
+  for (const pascal::Routine* b : unmatched->second) {
     lines.push_back(b->headingRange.begin.line);
-    left.Named.push_back(b);
+    left.Named.insert(b);
   }
   left.Sentences.push_back("No body was written for " + QualifiedTypeName(source.Model(), typeIndex) + "." +
                            m.heading.Name() + " (" + LineName(m.range.begin.line) + "): the " +
@@ -66,7 +77,7 @@ void NoteOrphans(const TUnitSource& source, std::size_t typeIndex, TLeftAlone& l
   std::string names;
   for (const pascal::Routine* b : orphans) {
     // Those named in a sentence on a stale pairing are not repeated.
-    if (std::find(left.Named.begin(), left.Named.end(), b) != left.Named.end()) continue;
+    if (left.Named.count(b)) continue;
     lines.push_back(b->headingRange.begin.line);
     names += (names.empty() ? "" : ", ") + BodyName(*b);
   }
@@ -162,7 +173,7 @@ TCommandResult CompleteClass(const TUnitSource& source, int line) {
   const TUnitStyle& style = source.Style();
   TInsertions out;
   const TMethodPairs pairs(source);
-  TLeftAlone left{pairs, {}, {}};
+  TLeftAlone left{pairs, {}, {}, {}};
   CompleteType(source, style, bodies, *typeIndex, out, &left);
   std::string note;
   for (const std::string& sentence : left.Sentences) note += (note.empty() ? "" : ". ") + sentence;

@@ -73,10 +73,14 @@ TNamePairing TMethodPairs::Pair(std::size_t typeIndex, std::string_view name) co
     pairing.BodyOf.push_back(body);
     if (!body && needsBody) pairing.Bodiless.push_back(index);
   }
+  const std::unordered_set<const pascal::Routine*> taken(pairing.BodyOf.begin(), pairing.BodyOf.end());
   for (const pascal::Routine* body : pairing.Bodies)
-    if (std::find(pairing.BodyOf.begin(), pairing.BodyOf.end(), body) == pairing.BodyOf.end())
-      pairing.Unmatched.push_back(body);
+    if (!taken.count(body)) pairing.Unmatched.push_back(body);
   return pairing;
+}
+
+bool TMethodPairs::HasBodiesNamed(std::size_t typeIndex, std::string_view name) const {
+  return byName_.count(TypeKey(source_.Model(), typeIndex) + "." + LowerCase(name)) > 0;
 }
 
 const std::vector<const pascal::Routine*>& TMethodPairs::BodiesOf(std::size_t typeIndex) const {

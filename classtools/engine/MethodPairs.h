@@ -40,6 +40,8 @@ class TMethodPairs {
   std::optional<std::size_t> TypeOf(const pascal::Routine& body) const;
   /// The pairing of type `typeIndex`'s methods named `name`.
   TNamePairing Pair(std::size_t typeIndex, std::string_view name) const;
+  /// Whether a body of type `typeIndex`'s methods is named `name`.
+  bool HasBodiesNamed(std::size_t typeIndex, std::string_view name) const;
   /// The bodies of type `typeIndex`'s methods, in text order.
   const std::vector<const pascal::Routine*>& BodiesOf(std::size_t typeIndex) const;
   /// The bodies of type `typeIndex` that no declaration takes, in text order.

@@ -1,5 +1,11 @@
 #include "classtools/engine/NameClash.h"
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "classtools/engine/RoutineTokens.h"
+
 #include "classtools/engine/PropertyType.h"
 #include "classtools/engine/TypeLookup.h"
 
@@ -27,18 +33,29 @@ std::optional<TNameClash> MemberOf(const pascal::Unit& unit, std::size_t typeInd
   return std::nullopt;
 }
 
+// The tokens of `tokens` that start inside [from, to).
+std::span<const pascal::Token> TokensIn(const std::vector<pascal::Token>& tokens, const pascal::Position& from,
+                                        const pascal::Position& to) {
+  const auto starts = [](const pascal::Token& t, std::size_t offset) { return t.range.begin.offset < offset; };
+  const auto first = std::lower_bound(tokens.begin(), tokens.end(), from.offset, starts);
+  const auto last = std::lower_bound(first, tokens.end(), to.offset, starts);
+  return {tokens.data() + (first - tokens.begin()), static_cast<std::size_t>(last - first)};
+}
+
 // Whether `name` is a parameter of the heading or declared before the body's
 // `begin` (a local variable, constant or routine): then every use of it in
-// the body is that declaration's, whatever member the type gets.
-bool DeclaredInRoutine(const TUnitSource& source, const pascal::Routine& body, const std::string& name) {
+// the body is that declaration's, whatever member the type gets. `tokens`
+// are the body's code tokens.
+bool DeclaredInRoutine(const pascal::Routine& body, const std::vector<pascal::Token>& bodyTokens,
+                       const std::string& name) {
   for (const pascal::ParameterGroup& g : body.heading.params)
     for (const std::string& p : g.names)
       if (pascal::SameName(p, name)) return true;
   if (!body.beginKeyword) return false;
-  const std::vector<const pascal::Token*> tokens = source.CodeTokensIn({body.headingRange.end, body.beginKeyword->begin});
+  const std::span<const pascal::Token> tokens = TokensIn(bodyTokens, body.headingRange.end, body.beginKeyword->begin);
   for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
-    if (tokens[i]->kind == pascal::TokenKind::Identifier && pascal::SameName(tokens[i]->Name(), name) &&
-        (tokens[i + 1]->text == ":" || tokens[i + 1]->text == "," || tokens[i + 1]->text == "="))
+    if (tokens[i].kind == pascal::TokenKind::Identifier && pascal::SameName(tokens[i].Name(), name) &&
+        (tokens[i + 1].text == ":" || tokens[i + 1].text == "," || tokens[i + 1].text == "="))
       return true;
   return false;
 }
@@ -50,8 +67,8 @@ bool HasParameter(const pascal::RoutineHeading& heading, const std::string& name
   return false;
 }
 
-std::optional<TNameClash> UseInType(const TUnitSource& source, const TBodyIndex& bodies, std::size_t typeIndex,
-                                    const std::string& name, int declaredAt) {
+std::optional<TNameClash> UseInType(const TUnitSource& source, TModeDirectives& modes, const TBodyIndex& bodies,
+                                    std::size_t typeIndex, const std::string& name, int declaredAt) {
   const pascal::Unit& unit = source.Model();
   const pascal::TypeDecl& type = unit.types[typeIndex];
   // Where members hide locals (every mode but Delphi's), a parameter or
@@ -70,13 +87,14 @@ std::optional<TNameClash> UseInType(const TUnitSource& source, const TBodyIndex&
           if (pascal::SameName(p, name)) return TNameClash{"the parameter " + p + " of " + method, m.range.begin.line};
     }
     const pascal::Routine* body = bodies.Find(typeIndex, m.heading);
-    if (!body || (!strict && DeclaredInRoutine(source, *body, name))) continue;
-    const std::vector<const pascal::Token*> tokens = source.CodeTokensIn(body->range);
+    if (!body) continue;
+    const std::vector<pascal::Token> tokens = RoutineCodeTokens(source, modes, body->range);
+    if (!strict && DeclaredInRoutine(*body, tokens, name)) continue;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-      const pascal::Token& t = *tokens[i];
+      const pascal::Token& t = tokens[i];
       if (t.kind != pascal::TokenKind::Identifier || !pascal::SameName(t.Name(), name)) continue;
       if (reserved && !t.escaped) continue;  // the keyword itself, not a name
-      if (i > 0 && tokens[i - 1]->text == ".") continue;
+      if (i > 0 && tokens[i - 1].text == ".") continue;
       return TNameClash{"the name " + std::string(t.Name()) + " in " + method, t.range.begin.line};
     }
   }
@@ -94,9 +112,10 @@ std::optional<TNameClash> FindMember(const pascal::Unit& unit, std::size_t typeI
 
 std::optional<TNameClash> FindUseInMethods(const TUnitSource& source, const TBodyIndex& bodies, std::size_t typeIndex,
                                            const std::string& name, int declaredAt) {
-  if (auto own = UseInType(source, bodies, typeIndex, name, declaredAt)) return own;
+  TModeDirectives modes(source.Text());
+  if (auto own = UseInType(source, modes, bodies, typeIndex, name, declaredAt)) return own;
   for (std::size_t descendant : DescendantsInUnit(source.Model(), typeIndex))
-    if (auto use = UseInType(source, bodies, descendant, name, -1)) return use;
+    if (auto use = UseInType(source, modes, bodies, descendant, name, -1)) return use;
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "classtools/engine/IncludedDefines.h"
+#include "classtools/engine/RoutineTokens.h"
 #include "classtools/engine/UnitStyle.h"
 #include "pascal/Reader.h"
 
@@ -71,6 +72,7 @@ bool TUnitSource::ReadEdited(std::string_view text) {
   tokens_.clear();
   tokenized_ = false;
   includes_ = -1;
+  usesResult_ = -1;
   bodies_.reset();
   style_.reset();
   usedUnits_.clear();
@@ -213,8 +215,23 @@ bool TUnitSource::HasResult() const {
   }
   // No mode named here (it may come from an include file or the command
   // line): Result is safe when the unit's own code already uses it.
+  if (usesResult_ < 0) usesResult_ = UsesResult() ? 1 : 0;
+  return usesResult_ == 1;
+}
+
+bool TUnitSource::UsesResult() const {
+  const auto isResult = [](const pascal::Token& t) { return t.kind == pascal::TokenKind::Identifier && t.Is("result"); };
+  // The bodies, where it mostly stands, are looked at first, one at a time,
+  // unless the whole unit's tokens are there already.
+  if (!tokenized_) {
+    TModeDirectives modes(text_);
+    for (const pascal::Routine& r : unit_.routines)
+      if (r.hasBody)
+        for (const pascal::Token& t : RoutineCodeTokens(*this, modes, r.range))
+          if (isResult(t)) return true;
+  }
   for (const pascal::Token& t : Tokens())
-    if (t.kind == pascal::TokenKind::Identifier && t.Is("result")) return true;
+    if (isResult(t)) return true;
   return false;
 }
 

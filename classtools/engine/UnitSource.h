@@ -101,6 +101,9 @@ class TUnitSource {
   bool MembersHideLocals() const { return !DelphiMode(); }
 
  private:
+  // Whether the unit's code names Result (for HasResult where no mode is named).
+  bool UsesResult() const;
+
   std::string_view text_;
   std::shared_ptr<const TSourcePlace> place_;
   pascal::ReadOptions options_;
@@ -110,6 +113,7 @@ class TUnitSource {
   mutable std::vector<pascal::Token> tokens_;
   mutable bool tokenized_ = false;
   mutable signed char includes_ = -1;  // MayIncludeFiles: -1 until scanned, then 0 or 1
+  mutable signed char usesResult_ = -1;  // HasResult where no mode is named: -1 until looked for, then 0 or 1
   mutable std::unique_ptr<TBodyIndex> bodies_;
   mutable std::unique_ptr<TUnitStyle> style_;  // views unit_: the source is neither copied nor moved
   // The used units found for this text, by file that uses them and name: a

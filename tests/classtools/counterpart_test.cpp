@@ -140,3 +140,34 @@ TEST(Counterpart, EveryDeclarationAndBodyOfALargeUnitRoundTrips) {
 }
 
 }  // namespace
+
+// Among hundreds of overloads of one name, bodies in the reverse order: each
+// declaration finds its own body, the one body whose types are spelt
+// otherwise by its count of parameters (no other overload has two), and the
+// overload without a body none.
+TEST(Counterpart, AmongManyOverloadsOfOneNameEachFindsItsOwn) {
+  const int overloads = 300;
+  std::string text = "unit One;\r\n{$mode delphi}\r\ninterface\r\ntype\r\n  TC = class\r\n";
+  for (int k = 0; k < overloads; ++k) text += "    procedure Run(A: T" + std::to_string(k) + "); overload;\r\n";
+  text += "    procedure Run(A, B: Integer); overload;\r\n";
+  text += "    procedure Run(const S: string; N: Integer; X: Double); overload;\r\n";
+  text += "  end;\r\nimplementation\r\n";
+  text += "procedure TC.Run(A, B: System.Integer);\r\nbegin\r\nend;\r\n";
+  for (int k = overloads; k-- > 0;) text += "procedure TC.Run(A: T" + std::to_string(k) + ");\r\nbegin\r\nend;\r\n";
+  text += "end.\r\n";
+  const TUnitSource source(text);
+  constexpr int kFirstDeclaration = 5;
+  const int firstBody = kFirstDeclaration + overloads + 4;
+  for (int k = 0; k < overloads; ++k) {
+    SCOPED_TRACE(k);
+    const TCounterparts c = FindCounterparts(source, kFirstDeclaration + k);
+    ASSERT_TRUE(c.Found()) << c.Message;
+    EXPECT_EQ(c.Counterpart().line, firstBody + 3 * (overloads - k));
+  }
+  const TCounterparts spelt = FindCounterparts(source, kFirstDeclaration + overloads);
+  ASSERT_TRUE(spelt.Found()) << spelt.Message;
+  EXPECT_EQ(spelt.Counterpart().line, firstBody);
+  const TCounterparts none = FindCounterparts(source, kFirstDeclaration + overloads + 1);
+  EXPECT_FALSE(none.Found());
+  EXPECT_EQ(none.Message, "TC.Run (line " + std::to_string(kFirstDeclaration + overloads + 2) + ") has no body in the unit");
+}

@@ -118,6 +118,38 @@ TEST(PartedRead, MisleadingPartsStillReadAsOneReader) {
   }
 }
 
+// The scan for the directives before each part goes once through the text:
+// "{$" after "//" is no directive; one that does not close near its start,
+// or directives that are a large share of the text, make it give up, and the
+// text is read in one go.
+TEST(PartedRead, DirectivesThePartsCannotBeSureOfReadInOneGo) {
+  if (!Threads()) GTEST_SKIP() << "one hardware thread: nothing is read in parts";
+  const std::string text = LargeUnit(8000, {});
+  const std::size_t bodiesEnd = text.rfind("initialization");
+  std::string openings, filler, defines;
+  for (int k = 0; k < 100000; ++k) openings += "{$";
+  for (int k = 0; k < 2000; ++k) filler += "// no brace\r\n";  // more than the longest directive taken
+  for (int k = 0; defines.size() < text.size() / 8; ++k) defines += "{$define D" + std::to_string(k) + "}";
+  const struct {
+    const char* name;
+    std::string before;  // inserted after the last body
+    std::string after;   // appended after `end.`
+    bool inParts;
+  } cases[] = {
+      {"many {$ in a // comment, a { } after the unit", "// " + openings + "\r\n", "{ }\r\n", true},
+      {"{$ in a string, closed only after the unit", "const S = '{$';\r\n" + filler, "{ }\r\n", false},
+      {"{$ in a string, never closed", "const S = '{$';\r\n" + filler, "", false},
+      {"an eighth of the text defines", defines + "\r\n", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string unit = text.substr(0, bodiesEnd) + c.before + text.substr(bodiesEnd) + c.after;
+    ReadTrail trail;
+    EXPECT_EQ(ReadInParts(unit, {}, LineIndex(unit), trail).has_value(), c.inParts);
+    ExpectAsOneReader(unit);
+  }
+}
+
 TEST(PartedRead, AnErrorIsOneReadersError) {
   if (!Threads()) GTEST_SKIP() << "one hardware thread: nothing is read in parts";
   const std::string text = LargeUnit(8000, {});

@@ -8,6 +8,7 @@
 #include "Describe.h"
 #include "pascal/ReadError.h"
 #include "pascal/Tokens.h"
+#include "pascal/TokensFrom.h"
 
 namespace {
 
@@ -178,3 +179,49 @@ TEST(Tokens, UnterminatedTextIsAnErrorAtItsStart) {
 }
 
 }  // namespace
+
+// From the start of any token outside the conditional blocks, with the mode
+// in force there, the tokens up to any later token are those the whole
+// text's tokens have there, over a byte order mark, the three line ends,
+// comments that nest in one mode and not in the other, and strings in
+// conditional blocks. From inside a block, a string that runs to its line's
+// end is the error it is in a text that starts there.
+TEST(TokensFrom, FromAnyTokenStartAsTheWholeTextHasThem) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string mode;  // the argument of the {$mode} in force from the second token on
+    std::size_t upTo;  // the first token starts before this offset
+  } cases[] = {
+      {"nesting comments",
+       "\xEF\xBB\xBFunit A;\r\n{ a { b } c } x := 'it''s';\n(* (* *) *) y\r{$ifdef N} s := 'open\n{$endif} z", "",
+       std::string::npos},
+      {"Delphi mode", "{$mode delphi}\r\nbegin { a { b } c := 1; (* (* *) d; // e\r\n #13#10 'x' end.", "delphi",
+       std::string::npos},
+      {"a mode switched on the way", "{$mode objfpc}\nbegin { { } } {$mode delphi} { { } x; end.", "objfpc", 29},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Token> whole = Tokenize(c.text);
+    ASSERT_GE(whole.size(), 4u);
+    int depth = 0;
+    for (std::size_t first = 1; first < whole.size() && whole[first].range.begin.offset < c.upTo; ++first) {
+      const std::string directive = DirectiveName(whole[first - 1]);
+      depth += directive == "ifdef" ? 1 : directive == "endif" ? -1 : 0;
+      if (depth > 0) continue;
+      for (std::size_t last = first; last <= whole.size(); ++last) {
+        const std::size_t end = last < whole.size() ? whole[last].range.begin.offset : c.text.size();
+        const std::vector<Token> from = TokenizeFrom(c.text, whole[first].range.begin, end, c.mode);
+        ASSERT_EQ(from.size(), last - first) << "from " << first << " to " << last;
+        for (std::size_t i = 0; i < from.size(); ++i) {
+          EXPECT_EQ(from[i].text, whole[first + i].text);
+          EXPECT_TRUE(from[i].range == whole[first + i].range) << from[i].text;
+          EXPECT_EQ(from[i].kind, whole[first + i].kind);
+        }
+      }
+    }
+  }
+  const std::string open = "x; {$ifdef N} s := 'open\n{$endif} z";
+  const Position inside{0, 14, 14};  // at "s", inside the block
+  EXPECT_THROW(TokenizeFrom(open, inside, open.size(), ""), ReadError);
+}
