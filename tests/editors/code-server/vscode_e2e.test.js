@@ -119,14 +119,7 @@ describe('the extension in code-server', () => {
     await page.goto(`http://127.0.0.1:${port}/?folder=${encodeURIComponent(project)}`);
     await page.waitForSelector('.monaco-workbench', { timeout: 60000 });
 
-    // Quick Open, as a user opens a file.
-    await until(async () => {
-      await page.keyboard.press('Control+P');
-      return page.waitForSelector('.quick-input-widget input', { state: 'visible', timeout: 2000 }).then(() => true, () => false);
-    }, 'Quick Open');
-    await page.keyboard.type('Stacks.pas');
-    await page.waitForSelector('.quick-input-list .monaco-list-row', { timeout: 20000 });
-    await page.keyboard.press('Enter');
+    await quickOpen('Stacks.pas');
     await page.waitForSelector('.monaco-editor .view-lines:has-text("unit Stacks")', { timeout: 20000 });
   });
 
@@ -135,6 +128,23 @@ describe('the extension in code-server', () => {
     if (server) server.kill('SIGTERM');
     if (work) fs.rmSync(work, { recursive: true, force: true });
   });
+
+  /** Opens a file of the folder with Quick Open, as a user does: its name typed, its row chosen. */
+  async function quickOpen(name) {
+    await until(async () => {
+      await page.keyboard.press('Control+P');
+      return page.waitForSelector('.quick-input-widget input', { state: 'visible', timeout: 2000 }).then(() => true, () => false);
+    }, 'Quick Open');
+    await page.keyboard.type(name);
+    // The search tells no case apart: choose the row of exactly this name.
+    const rows = '.quick-input-list .monaco-list-row';
+    const labels = await until(async () => {
+      const found = await page.$$eval(rows, (all) => all.map((row) => row.querySelector('.label-name')?.textContent));
+      return found.includes(name) && found;
+    }, name + ' in Quick Open');
+    for (let i = 0; i < labels.indexOf(name); ++i) await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+  }
 
   /** Runs a command of the command palette by its title. */
   async function palette(title) {
@@ -219,5 +229,18 @@ describe('the extension in code-server', () => {
       return names.every((name) => found.some((row) => row.startsWith(name))) && found;
     }, 'the class and its members in the outline');
     assert.ok(rows[0].startsWith('TStack'), JSON.stringify(rows));
+  });
+
+  it('serves a unit whose suffix is in upper case', async () => {
+    const upper = path.join(path.dirname(unit), 'STACKS.PAS');
+    fs.copyFileSync(unitSource, upper);
+    // With no other editor open, the status bar's language is this unit's.
+    await palette('View: Close All Editors');
+    await page.waitForSelector('.monaco-editor', { state: 'detached' });
+    await quickOpen('STACKS.PAS');
+    await page.waitForSelector('.tab.active:has-text("STACKS.PAS")');
+    await page.waitForSelector('.statusbar-item:has-text("Object Pascal")', { timeout: 20000 });
+    await palette('View: Focus Problems');
+    await until(async () => (await problems()).some((row) => row.includes('STACKS.PAS')), 'the diagnostics of STACKS.PAS');
   });
 });
