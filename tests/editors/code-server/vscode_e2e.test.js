@@ -45,7 +45,8 @@ function lineOf(text, needle) {
   return text.slice(0, at).split('\n').length;
 }
 
-describe('the extension in code-server', () => {
+// Bounded, so that a window that never shows fails instead of hanging CI.
+describe('the extension in code-server', { timeout: 240000 }, () => {
   let work;
   let server;
   let browser;
