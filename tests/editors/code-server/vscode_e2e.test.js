@@ -67,6 +67,9 @@ describe('the extension in code-server', { timeout: 240000 }, () => {
     unit = path.join(project, 'Stacks.pas');
     fs.copyFileSync(unitSource, unit);
     original = fs.readFileSync(unit);
+    // The same unit under an upper-case name, there from the start: Quick
+    // Open may not list a file made after its first search.
+    fs.copyFileSync(unitSource, path.join(project, 'STACKS.PAS'));
     // The settings a user sets for a wexhost outside the login shell's PATH;
     // the rest keeps the window to the editor and the files untouched by
     // anything but the test's keys.
@@ -233,8 +236,6 @@ describe('the extension in code-server', { timeout: 240000 }, () => {
   });
 
   it('serves a unit whose suffix is in upper case', async () => {
-    const upper = path.join(path.dirname(unit), 'STACKS.PAS');
-    fs.copyFileSync(unitSource, upper);
     // With no other editor open, the status bar's language is this unit's.
     await palette('View: Close All Editors');
     await page.waitForSelector('.monaco-editor', { state: 'detached' });
