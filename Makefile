@@ -34,10 +34,16 @@ DEB_EXTRA := \
   clang:/usr/bin/clang++ \
   libbenchmark-dev:/usr/include/benchmark/benchmark.h
 
+# DEB_VSIX: what `make vsix` (and so `make package`) needs to build the VS Code
+# extension; its npm modules come from the npm registry.
+DEB_VSIX := \
+  nodejs:/usr/bin/node \
+  npm:/usr/bin/npm
+
 # The benchmarks build where Google Benchmark is installed (`make bench` installs it).
 BENCH_DEFAULT := $(if $(wildcard /usr/include/benchmark/benchmark.h),ON,OFF)
 
-.PHONY: all deps deps-extra configure build test demo bench fuzz install package asan clean
+.PHONY: all deps deps-extra configure build test demo bench fuzz install vsix package asan clean
 
 all: build
 
@@ -107,8 +113,15 @@ fuzz: deps-extra
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package of the program, its packages, the SDK and the manual page.
-package: build
+# The VS Code extension of editors/vscode/, with its npm modules inside:
+# $(BUILD)/editors/wexhost.vsix.
+vsix:
+	$(call install_debs,$(DEB_VSIX),the VS Code extension)
+	sh editors/build-vsix.sh $(BUILD)
+
+# The Debian package of the program, its packages, the SDK, the manual page
+# and the VS Code extension.
+package: build vsix
 	cmake --build $(BUILD) --target package
 	@echo "Install it (as root) with: apt install ./$$(ls $(BUILD)/package/wexhost_*.deb)"
 

@@ -96,3 +96,8 @@ set(WEX_INSTALL_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/wexhost)
 install(FILES README.md DESTINATION ${WEX_INSTALL_DOC_DIR})
 install(FILES examples/Stacks.pas examples/Counters.pas DESTINATION ${WEX_INSTALL_DOC_DIR}/examples)
 install(DIRECTORY examples/expert DESTINATION ${WEX_INSTALL_DOC_DIR}/examples)
+
+# The VS Code extension, which `make vsix` builds (with Node.js and the npm
+# registry) and `make package` packs: /usr/share/wexhost/wexhost.vsix in the
+# Debian package. `make install` installs it where it has been built.
+install(FILES ${CMAKE_BINARY_DIR}/editors/wexhost.vsix DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/wexhost OPTIONAL)

@@ -3,7 +3,9 @@
 // the PATH (or named by vim.g.wexhost_cmd, with no wexhost on the PATH),
 // opens a copy of an example unit under a lower-case and an upper-case name.
 // The buffer must be Pascal, the wexhost client attached, and the method
-// line's code actions must offer Copy Method.
+// line's code actions must offer Copy Method. On a unit with one method body,
+// Neovim shows the warning of the method without one, and
+// vim.lsp.buf.implementation on the other's declaration lands on its body.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -60,32 +62,32 @@ std::vector<std::string> Values(const std::string& result, const std::string& ke
   return values;
 }
 
-struct TSetupCase {
-  const char* Name;      // the test's name
-  const char* File;      // the unit's file name
-  bool CommandSetting;   // wexhost named by vim.g.wexhost_cmd rather than found on the PATH
+long LineOf(const std::string& text, const std::string& needle) {
+  const std::size_t at = text.find(needle);
+  if (at == std::string::npos) return 0;
+  return 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+}
+
+struct TNvimRun {
+  bool Exited = false;   // Neovim ended with status 0
+  std::string Result;    // what nvim_check.lua wrote
+  std::string Errors;    // Neovim's standard error
 };
 
-class NvimSetupTest : public ::testing::TestWithParam<TSetupCase> {};
-
-TEST_P(NvimSetupTest, AttachesAndOffersCopyMethodOnAMethodLine) {
+/// Neovim with editors/nvim/wexhost.lua as its init, on a copy of `unit` named
+/// `fileName` in a folder of its own, with the built wexhost first on the PATH
+/// or (commandSetting) named by vim.g.wexhost_cmd; nvim_check.lua asks for the
+/// code actions of `line` and, where `implementationLine` is not 0, goes to the
+/// implementation of the declaration there.
+TNvimRun RunNvim(const std::string& name, const std::string& fileName, const std::string& unit, long line,
+                 long implementationLine, bool commandSetting) {
   const std::string nvim = FindOnPath("nvim");
-  if (nvim.empty()) GTEST_SKIP() << "nvim is not installed (Debian package neovim)";
   const fs::path bin = fs::path(TestBuildDir()) / "bin";
-  ASSERT_EQ(::access((bin / "wexhost").c_str(), X_OK), 0) << "wexhost is not built in " << bin;
-
   const fs::path source = fs::path(TestSourceDir());
-  const std::string unit = ReadFile(source / "examples" / "Stacks.pas");
-  ASSERT_FALSE(unit.empty());
-  const std::size_t at = unit.find("procedure Push");
-  ASSERT_NE(at, std::string::npos);
-  const long line = 1 + std::count(unit.begin(), unit.begin() + static_cast<long>(at), '\n');
-
-  const fs::path folder = fs::temp_directory_path() /
-                          ("wex-nvim-setup-" + std::to_string(::getpid()) + "-" + GetParam().Name);
+  const fs::path folder = fs::temp_directory_path() / ("wex-nvim-setup-" + std::to_string(::getpid()) + "-" + name);
   fs::remove_all(folder);
   fs::create_directories(folder);
-  const fs::path file = folder / GetParam().File;
+  const fs::path file = folder / fileName;
   std::ofstream(file, std::ios::binary) << unit;
 
   const fs::path result = folder / "result.txt";
@@ -97,25 +99,75 @@ TEST_P(NvimSetupTest, AttachesAndOffersCopyMethodOnAMethodLine) {
   const std::string command =
       "cd " + q + " && HOME=" + q + " XDG_STATE_HOME=" + q + " XDG_DATA_HOME=" + q + " XDG_CONFIG_HOME=" + q +
       " WEX_REGISTRY=" + ShellQuote((folder / "registry.ini").string()) +
-      " PATH=" + ShellQuote(GetParam().CommandSetting ? path : bin.string() + ":" + path) +
-      " WEX_LSP_LINE=" + std::to_string(line) + " WEX_RESULT=" + ShellQuote(result.string()) + " " +
-      ShellQuote(nvim) + " --headless -n -i NONE" +
-      (GetParam().CommandSetting ? " --cmd " + ShellQuote(setting) : std::string()) + " -u " +
+      " PATH=" + ShellQuote(commandSetting ? path : bin.string() + ":" + path) +
+      " WEX_LSP_LINE=" + std::to_string(line) +
+      (implementationLine ? " WEX_IMPLEMENTATION_LINE=" + std::to_string(implementationLine) : std::string()) +
+      " WEX_RESULT=" + ShellQuote(result.string()) + " " + ShellQuote(nvim) + " --headless -n -i NONE" +
+      (commandSetting ? " --cmd " + ShellQuote(setting) : std::string()) + " -u " +
       ShellQuote((source / "editors" / "nvim" / "wexhost.lua").string()) + " -c " +
       ShellQuote("luafile " + (source / "tests" / "editors" / "nvim_check.lua").string()) + " " +
       ShellQuote(file.string()) + " </dev/null >/dev/null 2>" + ShellQuote(errors.string());
   const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(errors);
+  TNvimRun run{WIFEXITED(status) && WEXITSTATUS(status) == 0, ReadFile(result), ReadFile(errors)};
+  fs::remove_all(folder);
+  return run;
+}
 
-  const std::string found = ReadFile(result);
+/// Skips without Neovim; fails without a built wexhost.
+#define WEX_NEEDS_NVIM_AND_WEXHOST()                                                             \
+  if (FindOnPath("nvim").empty()) GTEST_SKIP() << "nvim is not installed (Debian package neovim)"; \
+  ASSERT_EQ(::access((fs::path(TestBuildDir()) / "bin" / "wexhost").c_str(), X_OK), 0) << "wexhost is not built"
+
+struct TSetupCase {
+  const char* Name;      // the test's name
+  const char* File;      // the unit's file name
+  bool CommandSetting;   // wexhost named by vim.g.wexhost_cmd rather than found on the PATH
+};
+
+class NvimSetupTest : public ::testing::TestWithParam<TSetupCase> {};
+
+TEST_P(NvimSetupTest, AttachesAndOffersCopyMethodOnAMethodLine) {
+  WEX_NEEDS_NVIM_AND_WEXHOST();
+  const std::string unit = ReadFile(fs::path(TestSourceDir()) / "examples" / "Stacks.pas");
+  const long line = LineOf(unit, "procedure Push");
+  ASSERT_NE(line, 0);
+
+  const TNvimRun run = RunNvim(GetParam().Name, GetParam().File, unit, line, 0, GetParam().CommandSetting);
+  ASSERT_TRUE(run.Exited) << run.Errors;
+  const std::string& found = run.Result;
   EXPECT_EQ(Values(found, "error"), std::vector<std::string>{}) << found;
   EXPECT_EQ(Values(found, "filetype"), std::vector<std::string>{"pascal"}) << found;
-  EXPECT_EQ(Values(found, "client"), std::vector<std::string>{"wexhost"}) << found << ReadFile(errors);
-  const std::string server = GetParam().CommandSetting ? (bin / "wexhost").string() : "wexhost";
+  EXPECT_EQ(Values(found, "client"), std::vector<std::string>{"wexhost"}) << found << run.Errors;
+  const std::string server =
+      GetParam().CommandSetting ? (fs::path(TestBuildDir()) / "bin" / "wexhost").string() : "wexhost";
   EXPECT_EQ(Values(found, "cmd"), std::vector<std::string>{server + " lsp"}) << found;
   const std::vector<std::string> titles = Values(found, "title");
   EXPECT_NE(std::find(titles.begin(), titles.end(), "Copy Method"), titles.end()) << found;
-  fs::remove_all(folder);
+  const std::vector<std::string> diagnostics = Values(found, "diagnostic");
+  const std::string pop = std::to_string(LineOf(unit, "function Pop")) + " WARN `TStack.Pop` is declared but has no body";
+  EXPECT_NE(std::find(diagnostics.begin(), diagnostics.end(), pop), diagnostics.end()) << found;
+}
+
+// One method with a body, one without, in CR LF line ends as a unit written
+// on Windows has them.
+TEST(NvimLanguageFeaturesTest, WarnsOfAMethodWithoutBodyAndGoesToTheBody) {
+  WEX_NEEDS_NVIM_AND_WEXHOST();
+  const std::string unit =
+      "unit Shapes;\r\n\r\ninterface\r\n\r\ntype\r\n  TShape = class(TObject)\r\n  public\r\n"
+      "    procedure Draw;\r\n    procedure Move(X, Y: Integer);\r\n  end;\r\n\r\nimplementation\r\n\r\n"
+      "procedure TShape.Draw;\r\nbegin\r\nend;\r\n\r\nend.\r\n";
+  const long draw = LineOf(unit, "procedure Draw");
+  const long move = LineOf(unit, "procedure Move");
+  const long body = LineOf(unit, "procedure TShape.Draw");
+
+  const TNvimRun run = RunNvim("Features", "Shapes.pas", unit, draw, draw, false);
+  ASSERT_TRUE(run.Exited) << run.Errors;
+  const std::string& found = run.Result;
+  EXPECT_EQ(Values(found, "error"), std::vector<std::string>{}) << found;
+  EXPECT_EQ(Values(found, "diagnostic"),
+            std::vector<std::string>{std::to_string(move) + " WARN `TShape.Move` is declared but has no body"})
+      << found;
+  EXPECT_EQ(Values(found, "implementation"), std::vector<std::string>{std::to_string(body)}) << found;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NvimSetupTest,

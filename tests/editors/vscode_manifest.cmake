@@ -1,8 +1,9 @@
 # Checks editors/vscode/package.json against what VS Code and the client
 # library need, without installing either: the engine range the library
-# accepts, the activation events that start the extension even where another
-# Pascal extension owns the files, the language contribution, the settings
-# the source reads, and the files the package names.
+# accepts (also the version package-lock.json pins), the activation events
+# that start the extension even where another Pascal extension owns the
+# files, the language contribution, the settings the source reads, and the
+# files the package names.
 # Usage: cmake -DEXTENSION=<editors/vscode> -P vscode_manifest.cmake
 cmake_minimum_required(VERSION 3.19)
 
@@ -27,6 +28,21 @@ elseif(CMAKE_MATCH_1 VERSION_LESS 1.82.0)
   fail("engines.vscode ${engine} is below ^1.82.0, the floor of vscode-languageclient 9")
 endif()
 
+# The build installs what package-lock.json pins: that version of the client
+# library must accept the engine range too.
+file(READ ${EXTENSION}/package-lock.json lock)
+string(JSON locked_engine ERROR_VARIABLE no_lock GET "${lock}" packages node_modules/vscode-languageclient engines vscode)
+if(no_lock)
+  fail("package-lock.json pins no vscode-languageclient with an engine range")
+elseif(NOT locked_engine MATCHES "^\\^([0-9]+\\.[0-9]+\\.[0-9]+)$")
+  fail("the locked vscode-languageclient asks for ${locked_engine}, no caret range")
+else()
+  set(locked_floor ${CMAKE_MATCH_1})
+  if(engine MATCHES "^\\^([0-9]+\\.[0-9]+\\.[0-9]+)$" AND CMAKE_MATCH_1 VERSION_LESS locked_floor)
+    fail("engines.vscode ${engine} is below ${locked_engine}, which the locked vscode-languageclient asks for")
+  endif()
+endif()
+
 string(JSON count LENGTH "${manifest}" activationEvents)
 set(events "")
 math(EXPR last "${count} - 1")
@@ -35,7 +51,8 @@ foreach(i RANGE ${last})
   list(APPEND events "${event}")
 endforeach()
 set(wanted onLanguage:objectpascal onLanguage:pascal)
-foreach(suffix pas pp dpr lpr)
+# The search behind workspaceContains tells case apart: UNIT.PAS needs its own.
+foreach(suffix pas pp dpr lpr PAS PP DPR LPR)
   list(APPEND wanted "workspaceContains:**/*.${suffix}")
 endforeach()
 foreach(event IN LISTS wanted)
@@ -80,7 +97,7 @@ endforeach()
 
 string(JSON main GET "${manifest}" main)
 string(JSON configuration GET "${manifest}" contributes languages 0 configuration)
-foreach(file ${main} ${configuration} README.md LICENSE .vscodeignore)
+foreach(file ${main} ${configuration} README.md LICENSE .vscodeignore package-lock.json)
   if(NOT EXISTS ${EXTENSION}/${file})
     fail("${file} is missing")
   endif()
