@@ -172,7 +172,7 @@ TCommandResult CompleteClass(const TUnitSource& source, int line) {
   const TBodyIndex& bodies = source.Bodies();
   const TUnitStyle& style = source.Style();
   TInsertions out;
-  const TMethodPairs pairs(source);
+  const TMethodPairs& pairs = source.Pairs();
   TLeftAlone left{pairs, {}, {}, {}};
   CompleteType(source, style, bodies, *typeIndex, out, &left);
   std::string note;

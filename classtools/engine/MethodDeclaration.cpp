@@ -145,7 +145,7 @@ TCommandResult DeclareMethod(const TUnitSource& source, int line) {
                                                           "method's body)");
   const std::string name = BodyName(*body);
   const std::string at = LineName(body->headingRange.begin.line);
-  const TMethodPairs pairs(source);
+  const TMethodPairs& pairs = source.Pairs();
   const auto typeIndex = pairs.TypeOf(*body);
   if (!typeIndex)
     return RefusedResult(TRefusalKind::NothingOnLine,

@@ -305,7 +305,7 @@ TCommandResult FromDeclaration(const TUnitSource& source, std::size_t typeIndex,
   const std::string at = LineName(decl.range.begin.line);
   if (!HasMethodBodies(type.kind) || !NeedsBody(unit, typeIndex, decl.heading))
     return RefusedResult(TRefusalKind::Unsupported, name + " (" + at + ") takes no body to bring in step");
-  const TMethodPairs pairs(source);
+  const TMethodPairs& pairs = source.Pairs();
   const TNamePairing pairing = pairs.Pair(typeIndex, decl.heading.Name());
   const pascal::Routine* body = nullptr;
   for (std::size_t i = 0; i < pairing.Declarations.size(); ++i)
@@ -329,7 +329,7 @@ TCommandResult FromBody(const TUnitSource& source, const pascal::Routine& body) 
   const pascal::Unit& unit = source.Model();
   const std::string name = BodyName(body);
   const std::string at = LineName(body.headingRange.begin.line);
-  const TMethodPairs pairs(source);
+  const TMethodPairs& pairs = source.Pairs();
   const auto typeIndex = pairs.TypeOf(body);
   if (!typeIndex)
     return RefusedResult(TRefusalKind::NothingOnLine,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "classtools/engine/IncludedDefines.h"
+#include "classtools/engine/MethodPairs.h"
 #include "classtools/engine/RoutineTokens.h"
 #include "classtools/engine/UnitStyle.h"
 #include "pascal/Reader.h"
@@ -73,6 +74,7 @@ bool TUnitSource::ReadEdited(std::string_view text) {
   tokenized_ = false;
   includes_ = -1;
   usesResult_ = -1;
+  pairs_.reset();  // views the body index
   bodies_.reset();
   style_.reset();
   usedUnits_.clear();
@@ -141,6 +143,11 @@ const TBodyIndex& TUnitSource::Bodies() const {
 }
 
 TUnitSource::~TUnitSource() = default;
+
+const TMethodPairs& TUnitSource::Pairs() const {
+  if (!pairs_) pairs_ = std::make_unique<TMethodPairs>(*this);
+  return *pairs_;
+}
 
 std::optional<TSourceFiles::TFoundUnit> TUnitSource::UsedUnit(const pascal::UsedUnit& used,
                                                                const std::string& fromFile) const {

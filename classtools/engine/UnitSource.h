@@ -19,6 +19,7 @@
 namespace classtools {
 
 struct TUnitStyle;
+class TMethodPairs;
 
 /// Where a unit's text comes from: its file (a path; empty when it has
 /// none) and where the files it names are looked for.
@@ -80,6 +81,9 @@ class TUnitSource {
   /// The routine bodies of the unit by name (made on first use, then shared
   /// by every command on the same source).
   const TBodyIndex& Bodies() const;
+  /// Which body belongs to which method declaration (MethodPairs.h), made on
+  /// first use and shared by every command on the same source.
+  const TMethodPairs& Pairs() const;
   /// The layout of the unit's bodies (TUnitStyle::Of), found on first use:
   /// every command that writes a body asks for it.
   const TUnitStyle& Style() const;
@@ -116,6 +120,7 @@ class TUnitSource {
   mutable signed char usesResult_ = -1;  // HasResult where no mode is named: -1 until looked for, then 0 or 1
   mutable std::unique_ptr<TBodyIndex> bodies_;
   mutable std::unique_ptr<TUnitStyle> style_;  // views unit_: the source is neither copied nor moved
+  mutable std::unique_ptr<TMethodPairs> pairs_;
   // The used units found for this text, by file that uses them and name: a
   // command asks for the same ones again and again.
   mutable std::map<std::pair<std::string, std::string>, std::optional<TSourceFiles::TFoundUnit>> usedUnits_;
