@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "classtools/engine/AccessorConvention.h"
 #include "classtools/engine/BodyHeading.h"
@@ -11,7 +12,9 @@
 #include "classtools/engine/TypeLayout.h"
 #include "classtools/engine/TypeLookup.h"
 #include "classtools/engine/UnitStyle.h"
+#include "pascal/ReadError.h"
 #include "pascal/Token.h"
+#include "pascal/Tokens.h"
 
 namespace classtools {
 
@@ -31,6 +34,25 @@ const pascal::Field* FieldNamed(const pascal::TypeDecl& type, std::string_view n
     for (const std::string& n : f.names)
       if (pascal::SameName(n, name)) return &f;
   return nullptr;
+}
+
+// Whether `definition` is an enumeration, `(a, b = 2, c)`, with the value `name`.
+bool EnumerationHas(std::string_view definition, std::string_view name) {
+  std::vector<pascal::Token> tokens;
+  try {
+    tokens = pascal::Tokenize(definition);
+  } catch (const pascal::ReadError&) {
+    return false;
+  }
+  std::erase_if(tokens, [](const pascal::Token& t) {
+    return t.kind == pascal::TokenKind::Comment || t.kind == pascal::TokenKind::Directive;
+  });
+  if (tokens.empty() || !tokens.front().Is("(")) return false;
+  for (std::size_t i = 1; i < tokens.size(); ++i)
+    if ((tokens[i - 1].Is("(") || tokens[i - 1].Is(",")) && tokens[i].kind == pascal::TokenKind::Identifier &&
+        pascal::SameName(tokens[i].Name(), name))
+      return true;
+  return false;
 }
 
 pascal::ParameterGroup Group(std::string name, std::string type, pascal::ParamModifier modifier = pascal::ParamModifier::None) {
@@ -116,10 +138,21 @@ class TMemberCompletion {
     return std::any_of(taken_.begin(), taken_.end(), [&](const std::string& t) { return pascal::SameName(t, name); });
   }
 
+  // The type of the accessors' `index` parameter: the enumeration a value
+  // of the unit's names (`index ifoStrip` of `TOption = (ifoStrip, ...)`),
+  // which the compiler wants the parameter to be, else Integer.
+  std::string IndexType(const pascal::Property& p) const {
+    const std::string* value = p.Specifier("index");
+    if (!value || !IsIdentifier(*value)) return "Integer";
+    for (const pascal::TypeDecl& t : unit_.types)
+      if (t.kind == pascal::TypeKind::Other && t.enclosing == -1 && EnumerationHas(t.definition, *value)) return t.name;
+    return "Integer";
+  }
+
   // The property's index parameters as a heading's: `index n` first, then the array's.
   std::vector<pascal::ParameterGroup> IndexParams(const pascal::Property& p) const {
     std::vector<pascal::ParameterGroup> params;
-    if (p.Specifier("index")) params.push_back(Group("AIndex", "Integer"));
+    if (p.Specifier("index")) params.push_back(Group("AIndex", IndexType(p)));
     params.insert(params.end(), p.indexParams.begin(), p.indexParams.end());
     return params;
   }
@@ -239,7 +272,7 @@ class TMemberCompletion {
 
   void AddStoredFunction(const pascal::Property& p, const std::string& name) {
     std::vector<pascal::ParameterGroup> params;
-    if (p.Specifier("index")) params.push_back(Group("AIndex", "Integer"));
+    if (p.Specifier("index")) params.push_back(Group("AIndex", IndexType(p)));
     AddMethod(p, Heading(pascal::RoutineKind::Function, name, std::move(params), "Boolean"),
               {ResultName(name) + " := True;"});
   }
