@@ -1,5 +1,7 @@
 #include "classtools/engine/UnitCompletion.h"
 
+#include <algorithm>
+
 #include "classtools/engine/BodyHeading.h"
 #include "classtools/engine/BodyIndex.h"
 #include "classtools/engine/BodyPlacement.h"
@@ -15,19 +17,45 @@ bool NeedsRoutineBody(const pascal::RoutineHeading& heading) {
   return heading.nameParts.size() == 1 && !heading.Has("external") && !heading.Has("forward");
 }
 
-// The body of routine `heading` among the unit's top-level routines, or nullptr.
+bool SameRoutineName(const pascal::Routine& r, const pascal::RoutineHeading& heading) {
+  return r.hasBody && r.heading.nameParts.size() == 1 && pascal::SameName(r.heading.Name(), heading.Name());
+}
+
+// The body of routine `heading` among the unit's top-level routines, or
+// nullptr: the one with its parameter types; else, when it is the one
+// declaration of its name (with its number of parameters), the one body of
+// that name without a parameter list (or with as many parameters, whose
+// types are spelt differently: `AnsiString` for `String`) that no other
+// declaration takes.
 const pascal::Routine* RoutineBody(const pascal::Unit& unit, const pascal::RoutineHeading& heading) {
   const std::string key = ParameterKey(heading);
   const pascal::Routine* unlisted = nullptr;
   for (const pascal::Routine& r : unit.routines) {
-    if (!r.hasBody || r.heading.nameParts.size() != 1 || !pascal::SameName(r.heading.Name(), heading.Name())) continue;
+    if (!SameRoutineName(r, heading)) continue;
     if (ParameterKey(r.heading) == key) return &r;
     if (!r.heading.hasParamList && !unlisted) unlisted = &r;
   }
-  if (!unlisted) return nullptr;
-  int named = 0;
-  for (const pascal::RoutineHeading& d : unit.declarations) named += pascal::SameName(d.Name(), heading.Name());
-  return named == 1 ? unlisted : nullptr;
+  const std::size_t count = ParameterCount(heading);
+  int named = 0, counted = 0;
+  for (const pascal::RoutineHeading& d : unit.declarations)
+    if (pascal::SameName(d.Name(), heading.Name())) {
+      ++named;
+      counted += ParameterCount(d) == count;
+    }
+  if (unlisted) return named == 1 ? unlisted : nullptr;
+  if (counted != 1) return nullptr;
+  const pascal::Routine* spelt = nullptr;
+  for (const pascal::Routine& r : unit.routines) {
+    if (!SameRoutineName(r, heading) || ParameterCount(r.heading) != count) continue;
+    const std::string bodyKey = ParameterKey(r.heading);
+    const bool taken = std::any_of(unit.declarations.begin(), unit.declarations.end(), [&](const pascal::RoutineHeading& d) {
+      return pascal::SameName(d.Name(), heading.Name()) && ParameterKey(d) == bodyKey;
+    });
+    if (taken) continue;
+    if (spelt) return nullptr;
+    spelt = &r;
+  }
+  return spelt;
 }
 
 // The interface part's routine declarations in order, each with its body or
