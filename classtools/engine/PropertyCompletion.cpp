@@ -7,6 +7,7 @@
 
 #include "classtools/engine/AccessorConvention.h"
 #include "classtools/engine/BodyHeading.h"
+#include "classtools/engine/BodyIndex.h"
 #include "classtools/engine/NameClash.h"
 #include "classtools/engine/OtherUnits.h"
 #include "classtools/engine/TypeLayout.h"
@@ -165,8 +166,32 @@ class TMemberCompletion {
     return false;
   }
 
+  // Whether the accessor `name` that `specifier` names can only be an
+  // ancestor's method of another unit that does not fit the property (a
+  // getter of another type: TCollection's GetItem for a property of
+  // TFieldDef): the compiler refuses the property then, so the type
+  // declares its own.
+  bool InheritedMisfit(const pascal::Property& p, std::string_view specifier, const std::string& name) const {
+    if (specifier == "stored" || FindMember(unit_, typeIndex_, name)) return false;
+    if (std::any_of(taken_.begin(), taken_.end(), [&](const std::string& t) { return pascal::SameName(t, name); }))
+      return false;
+    const auto methods = MethodsInheritedFromElsewhere(source_, typeIndex_, name);
+    if (!methods) return false;
+    std::size_t indexCount = 0;
+    for (const pascal::ParameterGroup& g : IndexParams(p)) indexCount += g.names.size();
+    const auto fits = [&](const pascal::Method* m) {
+      const pascal::RoutineHeading& h = m->heading;
+      if (specifier == "read")
+        return h.kind == pascal::RoutineKind::Function && ParameterCount(h) == indexCount &&
+               pascal::SameName(h.resultType, p.type);
+      return h.kind == pascal::RoutineKind::Procedure && ParameterCount(h) == indexCount + 1 && !h.params.empty() &&
+             pascal::SameName(h.params.back().type, p.type);
+    };
+    return std::none_of(methods->begin(), methods->end(), fits);
+  }
+
   void Ensure(const pascal::Property& p, std::string_view specifier, const std::string& name) {
-    if (!IsIdentifier(name) || Declared(name)) return;
+    if (!IsIdentifier(name) || (Declared(name) && !InheritedMisfit(p, specifier, name))) return;
     const bool stored = specifier == "stored";
     if (stored && (pascal::SameName(name, "True") || pascal::SameName(name, "False"))) return;
     const bool indexed = !p.indexParams.empty() || p.Specifier("index");
