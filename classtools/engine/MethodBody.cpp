@@ -44,23 +44,6 @@ bool UnitCallsSameInheritedConstructor(const TUnitSource& source, std::size_t ty
   return false;
 }
 
-// Calling the inherited constructor or destructor compiles when the method
-// overrides one that is not abstract. An ancestor declared in the unit says
-// so itself. Otherwise a destructor overrides TObject's chain, which has a
-// body; a constructor's ancestor elsewhere may be abstract, so the body calls
-// it only when the unit's own body of that constructor over the same
-// ancestor does.
-bool CallsInherited(const TUnitSource& source, std::size_t typeIndex, const pascal::RoutineHeading& heading) {
-  const pascal::Unit& unit = source.Model();
-  if (heading.isClass || !heading.Has("override")) return false;
-  if (heading.kind != pascal::RoutineKind::Constructor && heading.kind != pascal::RoutineKind::Destructor) return false;
-  for (std::size_t ancestor : AncestorsInUnit(unit, typeIndex))
-    for (const pascal::Method& m : unit.types[ancestor].methods)
-      if (pascal::SameName(m.heading.Name(), heading.Name()) && m.heading.params.size() == heading.params.size())
-        return !m.heading.Has("abstract");
-  return heading.kind == pascal::RoutineKind::Destructor || UnitCallsSameInheritedConstructor(source, typeIndex, heading);
-}
-
 // The method of an ancestor that `heading` overrides, in the unit or in the
 // units it uses: the nearest one of that name with the same parameter types,
 // else with as many parameters; nullptr when no ancestor at hand declares one.
@@ -77,6 +60,25 @@ const pascal::Method* OverriddenMethod(const TUnitSource& source, std::size_t ty
     if (sameCount) return sameCount;
   }
   return nullptr;
+}
+
+// Calling the inherited constructor or destructor compiles when the method
+// overrides one that is not abstract. An ancestor declared in the unit, or
+// in a unit it uses, says so itself. Otherwise a destructor overrides
+// TObject's chain, which has a body; a constructor's ancestor not seen may
+// be abstract, so the body calls it only when the unit's own body of that
+// constructor over the same ancestor does.
+bool CallsInherited(const TUnitSource& source, std::size_t typeIndex, const pascal::RoutineHeading& heading) {
+  const pascal::Unit& unit = source.Model();
+  if (heading.isClass || !heading.Has("override")) return false;
+  if (heading.kind != pascal::RoutineKind::Constructor && heading.kind != pascal::RoutineKind::Destructor) return false;
+  for (std::size_t ancestor : AncestorsInUnit(unit, typeIndex))
+    for (const pascal::Method& m : unit.types[ancestor].methods)
+      if (pascal::SameName(m.heading.Name(), heading.Name()) && m.heading.params.size() == heading.params.size())
+        return !m.heading.Has("abstract");
+  if (const pascal::Method* overridden = OverriddenMethod(source, typeIndex, heading))
+    return !overridden->heading.Has("abstract");
+  return heading.kind == pascal::RoutineKind::Destructor || UnitCallsSameInheritedConstructor(source, typeIndex, heading);
 }
 
 // The call of the overridden method that a new overriding body starts with:
