@@ -56,6 +56,20 @@ bool EnumerationHas(std::string_view definition, std::string_view name) {
   return false;
 }
 
+// Whether `type` has a field, property or constant named `name`, or (with
+// `methods`) a method.
+bool NamesMember(const pascal::TypeDecl& type, std::string_view name, bool methods) {
+  const auto named = [&](const std::string& n) { return pascal::SameName(n, name); };
+  return std::any_of(type.fields.begin(), type.fields.end(),
+                     [&](const pascal::Field& f) { return std::any_of(f.names.begin(), f.names.end(), named); }) ||
+         std::any_of(type.properties.begin(), type.properties.end(),
+                     [&](const pascal::Property& p) { return named(p.name); }) ||
+         std::any_of(type.constants.begin(), type.constants.end(),
+                     [&](const pascal::Constant& c) { return named(c.name); }) ||
+         (methods && std::any_of(type.methods.begin(), type.methods.end(),
+                                 [&](const pascal::Method& m) { return named(m.heading.Name()); }));
+}
+
 pascal::ParameterGroup Group(std::string name, std::string type, pascal::ParamModifier modifier = pascal::ParamModifier::None) {
   pascal::ParameterGroup g;
   g.modifier = modifier;
@@ -167,16 +181,26 @@ class TMemberCompletion {
   }
 
   // Whether the accessor `name` that `specifier` names can only be an
-  // ancestor's method of another unit that does not fit the property (a
-  // getter of another type: TCollection's GetItem for a property of
-  // TFieldDef): the compiler refuses the property then, so the type
-  // declares its own.
+  // ancestor's method that does not fit the property (a getter of another
+  // type: TCollection's GetItem for a property of TFieldDef): the compiler
+  // refuses the property then, so the type declares its own.
   bool InheritedMisfit(const pascal::Property& p, std::string_view specifier, const std::string& name) const {
-    if (specifier == "stored" || FindMember(unit_, typeIndex_, name)) return false;
+    if (specifier == "stored" || NamesMember(type_, name, true)) return false;
     if (std::any_of(taken_.begin(), taken_.end(), [&](const std::string& t) { return pascal::SameName(t, name); }))
       return false;
-    const auto methods = MethodsInheritedFromElsewhere(source_, typeIndex_, name);
-    if (!methods) return false;
+    std::vector<const pascal::Method*> methods;
+    for (std::size_t ancestor : AncestorsInUnit(unit_, typeIndex_)) {
+      const pascal::TypeDecl& t = unit_.types[ancestor];
+      if (NamesMember(t, name, false)) return false;
+      for (const pascal::Method& m : t.methods)
+        if (pascal::SameName(m.heading.Name(), name)) methods.push_back(&m);
+    }
+    if (InheritedFromElsewhere(source_, typeIndex_, name)) {
+      const auto elsewhere = MethodsInheritedFromElsewhere(source_, typeIndex_, name);
+      if (!elsewhere) return false;
+      methods.insert(methods.end(), elsewhere->begin(), elsewhere->end());
+    }
+    if (methods.empty()) return false;
     std::size_t indexCount = 0;
     for (const pascal::ParameterGroup& g : IndexParams(p)) indexCount += g.names.size();
     const auto fits = [&](const pascal::Method* m) {
@@ -187,7 +211,7 @@ class TMemberCompletion {
       return h.kind == pascal::RoutineKind::Procedure && ParameterCount(h) == indexCount + 1 && !h.params.empty() &&
              pascal::SameName(h.params.back().type, p.type);
     };
-    return std::none_of(methods->begin(), methods->end(), fits);
+    return std::none_of(methods.begin(), methods.end(), fits);
   }
 
   void Ensure(const pascal::Property& p, std::string_view specifier, const std::string& name) {
