@@ -1,6 +1,9 @@
 #include "classtools/engine/UnitCompletion.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "classtools/engine/BodyHeading.h"
 #include "classtools/engine/BodyIndex.h"
@@ -13,20 +16,105 @@ namespace classtools {
 
 namespace {
 
+// Whether a routine declared so has a body elsewhere: not one the compiler
+// supplies (`[INTERNPROC: ...]`) or a library holds (`external`, also as an
+// item of a `[...]` list).
 bool NeedsRoutineBody(const pascal::RoutineHeading& heading) {
-  return heading.nameParts.size() == 1 && !heading.Has("external") && !heading.Has("forward");
+  if (heading.nameParts.size() != 1) return false;
+  for (const char* word : {"external", "weakexternal", "forward", "internproc", "internconst", "syscall"})
+    if (heading.Has(word)) return false;
+  for (const pascal::RoutineDirective& d : heading.directives) {
+    if (d.name != "[") continue;
+    const std::string list = LowerCase(d.argument);
+    for (std::size_t at = 0; at < list.size();) {
+      while (at < list.size() && (list[at] == ' ' || list[at] == ',')) ++at;
+      for (std::string_view word : {"external", "internproc", "internconst"})
+        if (list.compare(at, word.size(), word) == 0) return false;
+      const std::size_t comma = list.find(',', at);
+      at = comma == std::string::npos ? list.size() : comma;
+    }
+  }
+  return true;
 }
 
+// Whether `r` is a body, or an `external` routine of the implementation part
+// (which gives an interface routine its code as a body would), named as
+// `heading`.
 bool SameRoutineName(const pascal::Routine& r, const pascal::RoutineHeading& heading) {
-  return r.hasBody && r.heading.nameParts.size() == 1 && pascal::SameName(r.heading.Name(), heading.Name());
+  return (r.hasBody || r.isExternal) && r.heading.nameParts.size() == 1 &&
+         pascal::SameName(r.heading.Name(), heading.Name());
+}
+
+// The type that a name of the compiler's own types stands for on this
+// platform (`Integer` for `LongInt` in the ObjFPC and Delphi modes).
+std::string_view BaseTypeName(std::string_view type, pascal::Mode mode) {
+  static const std::pair<std::string_view, std::string_view> kAliases[] = {
+      {"cardinal", "longword"}, {"dword", "longword"},   {"string", "ansistring"}, {"pchar", "pansichar"},
+      {"char", "ansichar"},     {"ptrint", "int64"},     {"nativeint", "int64"},   {"sizeint", "int64"},
+      {"ptruint", "qword"},     {"nativeuint", "qword"}, {"sizeuint", "qword"},    {"real", "double"}};
+  if (type == "integer") {
+    const bool wide = mode == pascal::Mode::ObjFpc || mode == pascal::Mode::Delphi ||
+                      mode == pascal::Mode::DelphiUnicode || mode == pascal::Mode::MacPas;
+    return wide ? "longint" : "smallint";
+  }
+  for (const auto& [alias, base] : kAliases)
+    if (type == alias) return base;
+  return type;
+}
+
+// ParameterKey with each type's name written as the type it stands for.
+std::string BaseParameterKey(const pascal::RoutineHeading& heading, pascal::Mode mode) {
+  const std::string key = LowerCase(ParameterKey(heading));
+  std::string out;
+  for (std::size_t at = 0; at <= key.size();) {
+    std::size_t end = key.find(';', at);
+    if (end == std::string::npos) end = key.size();
+    const std::string_view item = std::string_view(key).substr(at, end - at);
+    const std::size_t colon = item.find(':');
+    if (!out.empty() || at > 0) out += ';';
+    if (colon == std::string_view::npos) {
+      out += item;
+    } else {
+      out += item.substr(0, colon + 1);
+      out += BaseTypeName(item.substr(colon + 1), mode);
+    }
+    at = end + 1;
+  }
+  return out;
+}
+
+// The one body named as `heading` whose key `keyOf` gives is the
+// declaration's, when no other declaration of the name has that key and no
+// declaration has the body's own parameter types; nullptr otherwise.
+template <class KeyOf>
+const pascal::Routine* OnlyBodyWithKey(const pascal::Unit& unit, const pascal::RoutineHeading& heading,
+                                       const KeyOf& keyOf) {
+  const std::string key = keyOf(heading);
+  int declared = 0;
+  for (const pascal::RoutineHeading& d : unit.declarations)
+    declared += pascal::SameName(d.Name(), heading.Name()) && keyOf(d) == key;
+  if (declared != 1) return nullptr;
+  const pascal::Routine* found = nullptr;
+  for (const pascal::Routine& r : unit.routines) {
+    if (!SameRoutineName(r, heading) || !r.heading.hasParamList || keyOf(r.heading) != key) continue;
+    const std::string bodyKey = ParameterKey(r.heading);
+    const bool taken = std::any_of(unit.declarations.begin(), unit.declarations.end(), [&](const pascal::RoutineHeading& d) {
+      return pascal::SameName(d.Name(), heading.Name()) && ParameterKey(d) == bodyKey;
+    });
+    if (taken) continue;
+    if (found) return nullptr;
+    found = &r;
+  }
+  return found;
 }
 
 // The body of routine `heading` among the unit's top-level routines, or
 // nullptr: the one with its parameter types; else, when it is the one
-// declaration of its name (with its number of parameters), the one body of
-// that name without a parameter list (or with as many parameters, whose
-// types are spelt differently: `AnsiString` for `String`) that no other
-// declaration takes.
+// declaration of its name, the one body of that name without a parameter
+// list; else one body that no other declaration takes and whose types are
+// spelt differently: the same types by other names (`LongInt` for
+// `Integer`), or any types when the declaration is the one of its name with
+// that many parameters.
 const pascal::Routine* RoutineBody(const pascal::Unit& unit, const pascal::RoutineHeading& heading) {
   const std::string key = ParameterKey(heading);
   const pascal::Routine* unlisted = nullptr;
@@ -35,27 +123,15 @@ const pascal::Routine* RoutineBody(const pascal::Unit& unit, const pascal::Routi
     if (ParameterKey(r.heading) == key) return &r;
     if (!r.heading.hasParamList && !unlisted) unlisted = &r;
   }
-  const std::size_t count = ParameterCount(heading);
-  int named = 0, counted = 0;
-  for (const pascal::RoutineHeading& d : unit.declarations)
-    if (pascal::SameName(d.Name(), heading.Name())) {
-      ++named;
-      counted += ParameterCount(d) == count;
-    }
-  if (unlisted) return named == 1 ? unlisted : nullptr;
-  if (counted != 1) return nullptr;
-  const pascal::Routine* spelt = nullptr;
-  for (const pascal::Routine& r : unit.routines) {
-    if (!SameRoutineName(r, heading) || ParameterCount(r.heading) != count) continue;
-    const std::string bodyKey = ParameterKey(r.heading);
-    const bool taken = std::any_of(unit.declarations.begin(), unit.declarations.end(), [&](const pascal::RoutineHeading& d) {
-      return pascal::SameName(d.Name(), heading.Name()) && ParameterKey(d) == bodyKey;
-    });
-    if (taken) continue;
-    if (spelt) return nullptr;
-    spelt = &r;
+  if (unlisted) {
+    int named = 0;
+    for (const pascal::RoutineHeading& d : unit.declarations) named += pascal::SameName(d.Name(), heading.Name());
+    return named == 1 ? unlisted : nullptr;
   }
-  return spelt;
+  const auto baseKey = [&](const pascal::RoutineHeading& h) { return BaseParameterKey(h, unit.mode); };
+  if (const pascal::Routine* body = OnlyBodyWithKey(unit, heading, baseKey)) return body;
+  const auto count = [](const pascal::RoutineHeading& h) { return std::to_string(ParameterCount(h)); };
+  return OnlyBodyWithKey(unit, heading, count);
 }
 
 // The interface part's routine declarations in order, each with its body or
@@ -73,14 +149,18 @@ std::vector<TPlannedBody> PlanDeclarations(const TUnitSource& source, const pasc
   return plan;
 }
 
-// The forward declaration's body, placed after it (nothing when one follows).
+// The forward declaration's body, placed after it (nothing when one follows:
+// later in the routines' order, which is the text's, include files too).
 void CompleteForward(const TUnitSource& source, const pascal::Routine& forward, TInsertions& out) {
   const pascal::Unit& unit = source.Model();
-  for (const pascal::Routine& r : unit.routines)
-    if (r.hasBody && r.range.begin.offset > forward.range.begin.offset && r.heading.nameParts.size() == 1 &&
+  bool after = false;
+  for (const pascal::Routine& r : unit.routines) {
+    if (&r == &forward) after = true;
+    if (after && r.hasBody && r.heading.nameParts.size() == 1 &&
         pascal::SameName(r.heading.Name(), forward.heading.Name()) &&
         (!r.heading.hasParamList || ParameterKey(r.heading) == ParameterKey(forward.heading)))
       return;
+  }
   PlaceBodies(source, source.Style(), {{nullptr, BodyLines(source.Style(), RoutineBodyHeading(forward.heading), {})}},
               forward.range.end.line + 1, out);
 }

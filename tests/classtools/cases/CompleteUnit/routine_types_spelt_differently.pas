@@ -4,9 +4,15 @@ unit routine_types_spelt_differently;
 
 interface
 
+const
+  fpc_in_Reset_TypedFile = 93;
+
 function Decode(const S: String): String;{@}
 function Pick(P: PChar): PChar;
 function Pick(P: PChar; Len: Cardinal): PChar;
+procedure Split(A: Integer; var Q, R: Integer);
+procedure Split(A: Cardinal; var Q, R: Cardinal);
+procedure ResetFile(var F: File); [INTERNPROC: fpc_in_Reset_TypedFile];
 procedure Reset;
 
 implementation
@@ -19,6 +25,18 @@ end;
 function Pick(P: PAnsiChar): PAnsiChar;
 begin
   Result := P;
+end;
+
+procedure Split(A: LongInt; var Q, R: LongInt);
+begin
+  Q := A;
+  R := 0;
+end;
+
+procedure Split(A: DWord; var Q, R: DWord);
+begin
+  Q := A;
+  R := 0;
 end;
 
 end.
