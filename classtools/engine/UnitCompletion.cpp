@@ -46,12 +46,14 @@ bool SameRoutineName(const pascal::Routine& r, const pascal::RoutineHeading& hea
 }
 
 // The type that a name of the compiler's own types stands for on this
-// platform (`Integer` for `LongInt` in the ObjFPC and Delphi modes).
+// platform (`Integer` for `LongInt` in the ObjFPC and Delphi modes). Every
+// string type stands for `string`, which is one or the other as {$H} says.
 std::string_view BaseTypeName(std::string_view type, pascal::Mode mode) {
   static const std::pair<std::string_view, std::string_view> kAliases[] = {
-      {"cardinal", "longword"}, {"dword", "longword"},   {"string", "ansistring"}, {"pchar", "pansichar"},
-      {"char", "ansichar"},     {"ptrint", "int64"},     {"nativeint", "int64"},   {"sizeint", "int64"},
-      {"ptruint", "qword"},     {"nativeuint", "qword"}, {"sizeuint", "qword"},    {"real", "double"}};
+      {"cardinal", "longword"},  {"dword", "longword"},   {"ansistring", "string"}, {"shortstring", "string"},
+      {"pchar", "pansichar"},    {"char", "ansichar"},    {"ptrint", "int64"},      {"nativeint", "int64"},
+      {"sizeint", "int64"},      {"ptruint", "qword"},    {"nativeuint", "qword"},  {"sizeuint", "qword"},
+      {"real", "double"}};
   if (type == "integer") {
     const bool wide = mode == pascal::Mode::ObjFpc || mode == pascal::Mode::Delphi ||
                       mode == pascal::Mode::DelphiUnicode || mode == pascal::Mode::MacPas;
@@ -62,8 +64,9 @@ std::string_view BaseTypeName(std::string_view type, pascal::Mode mode) {
   return type;
 }
 
-// ParameterKey with each type's name written as the type it stands for.
-std::string BaseParameterKey(const pascal::RoutineHeading& heading, pascal::Mode mode) {
+// ParameterKey with each type's name written as the type it stands for;
+// with `shape`, each type only as there or not (an untyped `var X`).
+std::string BaseParameterKey(const pascal::RoutineHeading& heading, pascal::Mode mode, bool shape = false) {
   const std::string key = LowerCase(ParameterKey(heading));
   std::string out;
   for (std::size_t at = 0; at <= key.size();) {
@@ -76,7 +79,9 @@ std::string BaseParameterKey(const pascal::RoutineHeading& heading, pascal::Mode
       out += item;
     } else {
       out += item.substr(0, colon + 1);
-      out += BaseTypeName(item.substr(colon + 1), mode);
+      const std::string_view type = item.substr(colon + 1);
+      if (shape) out += type.empty() ? "" : "T";
+      else out += BaseTypeName(type, mode);
     }
     at = end + 1;
   }
@@ -113,8 +118,9 @@ const pascal::Routine* OnlyBodyWithKey(const pascal::Unit& unit, const pascal::R
 // declaration of its name, the one body of that name without a parameter
 // list; else one body that no other declaration takes and whose types are
 // spelt differently: the same types by other names (`LongInt` for
-// `Integer`), or any types when the declaration is the one of its name with
-// that many parameters.
+// `Integer`), or any types when the declaration is the one of its name
+// with those parameter modifiers (untyped ones apart), or with that many
+// parameters.
 const pascal::Routine* RoutineBody(const pascal::Unit& unit, const pascal::RoutineHeading& heading) {
   const std::string key = ParameterKey(heading);
   const pascal::Routine* unlisted = nullptr;
@@ -130,6 +136,8 @@ const pascal::Routine* RoutineBody(const pascal::Unit& unit, const pascal::Routi
   }
   const auto baseKey = [&](const pascal::RoutineHeading& h) { return BaseParameterKey(h, unit.mode); };
   if (const pascal::Routine* body = OnlyBodyWithKey(unit, heading, baseKey)) return body;
+  const auto shapeKey = [&](const pascal::RoutineHeading& h) { return BaseParameterKey(h, unit.mode, true); };
+  if (const pascal::Routine* body = OnlyBodyWithKey(unit, heading, shapeKey)) return body;
   const auto count = [](const pascal::RoutineHeading& h) { return std::to_string(ParameterCount(h)); };
   return OnlyBodyWithKey(unit, heading, count);
 }

@@ -7,11 +7,16 @@ interface
 const
   fpc_in_Reset_TypedFile = 93;
 
+type
+  TLength = SizeUInt;
+
 function Decode(const S: String): String;
 function Pick(P: PChar): PChar;
 function Pick(P: PChar; Len: Cardinal): PChar;
 procedure Split(A: Integer; var Q, R: Integer);
 procedure Split(A: Cardinal; var Q, R: Cardinal);
+procedure Fill(P: PByte; N: TLength);
+procedure Fill(var Buf; N: TLength);
 procedure ResetFile(var F: File); [INTERNPROC: fpc_in_Reset_TypedFile];
 procedure Reset;
 
@@ -41,6 +46,16 @@ procedure Split(A: DWord; var Q, R: DWord);
 begin
   Q := A;
   R := 0;
+end;
+
+procedure Fill(P: PByte; N: SizeUInt);
+begin
+  FillChar(P^, N, 0);
+end;
+
+procedure Fill(var Buf; N: SizeUInt);
+begin
+  FillChar(Buf, N, 0);
 end;
 
 procedure Reset;
