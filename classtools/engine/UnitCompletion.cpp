@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "classtools/engine/BodyHeading.h"
 #include "classtools/engine/BodyIndex.h"
@@ -113,14 +114,48 @@ const pascal::Routine* OnlyBodyWithKey(const pascal::Unit& unit, const pascal::R
   return found;
 }
 
+// Among the declarations of the name with the parameter modifiers of
+// `heading` (untyped ones apart) that no body takes by its types, and the
+// bodies of the name with those modifiers that no declaration takes: when
+// there are as many bodies as declarations, or more, every declaration has
+// one (their types are spelt otherwise, `LongInt` for `THandle`); the one in
+// the same place among the bodies is the declaration's.
+const pascal::Routine* BodyByElimination(const pascal::Unit& unit, const pascal::RoutineHeading& heading) {
+  const auto shape = [&](const pascal::RoutineHeading& h) { return BaseParameterKey(h, unit.mode, true); };
+  const std::string wanted = shape(heading);
+  const auto declaredSo = [&](const std::string& key) {
+    return std::any_of(unit.declarations.begin(), unit.declarations.end(), [&](const pascal::RoutineHeading& d) {
+      return pascal::SameName(d.Name(), heading.Name()) && ParameterKey(d) == key;
+    });
+  };
+  std::vector<const pascal::Routine*> bodies;
+  for (const pascal::Routine& r : unit.routines)
+    if (SameRoutineName(r, heading) && r.heading.hasParamList && shape(r.heading) == wanted &&
+        !declaredSo(ParameterKey(r.heading)))
+      bodies.push_back(&r);
+  std::size_t place = 0, declarations = 0;
+  for (const pascal::RoutineHeading& d : unit.declarations) {
+    if (!pascal::SameName(d.Name(), heading.Name()) || shape(d) != wanted) continue;
+    const std::string key = ParameterKey(d);
+    const bool bodied = std::any_of(unit.routines.begin(), unit.routines.end(), [&](const pascal::Routine& r) {
+      return SameRoutineName(r, heading) && ParameterKey(r.heading) == key;
+    });
+    if (bodied) continue;
+    if (&d == &heading) place = declarations;
+    ++declarations;
+  }
+  if (bodies.empty() || bodies.size() < declarations) return nullptr;
+  return bodies[std::min(place, bodies.size() - 1)];
+}
+
 // The body of routine `heading` among the unit's top-level routines, or
 // nullptr: the one with its parameter types; else, when it is the one
 // declaration of its name, the one body of that name without a parameter
 // list; else one body that no other declaration takes and whose types are
 // spelt differently: the same types by other names (`LongInt` for
-// `Integer`), or any types when the declaration is the one of its name
-// with those parameter modifiers (untyped ones apart), or with that many
-// parameters.
+// `Integer`), bodies enough for the declarations with those parameter
+// modifiers, or any types when the declaration is the one of its name with
+// that many parameters.
 const pascal::Routine* RoutineBody(const pascal::Unit& unit, const pascal::RoutineHeading& heading) {
   const std::string key = ParameterKey(heading);
   const pascal::Routine* unlisted = nullptr;
@@ -136,8 +171,7 @@ const pascal::Routine* RoutineBody(const pascal::Unit& unit, const pascal::Routi
   }
   const auto baseKey = [&](const pascal::RoutineHeading& h) { return BaseParameterKey(h, unit.mode); };
   if (const pascal::Routine* body = OnlyBodyWithKey(unit, heading, baseKey)) return body;
-  const auto shapeKey = [&](const pascal::RoutineHeading& h) { return BaseParameterKey(h, unit.mode, true); };
-  if (const pascal::Routine* body = OnlyBodyWithKey(unit, heading, shapeKey)) return body;
+  if (const pascal::Routine* body = BodyByElimination(unit, heading)) return body;
   const auto count = [](const pascal::RoutineHeading& h) { return std::to_string(ParameterCount(h)); };
   return OnlyBodyWithKey(unit, heading, count);
 }

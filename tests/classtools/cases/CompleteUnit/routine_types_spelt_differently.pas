@@ -9,6 +9,7 @@ const
 
 type
   TLength = SizeUInt;
+  TFileHandle = LongInt;
 
 function Decode(const S: String): String;{@}
 function Pick(P: PChar): PChar;
@@ -17,6 +18,8 @@ procedure Split(A: Integer; var Q, R: Integer);
 procedure Split(A: Cardinal; var Q, R: Cardinal);
 procedure Fill(P: PByte; N: TLength);
 procedure Fill(var Buf; N: TLength);
+function Seek(H: TFileHandle; Offset, Origin: LongInt): LongInt;
+function Seek(H: TFileHandle; Offset: Int64; Origin: LongInt): Int64;
 procedure ResetFile(var F: File); [INTERNPROC: fpc_in_Reset_TypedFile];
 procedure Reset;
 
@@ -52,6 +55,16 @@ end;
 procedure Fill(var Buf; N: SizeUInt);
 begin
   FillChar(Buf, N, 0);
+end;
+
+function Seek(H: LongInt; Offset, Origin: LongInt): LongInt;
+begin
+  Result := H + Offset + Origin;
+end;
+
+function Seek(H: LongInt; Offset: Int64; Origin: LongInt): Int64;
+begin
+  Result := H + Offset + Origin;
 end;
 
 end.
