@@ -180,6 +180,39 @@ class TMemberCompletion {
     return false;
   }
 
+  // The methods named `name` that the type's ancestors (of the unit, then of
+  // other units) show it; nullopt when one of them has another member of
+  // that name.
+  std::optional<std::vector<const pascal::Method*>> AncestorMethods(const std::string& name) const {
+    std::vector<const pascal::Method*> methods;
+    for (std::size_t ancestor : AncestorsInUnit(unit_, typeIndex_)) {
+      const pascal::TypeDecl& t = unit_.types[ancestor];
+      if (NamesMember(t, name, false)) return std::nullopt;
+      for (const pascal::Method& m : t.methods)
+        if (pascal::SameName(m.heading.Name(), name)) methods.push_back(&m);
+    }
+    if (InheritedFromElsewhere(source_, typeIndex_, name)) {
+      const auto elsewhere = MethodsInheritedFromElsewhere(source_, typeIndex_, name);
+      if (!elsewhere) return std::nullopt;
+      methods.insert(methods.end(), elsewhere->begin(), elsewhere->end());
+    }
+    return methods;
+  }
+
+  // Whether method `m` can be the property's `read` (a function of its
+  // index parameters returning its type) or `write` accessor (a procedure
+  // taking them and a value of its type).
+  bool FitsAccessor(const pascal::Property& p, std::string_view specifier, const pascal::Method& m) const {
+    std::size_t indexCount = 0;
+    for (const pascal::ParameterGroup& g : IndexParams(p)) indexCount += g.names.size();
+    const pascal::RoutineHeading& h = m.heading;
+    if (specifier == "read")
+      return h.kind == pascal::RoutineKind::Function && ParameterCount(h) == indexCount &&
+             pascal::SameName(h.resultType, p.type);
+    return h.kind == pascal::RoutineKind::Procedure && ParameterCount(h) == indexCount + 1 && !h.params.empty() &&
+           pascal::SameName(h.params.back().type, p.type);
+  }
+
   // Whether the accessor `name` that `specifier` names can only be an
   // ancestor's method that does not fit the property (a getter of another
   // type: TCollection's GetItem for a property of TFieldDef): the compiler
@@ -188,30 +221,29 @@ class TMemberCompletion {
     if (specifier == "stored" || NamesMember(type_, name, true)) return false;
     if (std::any_of(taken_.begin(), taken_.end(), [&](const std::string& t) { return pascal::SameName(t, name); }))
       return false;
+    const auto methods = AncestorMethods(name);
+    if (!methods || methods->empty()) return false;
+    return std::none_of(methods->begin(), methods->end(),
+                        [&](const pascal::Method* m) { return FitsAccessor(p, specifier, *m); });
+  }
+
+  // Refuses the setter `name` that a bare property is to write with, where
+  // the type or an ancestor declares that name and no method of it fits.
+  void CheckBareSetter(const pascal::Property& p, const std::string& name) const {
     std::vector<const pascal::Method*> methods;
-    for (std::size_t ancestor : AncestorsInUnit(unit_, typeIndex_)) {
-      const pascal::TypeDecl& t = unit_.types[ancestor];
-      if (NamesMember(t, name, false)) return false;
-      for (const pascal::Method& m : t.methods)
-        if (pascal::SameName(m.heading.Name(), name)) methods.push_back(&m);
-    }
-    if (InheritedFromElsewhere(source_, typeIndex_, name)) {
-      const auto elsewhere = MethodsInheritedFromElsewhere(source_, typeIndex_, name);
-      if (!elsewhere) return false;
-      methods.insert(methods.end(), elsewhere->begin(), elsewhere->end());
-    }
-    if (methods.empty()) return false;
-    std::size_t indexCount = 0;
-    for (const pascal::ParameterGroup& g : IndexParams(p)) indexCount += g.names.size();
-    const auto fits = [&](const pascal::Method* m) {
-      const pascal::RoutineHeading& h = m->heading;
-      if (specifier == "read")
-        return h.kind == pascal::RoutineKind::Function && ParameterCount(h) == indexCount &&
-               pascal::SameName(h.resultType, p.type);
-      return h.kind == pascal::RoutineKind::Procedure && ParameterCount(h) == indexCount + 1 && !h.params.empty() &&
-             pascal::SameName(h.params.back().type, p.type);
-    };
-    return std::none_of(methods.begin(), methods.end(), fits);
+    for (const pascal::Method& m : type_.methods)
+      if (pascal::SameName(m.heading.Name(), name)) methods.push_back(&m);
+    const auto inherited = AncestorMethods(name);
+    if (NamesMember(type_, name, false) || !inherited)
+      throw TRefusedError(TRefusalKind::NameClash, "Cannot write " + p.name + " with " + name +
+                                                       ": a member of " + type_.name + " or of an ancestor has that name");
+    methods.insert(methods.end(), inherited->begin(), inherited->end());
+    if (methods.empty() ||
+        std::any_of(methods.begin(), methods.end(), [&](const pascal::Method* m) { return FitsAccessor(p, "write", *m); }))
+      return;
+    throw TRefusedError(TRefusalKind::NameClash, "Cannot use " + name + ": the method " + methods.front()->heading.Name() +
+                                                     " (" + LineName(methods.front()->range.begin.line) +
+                                                     ") does not fit procedure " + name + "(" + p.type + ")");
   }
 
   void Ensure(const pascal::Property& p, std::string_view specifier, const std::string& name) {
@@ -236,8 +268,14 @@ class TMemberCompletion {
     if (existing) {
       for (const std::string& n : existing->names)
         if (pascal::SameName(n, wanted)) field = n;
+      // The property reads the field: it must be of its type.
+      if (!pascal::SameName(existing->type, p.type) || (p.isClass && !existing->isClassVar))
+        throw TRefusedError(TRefusalKind::NameClash, "Cannot read " + p.name + " from " + field + ": the field " +
+                                                         field + " (" + LineName(existing->range.begin.line) +
+                                                         ") is of type " + existing->type + ", not " + p.type);
     }
     const std::string setter = Convention().Setter(p.name);
+    if (Declared(setter)) CheckBareSetter(p, setter);
     // The specifiers go before the ';' after the type.
     const std::string_view text = source_.Text();
     const std::size_t lineStart = p.range.begin.offset - static_cast<std::size_t>(p.range.begin.column);
