@@ -215,6 +215,22 @@ const ActiveToken& Parser::ExpectDeclName() {
   return TokenAt(i_++);
 }
 
+// Whether white space stands between two tokens that follow each other: as
+// their offsets show in the file they share; where those tell nothing (a
+// macro's tokens, which all carry the range of its use, or tokens of two
+// files), where two words or numbers would run together otherwise.
+static bool Apart(const ActiveToken& a, const ActiveToken& b) {
+  if (a.file == b.file) {
+    const bool included = a.file >= 0;
+    const std::uint32_t aBegin = included ? a.fileBegin : a.begin, aEnd = included ? a.fileEnd : a.end;
+    const std::uint32_t bBegin = included ? b.fileBegin : b.begin;
+    if (bBegin > aEnd) return true;
+    if (bBegin != aBegin) return false;
+  }
+  const auto word = [](char c) { return IsLetter(c) || IsDigit(c); };
+  return !a.text.empty() && !b.text.empty() && word(a.text.back()) && word(b.text.front());
+}
+
 std::string Parser::Text(std::size_t from, std::size_t to) const {
   std::string text;
   // The tokens' bytes in the source bound the text (white space only shrinks),
@@ -222,7 +238,7 @@ std::string Parser::Text(std::size_t from, std::size_t to) const {
   if (from < to && from >= base_ && to <= count_ && TokenAt(to - 1).end > TokenAt(from).begin)
     text.reserve(TokenAt(to - 1).end - TokenAt(from).begin);
   for (std::size_t k = from; k < to && Fill(k); ++k) {
-    if (k > from && TokenAt(k).begin > TokenAt(k - 1).end) text += ' ';
+    if (k > from && Apart(TokenAt(k - 1), TokenAt(k))) text += ' ';
     text += TokenAt(k).text;
   }
   return text;

@@ -26,10 +26,20 @@ std::string_view FirstWord(std::string_view argument) {
   return argument.substr(0, i);
 }
 
+std::optional<std::int64_t> NumericSymbol(const std::string& upper) {
+  if (upper == "FPC_VERSION") return 3;
+  if (upper == "FPC_RELEASE") return 2;
+  if (upper == "FPC_PATCH") return 2;
+  if (upper == "FPC_FULLVERSION") return 30202;
+  return std::nullopt;
+}
+
+// A symbol is defined when the caller or the unit defines it, and the
+// compiler's version numbers always are ({$ifdef FPC_VERSION}).
 bool IsDefined(std::string_view name, const std::set<std::string>& defines, bool allFeatures) {
   const std::string u = Upper(name);
   if (allFeatures && u.starts_with("FPC_HAS_FEATURE_")) return true;
-  return defines.count(u) != 0;
+  return defines.count(u) != 0 || NumericSymbol(u).has_value();
 }
 
 // A decimal or $hex number that fits comfortably in 64 bits.
@@ -48,14 +58,6 @@ std::optional<std::int64_t> NumberValue(std::string_view text) {
     }
   }
   return v;
-}
-
-std::optional<std::int64_t> NumericSymbol(const std::string& upper) {
-  if (upper == "FPC_VERSION") return 3;
-  if (upper == "FPC_RELEASE") return 2;
-  if (upper == "FPC_PATCH") return 2;
-  if (upper == "FPC_FULLVERSION") return 30202;
-  return std::nullopt;
 }
 
 // A small recursive-descent evaluator over the tokens of a {$if} expression.

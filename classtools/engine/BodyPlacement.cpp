@@ -1,5 +1,6 @@
 #include "classtools/engine/BodyPlacement.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -73,9 +74,19 @@ struct TSpot {
   int Include = -1;  // the include file (index into Unit::includes) it is in, -1 for the unit
 };
 
-// The spot next to a body that stands in an include file: in that file.
-std::optional<TSpot> InIncludedFile(const pascal::Routine& body, bool before) {
-  if (body.inInclude.Empty()) return std::nullopt;
+// Whether the read followed the include file `include` more than once: a
+// template whose bodies name their type through a macro, where a body of
+// one type would stand in every type's copy.
+bool IncludedAgain(const pascal::Unit& unit, int include) {
+  const std::string& path = unit.includes[static_cast<std::size_t>(include)].path;
+  return std::count_if(unit.includes.begin(), unit.includes.end(),
+                       [&](const pascal::IncludedFile& f) { return f.path == path; }) > 1;
+}
+
+// The spot next to a body that stands in an include file: in that file,
+// unless the unit reads it more than once.
+std::optional<TSpot> InIncludedFile(const TUnitSource& source, const pascal::Routine& body, bool before) {
+  if (body.inInclude.Empty() || IncludedAgain(source.Model(), body.include)) return std::nullopt;
   return TSpot{before ? body.inInclude.begin.line : body.inInclude.end.line + 1, before, body.include};
 }
 
@@ -98,13 +109,13 @@ std::optional<int> ClosingLine(const pascal::Unit& unit) {
 }
 
 std::optional<TSpot> AfterBody(const TUnitSource& source, const pascal::Routine& body, int notBefore) {
-  if (body.include >= 0) return InIncludedFile(body, false);
+  if (body.include >= 0) return InIncludedFile(source, body, false);
   if (!source.EndsLine(body.range) || body.range.end.line + 1 < notBefore) return std::nullopt;
   return TSpot{body.range.end.line + 1, false};
 }
 
 std::optional<TSpot> BeforeBody(const TUnitSource& source, const pascal::Routine& body, int notBefore) {
-  if (body.include >= 0) return InIncludedFile(body, true);
+  if (body.include >= 0) return InIncludedFile(source, body, true);
   if (!source.StartsLine(body.range)) return std::nullopt;
   const int line = FirstLineOf(source, body);
   if (line < notBefore) return std::nullopt;

@@ -44,23 +44,6 @@ bool UnitCallsSameInheritedConstructor(const TUnitSource& source, std::size_t ty
   return false;
 }
 
-// Calling the inherited constructor or destructor compiles when the method
-// overrides one that is not abstract. An ancestor declared in the unit says
-// so itself. Otherwise a destructor overrides TObject's chain, which has a
-// body; a constructor's ancestor elsewhere may be abstract, so the body calls
-// it only when the unit's own body of that constructor over the same
-// ancestor does.
-bool CallsInherited(const TUnitSource& source, std::size_t typeIndex, const pascal::RoutineHeading& heading) {
-  const pascal::Unit& unit = source.Model();
-  if (heading.isClass || !heading.Has("override")) return false;
-  if (heading.kind != pascal::RoutineKind::Constructor && heading.kind != pascal::RoutineKind::Destructor) return false;
-  for (std::size_t ancestor : AncestorsInUnit(unit, typeIndex))
-    for (const pascal::Method& m : unit.types[ancestor].methods)
-      if (pascal::SameName(m.heading.Name(), heading.Name()) && m.heading.params.size() == heading.params.size())
-        return !m.heading.Has("abstract");
-  return heading.kind == pascal::RoutineKind::Destructor || UnitCallsSameInheritedConstructor(source, typeIndex, heading);
-}
-
 // The method of an ancestor that `heading` overrides, in the unit or in the
 // units it uses: the nearest one of that name with the same parameter types,
 // else with as many parameters; nullptr when no ancestor at hand declares one.
@@ -79,6 +62,59 @@ const pascal::Method* OverriddenMethod(const TUnitSource& source, std::size_t ty
   return nullptr;
 }
 
+// Calling the inherited constructor or destructor compiles when the method
+// overrides one that is not abstract. An ancestor declared in the unit, or
+// in a unit it uses, says so itself. Otherwise a destructor overrides
+// TObject's chain, which has a body; a constructor's ancestor not seen may
+// be abstract, so the body calls it only when the unit's own body of that
+// constructor over the same ancestor does.
+bool CallsInherited(const TUnitSource& source, std::size_t typeIndex, const pascal::RoutineHeading& heading) {
+  const pascal::Unit& unit = source.Model();
+  if (heading.isClass || !heading.Has("override")) return false;
+  if (heading.kind != pascal::RoutineKind::Constructor && heading.kind != pascal::RoutineKind::Destructor) return false;
+  for (std::size_t ancestor : AncestorsInUnit(unit, typeIndex))
+    for (const pascal::Method& m : unit.types[ancestor].methods)
+      if (pascal::SameName(m.heading.Name(), heading.Name()) && m.heading.params.size() == heading.params.size())
+        return !m.heading.Has("abstract");
+  if (const pascal::Method* overridden = OverriddenMethod(source, typeIndex, heading))
+    return !overridden->heading.Has("abstract");
+  return heading.kind == pascal::RoutineKind::Destructor || UnitCallsSameInheritedConstructor(source, typeIndex, heading);
+}
+
+// Whether a call `inherited Name(...)` from type `typeIndex` reaches
+// `overridden`: the compiler looks for the name in the nearest ancestor that
+// declares it, and goes on to the ones before only when a declaration there
+// is an overload (marked so, or overriding a method that is).
+bool CallReaches(const TUnitSource& source, std::size_t typeIndex, const pascal::RoutineHeading& heading,
+                 const pascal::Method& overridden) {
+  const std::vector<TTypeAt> chain = AncestorsAcrossUnits(source, typeIndex, nullptr);
+  const auto named = [&](const pascal::Method& m) { return pascal::SameName(m.heading.Name(), heading.Name()); };
+  // Whether method `m` of chain[at] is an overload.
+  const auto overload = [&](const pascal::Method& m, std::size_t at) {
+    if (m.heading.Has("overload")) return true;
+    if (!m.heading.Has("override")) return false;
+    const std::string key = ParameterKey(m.heading);
+    for (std::size_t i = at + 1; i < chain.size(); ++i)
+      for (const pascal::Method& before : chain[i].Type().methods)
+        if (named(before) && ParameterKey(before.heading) == key) {
+          if (before.heading.Has("overload")) return true;
+          if (!before.heading.Has("override")) return false;
+        }
+    return false;
+  };
+  for (std::size_t at = 0; at < chain.size(); ++at) {
+    bool declares = false, overloaded = false;
+    for (const pascal::Method& m : chain[at].Type().methods) {
+      if (!named(m)) continue;
+      if (&m == &overridden) return true;
+      declares = true;
+      overloaded = overloaded || overload(m, at);
+    }
+    if (declares && !overloaded) return false;
+  }
+  return true;
+}
+
 // The call of the overridden method that a new overriding body starts with:
 // `inherited Run(N);`, `Result := inherited Calc(A);`. Only where the unit
 // or a unit it uses shows the ancestor's method and it has a body: an
@@ -87,7 +123,8 @@ std::vector<std::string> InheritedCall(const TUnitSource& source, std::size_t ty
                                        const pascal::RoutineHeading& heading) {
   if (!heading.Has("override") || heading.nameParts.size() != 1) return {};
   const pascal::Method* overridden = OverriddenMethod(source, typeIndex, heading);
-  if (!overridden || overridden->heading.Has("abstract")) return {};
+  if (!overridden || overridden->heading.Has("abstract") || !CallReaches(source, typeIndex, heading, *overridden))
+    return {};
   std::string arguments;
   for (const pascal::ParameterGroup& g : heading.params)
     for (const std::string& name : g.names) arguments += (arguments.empty() ? "" : ", ") + EscapedName(name);

@@ -104,9 +104,16 @@ std::vector<TTypeAt> AncestorsAcrossUnits(const TUnitSource& source, const TType
   return chain;
 }
 
-bool InheritedFromElsewhere(const TUnitSource& source, std::size_t typeIndex, const std::string& name) {
+namespace {
+
+// The members named `name` that ancestors of type `typeIndex` declared in
+// other units show it, nearest first; `methods` (when given) gets those
+// that are methods, and is emptied when another member has the name.
+bool FindInheritedFromElsewhere(const TUnitSource& source, std::size_t typeIndex, const std::string& name,
+                                std::vector<const pascal::Method*>* methods) {
   if (!source.Place()) return false;
   const auto named = [&](const std::string& n) { return pascal::SameName(n, name); };
+  bool found = false;
   for (const TTypeAt& at : AncestorsAcrossUnits(source, typeIndex, nullptr)) {
     if (at.InSource()) continue;
     const pascal::TypeDecl& t = at.Type();
@@ -115,16 +122,39 @@ bool InheritedFromElsewhere(const TUnitSource& source, std::size_t typeIndex, co
       const pascal::Visibility v = t.sections[static_cast<std::size_t>(section)].visibility;
       return v != pascal::Visibility::Private && v != pascal::Visibility::StrictPrivate;
     };
-    for (const pascal::Field& f : t.fields)
-      if (seen(f.section) && std::any_of(f.names.begin(), f.names.end(), named)) return true;
+    const bool other = std::any_of(t.fields.begin(), t.fields.end(), [&](const pascal::Field& f) {
+                         return seen(f.section) && std::any_of(f.names.begin(), f.names.end(), named);
+                       }) ||
+                       std::any_of(t.properties.begin(), t.properties.end(),
+                                   [&](const pascal::Property& p) { return seen(p.section) && named(p.name); }) ||
+                       std::any_of(t.constants.begin(), t.constants.end(),
+                                   [&](const pascal::Constant& c) { return seen(c.section) && named(c.name); });
+    if (other) {
+      if (methods) methods->clear();
+      return true;
+    }
     for (const pascal::Method& m : t.methods)
-      if (seen(m.section) && named(m.heading.Name())) return true;
-    for (const pascal::Property& p : t.properties)
-      if (seen(p.section) && named(p.name)) return true;
-    for (const pascal::Constant& c : t.constants)
-      if (seen(c.section) && named(c.name)) return true;
+      if (seen(m.section) && named(m.heading.Name())) {
+        if (!methods) return true;
+        methods->push_back(&m);
+        found = true;
+      }
   }
-  return false;
+  return found;
+}
+
+}  // namespace
+
+bool InheritedFromElsewhere(const TUnitSource& source, std::size_t typeIndex, const std::string& name) {
+  return FindInheritedFromElsewhere(source, typeIndex, name, nullptr);
+}
+
+std::optional<std::vector<const pascal::Method*>> MethodsInheritedFromElsewhere(const TUnitSource& source,
+                                                                               std::size_t typeIndex,
+                                                                               const std::string& name) {
+  std::vector<const pascal::Method*> methods;
+  if (!FindInheritedFromElsewhere(source, typeIndex, name, &methods) || methods.empty()) return std::nullopt;
+  return methods;
 }
 
 std::string UnseenAncestor(const TUnitSource& source, std::size_t typeIndex) {

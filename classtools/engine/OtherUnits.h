@@ -40,6 +40,13 @@ std::vector<TTypeAt> AncestorsAcrossUnits(const TUnitSource& source, std::size_t
 /// member (field, method, property, constant) named `name`.
 bool InheritedFromElsewhere(const TUnitSource& source, std::size_t typeIndex, const std::string& name);
 
+/// The methods named `name` that ancestors declared in other units show
+/// type `typeIndex`, nearest first; nullopt when none does, or when such an
+/// ancestor's member of that name is no method.
+std::optional<std::vector<const pascal::Method*>> MethodsInheritedFromElsewhere(const TUnitSource& source,
+                                                                               std::size_t typeIndex,
+                                                                               const std::string& name);
+
 /// Where the chain of type `typeIndex` leaves what the unit and the units
 /// it reaches declare (TObject aside, which every class reaches): "TBase,
 /// an ancestor of TFoo, is declared in none of the units read (Classes);

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "classtools/engine/AccessorConvention.h"
 #include "classtools/engine/BodyHeading.h"
+#include "classtools/engine/BodyIndex.h"
 #include "classtools/engine/NameClash.h"
 #include "classtools/engine/OtherUnits.h"
 #include "classtools/engine/TypeLayout.h"
 #include "classtools/engine/TypeLookup.h"
 #include "classtools/engine/UnitStyle.h"
+#include "pascal/ReadError.h"
 #include "pascal/Token.h"
+#include "pascal/Tokens.h"
 
 namespace classtools {
 
@@ -31,6 +35,39 @@ const pascal::Field* FieldNamed(const pascal::TypeDecl& type, std::string_view n
     for (const std::string& n : f.names)
       if (pascal::SameName(n, name)) return &f;
   return nullptr;
+}
+
+// Whether `definition` is an enumeration, `(a, b = 2, c)`, with the value `name`.
+bool EnumerationHas(std::string_view definition, std::string_view name) {
+  std::vector<pascal::Token> tokens;
+  try {
+    tokens = pascal::Tokenize(definition);
+  } catch (const pascal::ReadError&) {
+    return false;
+  }
+  std::erase_if(tokens, [](const pascal::Token& t) {
+    return t.kind == pascal::TokenKind::Comment || t.kind == pascal::TokenKind::Directive;
+  });
+  if (tokens.empty() || !tokens.front().Is("(")) return false;
+  for (std::size_t i = 1; i < tokens.size(); ++i)
+    if ((tokens[i - 1].Is("(") || tokens[i - 1].Is(",")) && tokens[i].kind == pascal::TokenKind::Identifier &&
+        pascal::SameName(tokens[i].Name(), name))
+      return true;
+  return false;
+}
+
+// Whether `type` has a field, property or constant named `name`, or (with
+// `methods`) a method.
+bool NamesMember(const pascal::TypeDecl& type, std::string_view name, bool methods) {
+  const auto named = [&](const std::string& n) { return pascal::SameName(n, name); };
+  return std::any_of(type.fields.begin(), type.fields.end(),
+                     [&](const pascal::Field& f) { return std::any_of(f.names.begin(), f.names.end(), named); }) ||
+         std::any_of(type.properties.begin(), type.properties.end(),
+                     [&](const pascal::Property& p) { return named(p.name); }) ||
+         std::any_of(type.constants.begin(), type.constants.end(),
+                     [&](const pascal::Constant& c) { return named(c.name); }) ||
+         (methods && std::any_of(type.methods.begin(), type.methods.end(),
+                                 [&](const pascal::Method& m) { return named(m.heading.Name()); }));
 }
 
 pascal::ParameterGroup Group(std::string name, std::string type, pascal::ParamModifier modifier = pascal::ParamModifier::None) {
@@ -116,10 +153,21 @@ class TMemberCompletion {
     return std::any_of(taken_.begin(), taken_.end(), [&](const std::string& t) { return pascal::SameName(t, name); });
   }
 
+  // The type of the accessors' `index` parameter: the enumeration a value
+  // of the unit's names (`index ifoStrip` of `TOption = (ifoStrip, ...)`),
+  // which the compiler wants the parameter to be, else Integer.
+  std::string IndexType(const pascal::Property& p) const {
+    const std::string* value = p.Specifier("index");
+    if (!value || !IsIdentifier(*value)) return "Integer";
+    for (const pascal::TypeDecl& t : unit_.types)
+      if (t.kind == pascal::TypeKind::Other && t.enclosing == -1 && EnumerationHas(t.definition, *value)) return t.name;
+    return "Integer";
+  }
+
   // The property's index parameters as a heading's: `index n` first, then the array's.
   std::vector<pascal::ParameterGroup> IndexParams(const pascal::Property& p) const {
     std::vector<pascal::ParameterGroup> params;
-    if (p.Specifier("index")) params.push_back(Group("AIndex", "Integer"));
+    if (p.Specifier("index")) params.push_back(Group("AIndex", IndexType(p)));
     params.insert(params.end(), p.indexParams.begin(), p.indexParams.end());
     return params;
   }
@@ -132,8 +180,74 @@ class TMemberCompletion {
     return false;
   }
 
+  // The methods named `name` that the type's ancestors (of the unit, then of
+  // other units) show it; nullopt when one of them has another member of
+  // that name.
+  std::optional<std::vector<const pascal::Method*>> AncestorMethods(const std::string& name) const {
+    std::vector<const pascal::Method*> methods;
+    for (std::size_t ancestor : AncestorsInUnit(unit_, typeIndex_)) {
+      const pascal::TypeDecl& t = unit_.types[ancestor];
+      if (NamesMember(t, name, false)) return std::nullopt;
+      for (const pascal::Method& m : t.methods)
+        if (pascal::SameName(m.heading.Name(), name)) methods.push_back(&m);
+    }
+    if (InheritedFromElsewhere(source_, typeIndex_, name)) {
+      const auto elsewhere = MethodsInheritedFromElsewhere(source_, typeIndex_, name);
+      if (!elsewhere) return std::nullopt;
+      methods.insert(methods.end(), elsewhere->begin(), elsewhere->end());
+    }
+    return methods;
+  }
+
+  // Whether method `m` can be the property's `read` (a function of its
+  // index parameters returning its type) or `write` accessor (a procedure
+  // taking them and a value of its type).
+  bool FitsAccessor(const pascal::Property& p, std::string_view specifier, const pascal::Method& m) const {
+    std::size_t indexCount = 0;
+    for (const pascal::ParameterGroup& g : IndexParams(p)) indexCount += g.names.size();
+    const pascal::RoutineHeading& h = m.heading;
+    if (specifier == "read")
+      return h.kind == pascal::RoutineKind::Function && ParameterCount(h) == indexCount &&
+             pascal::SameName(h.resultType, p.type);
+    return h.kind == pascal::RoutineKind::Procedure && ParameterCount(h) == indexCount + 1 && !h.params.empty() &&
+           pascal::SameName(h.params.back().type, p.type);
+  }
+
+  // Whether the accessor `name` that `specifier` names can only be an
+  // ancestor's method that does not fit the property (a getter of another
+  // type: TCollection's GetItem for a property of TFieldDef): the compiler
+  // refuses the property then, so the type declares its own.
+  bool InheritedMisfit(const pascal::Property& p, std::string_view specifier, const std::string& name) const {
+    if (specifier == "stored" || NamesMember(type_, name, true)) return false;
+    if (std::any_of(taken_.begin(), taken_.end(), [&](const std::string& t) { return pascal::SameName(t, name); }))
+      return false;
+    const auto methods = AncestorMethods(name);
+    if (!methods || methods->empty()) return false;
+    return std::none_of(methods->begin(), methods->end(),
+                        [&](const pascal::Method* m) { return FitsAccessor(p, specifier, *m); });
+  }
+
+  // Refuses the setter `name` that a bare property is to write with, where
+  // the type or an ancestor declares that name and no method of it fits.
+  void CheckBareSetter(const pascal::Property& p, const std::string& name) const {
+    std::vector<const pascal::Method*> methods;
+    for (const pascal::Method& m : type_.methods)
+      if (pascal::SameName(m.heading.Name(), name)) methods.push_back(&m);
+    const auto inherited = AncestorMethods(name);
+    if (NamesMember(type_, name, false) || !inherited)
+      throw TRefusedError(TRefusalKind::NameClash, "Cannot write " + p.name + " with " + name +
+                                                       ": a member of " + type_.name + " or of an ancestor has that name");
+    methods.insert(methods.end(), inherited->begin(), inherited->end());
+    if (methods.empty() ||
+        std::any_of(methods.begin(), methods.end(), [&](const pascal::Method* m) { return FitsAccessor(p, "write", *m); }))
+      return;
+    throw TRefusedError(TRefusalKind::NameClash, "Cannot use " + name + ": the method " + methods.front()->heading.Name() +
+                                                     " (" + LineName(methods.front()->range.begin.line) +
+                                                     ") does not fit procedure " + name + "(" + p.type + ")");
+  }
+
   void Ensure(const pascal::Property& p, std::string_view specifier, const std::string& name) {
-    if (!IsIdentifier(name) || Declared(name)) return;
+    if (!IsIdentifier(name) || (Declared(name) && !InheritedMisfit(p, specifier, name))) return;
     const bool stored = specifier == "stored";
     if (stored && (pascal::SameName(name, "True") || pascal::SameName(name, "False"))) return;
     const bool indexed = !p.indexParams.empty() || p.Specifier("index");
@@ -154,8 +268,14 @@ class TMemberCompletion {
     if (existing) {
       for (const std::string& n : existing->names)
         if (pascal::SameName(n, wanted)) field = n;
+      // The property reads the field: it must be of its type.
+      if (!pascal::SameName(existing->type, p.type) || (p.isClass && !existing->isClassVar))
+        throw TRefusedError(TRefusalKind::NameClash, "Cannot read " + p.name + " from " + field + ": the field " +
+                                                         field + " (" + LineName(existing->range.begin.line) +
+                                                         ") is of type " + existing->type + ", not " + p.type);
     }
     const std::string setter = Convention().Setter(p.name);
+    if (Declared(setter)) CheckBareSetter(p, setter);
     // The specifiers go before the ';' after the type.
     const std::string_view text = source_.Text();
     const std::size_t lineStart = p.range.begin.offset - static_cast<std::size_t>(p.range.begin.column);
@@ -239,7 +359,7 @@ class TMemberCompletion {
 
   void AddStoredFunction(const pascal::Property& p, const std::string& name) {
     std::vector<pascal::ParameterGroup> params;
-    if (p.Specifier("index")) params.push_back(Group("AIndex", "Integer"));
+    if (p.Specifier("index")) params.push_back(Group("AIndex", IndexType(p)));
     AddMethod(p, Heading(pascal::RoutineKind::Function, name, std::move(params), "Boolean"),
               {ResultName(name) + " := True;"});
   }

@@ -1,0 +1,27 @@
+unit compiler_version_defined;
+
+{$mode objfpc}{$H+}
+{$ifdef FPC_VERSION}
+  {$define WITH_NAME}
+{$endif}
+{$if defined(FPC_FULLVERSION) and not defined(FPC_NOVERSION)}
+  {$define WITH_SIZE}
+{$endif}
+
+interface
+
+type
+  TThing = class{@}
+  public
+    procedure Run;
+{$ifdef WITH_NAME}
+    function Name: string;
+{$endif}
+{$ifdef WITH_SIZE}
+    function Size: Integer;
+{$endif}
+  end;
+
+implementation
+
+end.

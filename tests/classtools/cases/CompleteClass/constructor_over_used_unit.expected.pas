@@ -1,0 +1,28 @@
+unit constructor_over_used_unit;
+
+{$mode objfpc}{$H+}
+
+interface
+
+uses
+  Shapes;
+
+type
+  TCircle = class(TShape)
+  public
+    constructor Create(const AName: string); override;
+    constructor CreateSized(ASize: Integer); override;
+  end;
+
+implementation
+
+constructor TCircle.Create(const AName: string);
+begin
+  inherited;
+end;
+
+constructor TCircle.CreateSized(ASize: Integer);
+begin
+end;
+
+end.
