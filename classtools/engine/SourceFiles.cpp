@@ -288,6 +288,12 @@ std::optional<TSourceFiles::TFoundUnit> TSourceFiles::FindUnit(std::string_view 
   file.triedModel = true;
   if (file.model) retiredModels_.push_back(std::move(file.model));
   reading_.insert(*path);
+  // Ends the mark of a unit being read on every way out.
+  struct TReadingMark {
+    std::set<std::string>& reading;
+    const std::string& path;
+    ~TReadingMark() { reading.erase(path); }
+  } mark{reading_, *path};
   try {
     pascal::ReadOptions options;
     options.parallel = false;
@@ -297,7 +303,6 @@ std::optional<TSourceFiles::TFoundUnit> TSourceFiles::FindUnit(std::string_view 
   } catch (const pascal::ReadError&) {
   } catch (const pascal::ReadMemoryError&) {
   }
-  reading_.erase(*path);
   return found(file);
 }
 
