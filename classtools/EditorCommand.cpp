@@ -7,6 +7,7 @@
 
 #include "classtools/EditorBuffer.h"
 #include "ota/ToolServices.h"
+#include "text/LineIndex.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -14,26 +15,12 @@ namespace {
 // Whether two texts hold the same lines, whatever their line ends: the host
 // keeps a file's lines with CR LF, the file on disk may have others.
 bool SameLines(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
-  const auto lineEnd = [](std::string_view t, std::size_t& at) {
-    if (at < t.size() && t[at] == '\r') {
-      ++at;
-      if (at < t.size() && t[at] == '\n') ++at;
-      return true;
-    }
-    if (at < t.size() && t[at] == '\n') {
-      ++at;
-      return true;
-    }
-    return false;
-  };
-  while (i < a.size() || j < b.size()) {
-    const bool endA = lineEnd(a, i), endB = lineEnd(b, j);
-    if (endA != endB) return false;
-    if (endA) continue;
-    if (i >= a.size() || j >= b.size() || a[i] != b[j]) return false;
-    ++i;
-    ++j;
+  const text::LineIndex left(a), right(b);
+  if (left.LineCount() != right.LineCount()) return false;
+  for (int i = 0; i < left.LineCount(); ++i) {
+    const std::string_view x = a.substr(left.LineStart(i), left.LineEnd(i) - left.LineStart(i));
+    const std::string_view y = b.substr(right.LineStart(i), right.LineEnd(i) - right.LineStart(i));
+    if (x != y) return false;
   }
   return true;
 }

@@ -156,6 +156,7 @@ int BlankLinesIn(const pascal::Unit& unit, int include) {
 void PlaceBodies(const TUnitSource& source, const TUnitStyle& style, const std::vector<TPlannedBody>& order,
                  int notBefore, TInsertions& out) {
   std::vector<std::optional<TSpot>> spots(order.size());  // where each new body went
+  std::map<int, int> includeBlanks;                        // the blank lines of an include file's bodies
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (order[i].Existing || order[i].NewLines.empty()) continue;
     std::optional<TSpot> spot;
@@ -173,7 +174,13 @@ void PlaceBodies(const TUnitSource& source, const TUnitStyle& style, const std::
     if (!spot) spot = EndOfBodies(source, notBefore);
     spots[i] = spot;
     std::vector<std::string> lines;
-    const int blank = spot->Include < 0 ? style.BlankLines : BlankLinesIn(source.Model(), spot->Include);
+    int blank = style.BlankLines;
+    if (spot->Include >= 0) {
+      // Found once per include file: each look passes over the unit's routines.
+      const auto known = includeBlanks.find(spot->Include);
+      blank = known != includeBlanks.end() ? known->second
+                                           : includeBlanks[spot->Include] = BlankLinesIn(source.Model(), spot->Include);
+    }
     if (spot->Before) {
       lines = order[i].NewLines;
       for (const std::string& b : Blank(blank)) lines.push_back(b);

@@ -1,5 +1,7 @@
 #include "classtools/engine/Counterpart.h"
 
+#include <algorithm>
+
 #include "classtools/engine/BodyIndex.h"
 #include "classtools/engine/TypeLookup.h"
 #include "pascal/ReadError.h"
@@ -27,9 +29,10 @@ void PlaceBody(const TUnitSource& source, const pascal::Routine& body, TCounterp
   const std::optional<std::string_view> text = SharedSourceFiles().TextOf(file.path);
   if (!text || body.inInclude.end.offset > text->size()) return;
   const pascal::Position start = body.inInclude.begin;
+  // The name stands before the parameters or the heading's ';': only that much is lexed.
+  const std::size_t stop = std::min<std::size_t>(text->find_first_of("(;", start.offset), body.inInclude.end.offset);
   try {
-    const std::vector<pascal::Token> tokens =
-        pascal::Tokenize(text->substr(start.offset, body.inInclude.end.offset - start.offset));
+    const std::vector<pascal::Token> tokens = pascal::Tokenize(text->substr(start.offset, stop - start.offset));
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const pascal::Token& t = tokens[i];
       if (t.Is("(") || t.Is(";") || t.Is(":")) break;  // past the name

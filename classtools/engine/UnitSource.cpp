@@ -72,7 +72,7 @@ bool TUnitSource::ReadEdited(std::string_view text) {
   // What was found in the text read is found again on first use.
   tokens_.clear();
   tokenized_ = false;
-  includes_ = -1;
+  includes_ = place_ ? 0 : -1;  // with a place, the text was just seen to name no include file
   usesResult_ = -1;
   pairs_.reset();  // views the body index
   bodies_.reset();

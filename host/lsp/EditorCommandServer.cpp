@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "ide/FileStore.h"
 #include "ide/LineEnds.h"
 #include "lsp/SourceDirectives.h"
 #include "vcl/LineBreaks.h"
@@ -57,6 +56,22 @@ std::string PercentDecode(std::string_view s) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+namespace {
+
+// The name (letters, digits, '_') that starts at `at`'s column of its line,
+// as byte offsets of `text`; none when the line is not in the text.
+std::optional<TNameSpan> NameAt(std::string_view text, const text::LineIndex& index, const TSourceLocation& at) {
+  if (at.Line < 0 || at.Line >= index.LineCount()) return std::nullopt;
+  const std::size_t lineEnd = index.LineEnd(at.Line);
+  const std::size_t start =
+      std::min(index.LineStart(at.Line) + static_cast<std::size_t>(std::max(at.Column, 0)), lineEnd);
+  std::size_t end = start;
+  while (end < lineEnd && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+  return TNameSpan{start, end};
 }
 
 }  // namespace
@@ -229,42 +244,35 @@ std::optional<TLspRange> TEditorCommandServer::Locate(const std::string& uri, TN
   if (!answer.Found) return std::nullopt;
   if (answer.Location.File != name) return LocateElsewhere(answer.Location, targetUri);
   if (targetUri) *targetUri = uri;
-  const int line = answer.Location.Line;
-  if (line < 0 || line >= index.LineCount()) return std::nullopt;
-  // The range covers the name that starts at the place found.
-  std::size_t end = std::min(index.LineStart(line) + static_cast<std::size_t>(std::max(answer.Location.Column, 0)),
-                             index.LineEnd(line));
-  int length = 0;
-  while (end < index.LineEnd(line) && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) {
-    ++end;
-    ++length;
-  }
-  return RangeIn(*document, {line, answer.Location.Column, line, answer.Location.Column + length});
+  return NameRangeIn(*document, answer.Location);
+}
+
+std::optional<TLspRange> TEditorCommandServer::NameRangeIn(TOpenDocument& document, const TSourceLocation& at) {
+  const std::optional<TNameSpan> name = NameAt(document.Text.Text(), document.Text.Lines(), at);
+  if (!name) return std::nullopt;
+  return RangeIn(document, {at.Line, at.Column, at.Line, at.Column + static_cast<int>(name->End - name->Start)});
 }
 
 std::optional<TLspRange> TEditorCommandServer::LocateElsewhere(const TSourceLocation& found, std::string* targetUri) {
   // Another file: the client's text when it has the file open, else the file's.
   if (found.File.empty() || found.File.front() != '/' || !targetUri) return std::nullopt;
   const std::string uri = FileUriOfPath(found.File);
-  std::string text;
+  std::optional<TLspRange> range;
   if (TOpenDocument* open = Find(uri)) {
-    text = open->Text.Text();
+    range = NameRangeIn(*open, found);
   } else {
-    std::ifstream in(found.File, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = bytes.str();
+    TFileText file;
+    try {
+      file = ReadTextFile(found.File, found.File);
+    } catch (const EFileError&) {
+      return std::nullopt;
+    }
+    const text::LineIndex index(file.Bytes);
+    if (const std::optional<TNameSpan> name = NameAt(file.Bytes, index, found))
+      range = TLspRange{PositionOfOffset(file.Bytes, index, name->Start), PositionOfOffset(file.Bytes, index, name->End)};
   }
-  const text::LineIndex index(text);
-  const int line = found.Line;
-  if (line < 0 || line >= index.LineCount()) return std::nullopt;
-  const std::size_t start = std::min(index.LineStart(line) + static_cast<std::size_t>(std::max(found.Column, 0)),
-                                     index.LineEnd(line));
-  std::size_t end = start;
-  while (end < index.LineEnd(line) && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
-  *targetUri = uri;
-  return TLspRange{PositionOfOffset(text, index, start), PositionOfOffset(text, index, end)};
+  if (range) *targetUri = uri;
+  return range;
 }
 
 TLspRange TEditorCommandServer::RangeIn(TOpenDocument& document, const TUnitTextRange& range) {

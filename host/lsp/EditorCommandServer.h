@@ -82,6 +82,12 @@ struct TCommandOutcome {
   std::vector<TFileEdits> Others; ///< the other files it changed (an include file), in the host's order
 };
 
+/// A name's bytes in a text: [Start, End).
+struct TNameSpan {
+  std::size_t Start = 0;
+  std::size_t End = 0;
+};
+
 class TEditorCommandServer {
  public:
   /// Starts the host with the packages (see TCommandHost); raises when one cannot be loaded.
@@ -164,6 +170,8 @@ class TEditorCommandServer {
   const struct TSourceDirectives& DirectivesOf(TOpenDocument& document);
   TLspRange RangeIn(TOpenDocument& document, const TUnitTextRange& range);
   std::optional<TLspRange> LocateElsewhere(const TSourceLocation& found, std::string* targetUri);
+  /// The range of the name that starts at `at` in `document`.
+  std::optional<TLspRange> NameRangeIn(TOpenDocument& document, const TSourceLocation& at);
   TDocumentSymbol SymbolIn(TOpenDocument& document, const TUnitSymbol& symbol);
   // Opens the document's buffer, or gives it the document's text again; raises Exception.
   bool BringBufferUp(TOpenDocument& document, const std::string& uri, const std::string& normalized);
